@@ -1,0 +1,34 @@
+# The README's two commands: `make run` and `make test`.
+JOBS        ?= $(shell nproc)
+BUILD_TEST  := build/test
+BUILD_RUN   := build/run
+ASSET_DIR   := $(CURDIR)/build/assets
+CMAKE_FLAGS := -DMAREL_ASSET_OUT=$(ASSET_DIR)
+
+.PHONY: all deps run test bench assets assets-sheet clean
+
+all: deps
+	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD_RUN) -j $(JOBS)
+
+deps:
+	@bash scripts/install-deps.sh
+
+run: all
+	@bash scripts/run.sh $(BUILD_RUN)/marel
+
+test: deps
+	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DMAREL_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD_TEST) -j $(JOBS)
+	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS)
+
+bench: all
+	@bash scripts/bench.sh $(BUILD_RUN)
+
+assets: all
+
+assets-sheet: all
+	cmake --build $(BUILD_RUN) --target assets-sheet
+
+clean:
+	rm -rf build
