@@ -1,0 +1,38 @@
+#pragma once
+#include "engine/actions/Action.h"
+#include "engine/base/Ref.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace eng {
+
+class Action;
+class Node;
+
+/// Steps every running action once a frame. Actions of nodes that are not
+/// part of the running scene wait. A target and its action are kept alive
+/// while the action steps, so an action may remove its own node.
+class ActionManager {
+public:
+    ~ActionManager();
+    void addAction(Action* action, Node* target);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAll();
+    size_t numberOfRunningActions(const Node* target) const;
+    void update(float dt);
+
+private:
+    struct Entry {
+        Node* target;
+        RefPtr<Action> action;
+        bool dead = false;
+    };
+    std::vector<Entry> m_entries;
+    bool m_updating = false;
+    void compact();
+};
+
+} // namespace eng

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace eng {
+
+class FileUtils;
+class Trace;
+
+/// Background music plus short effects. Every call shows in the trace with
+/// the file name as asked for. A missing file plays nothing and still yields
+/// an id; stopping an unknown or finished id does nothing.
+class AudioEngine {
+public:
+    virtual ~AudioEngine() = default;
+    static AudioEngine* getInstance();
+
+    void playBackgroundMusic(const std::string& file, bool loop);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    void stopBackgroundMusic();
+
+    /// `pitch` 1 = as recorded, `pan` −1 left .. 1 right, `gain` 0..1.
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                        float gain = 1.0f);
+    void stopEffect(unsigned id);
+    void pauseAllEffects();
+    void resumeAllEffects();
+    void stopAllEffects();
+    /// Decodes and caches an effect ahead of its first play.
+    void preloadEffect(const std::string& file) { doPreloadEffect(file); }
+
+    void attach(FileUtils* files, Trace* trace)
+    {
+        m_files = files;
+        m_trace = trace;
+    }
+
+protected:
+    virtual void doPlayMusic(const std::string& fullPath, bool loop) = 0;
+    virtual void doPauseMusic() = 0;
+    virtual void doResumeMusic() = 0;
+    virtual void doStopMusic() = 0;
+    /// `fullPath` is "" when the file was not found; return an id anyway.
+    virtual unsigned doPlayEffect(const std::string& fullPath, bool loop, float pitch, float pan, float gain) = 0;
+    virtual void doStopEffect(unsigned id) = 0;
+    virtual void doPauseAllEffects() = 0;
+    virtual void doResumeAllEffects() = 0;
+    virtual void doStopAllEffects() = 0;
+    virtual void doPreloadEffect(const std::string& fullPath) {}
+
+    std::string resolve(const std::string& file) const;
+    FileUtils* m_files = nullptr;
+    Trace* m_trace = nullptr;
+};
+
+} // namespace eng

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <random>
+
+namespace eng {
+
+/// Uniform 32-bit random numbers. Seeded from the OS unless a seed is given
+/// (tests and the headless CLI's --seed make runs repeatable).
+class Random {
+public:
+    Random();
+    explicit Random(uint32_t seed) : m_gen(seed) {}
+    void seed(uint32_t s) { m_gen.seed(s); }
+    /// Uniform over 0 .. 4294967295.
+    uint32_t next() { return static_cast<uint32_t>(m_gen()); }
+
+private:
+    std::mt19937 m_gen;
+};
+
+} // namespace eng

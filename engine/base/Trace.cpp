@@ -1,0 +1,116 @@
+#include "engine/base/Trace.h"
+
+#include <cstdio>
+
+namespace eng {
+
+std::string jsonEscape(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size() + 2);
+    for (unsigned char ch : s) {
+        switch (ch) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (ch < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", ch);
+                out += buf;
+            } else {
+                out += static_cast<char>(ch);
+            }
+        }
+    }
+    return out;
+}
+
+const TraceEvent::Value* TraceEvent::find(std::string_view key) const
+{
+    for (const auto& [k, v] : fields)
+        if (k == key) return &v;
+    return nullptr;
+}
+
+std::string TraceEvent::str(std::string_view key) const
+{
+    const Value* v = find(key);
+    if (v && std::holds_alternative<std::string>(*v)) return std::get<std::string>(*v);
+    return {};
+}
+
+int64_t TraceEvent::integer(std::string_view key) const
+{
+    const Value* v = find(key);
+    if (v && std::holds_alternative<int64_t>(*v)) return std::get<int64_t>(*v);
+    return 0;
+}
+
+bool TraceEvent::flag(std::string_view key) const
+{
+    const Value* v = find(key);
+    return v && std::holds_alternative<bool>(*v) && std::get<bool>(*v);
+}
+
+double TraceEvent::number(std::string_view key) const
+{
+    const Value* v = find(key);
+    if (!v) return 0;
+    if (std::holds_alternative<double>(*v)) return std::get<double>(*v);
+    if (std::holds_alternative<int64_t>(*v)) return static_cast<double>(std::get<int64_t>(*v));
+    return 0;
+}
+
+std::string TraceEvent::toJson() const
+{
+    char tbuf[32];
+    std::snprintf(tbuf, sizeof tbuf, "%.2f", t);
+    std::string out = std::string("{\"t\":") + tbuf + ",\"ev\":\"" + jsonEscape(ev) + "\"";
+    for (const auto& [k, v] : fields) {
+        out += ",\"" + jsonEscape(k) + "\":";
+        if (std::holds_alternative<std::string>(v)) {
+            out += "\"" + jsonEscape(std::get<std::string>(v)) + "\"";
+        } else if (std::holds_alternative<int64_t>(v)) {
+            out += std::to_string(std::get<int64_t>(v));
+        } else if (std::holds_alternative<double>(v)) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%g", std::get<double>(v));
+            out += buf;
+        } else {
+            out += std::get<bool>(v) ? "true" : "false";
+        }
+    }
+    out += "}";
+    return out;
+}
+
+void Trace::emit(std::string ev, std::vector<Field> fields)
+{
+    TraceEvent e{now(), std::move(ev), std::move(fields)};
+    if (m_file) {
+        std::string line = e.toJson();
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), m_file);
+    }
+    if (m_keep) m_events.push_back(std::move(e));
+}
+
+bool Trace::openFile(const std::string& path)
+{
+    closeFile();
+    m_file = std::fopen(path.c_str(), "w");
+    return m_file != nullptr;
+}
+
+void Trace::closeFile()
+{
+    if (m_file) std::fclose(m_file);
+    m_file = nullptr;
+}
+
+Trace::~Trace() { closeFile(); }
+
+} // namespace eng

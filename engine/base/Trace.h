@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace eng {
+
+/// One observable event: what happened (`ev`) plus named fields, stamped with
+/// the virtual time at which it happened. Written as one JSON object a line.
+struct TraceEvent {
+    using Value = std::variant<std::string, int64_t, double, bool>;
+    double t = 0;
+    std::string ev;
+    std::vector<std::pair<std::string, Value>> fields;
+
+    const Value* find(std::string_view key) const;
+    std::string str(std::string_view key) const;   ///< "" when absent or not a string
+    int64_t integer(std::string_view key) const;   ///< 0 when absent or not an integer
+    bool flag(std::string_view key) const;         ///< false when absent
+    double number(std::string_view key) const;     ///< integers widen; 0 when absent
+    std::string toJson() const;
+};
+
+/// Collects trace events; optionally streams them to a file as they happen.
+/// The clock is whatever the host says (the headless host's virtual time).
+class Trace {
+public:
+    using Field = std::pair<std::string, TraceEvent::Value>;
+
+    void setClock(std::function<double()> clock) { m_clock = std::move(clock); }
+    double now() const { return m_clock ? m_clock() : 0.0; }
+
+    void emit(std::string ev, std::vector<Field> fields = {});
+
+    /// Streams every later event to `path` (truncates). Returns false when the
+    /// file cannot be opened.
+    bool openFile(const std::string& path);
+    void closeFile();
+
+    const std::vector<TraceEvent>& events() const { return m_events; }
+    void clear() { m_events.clear(); }
+    /// Keeping events in memory costs a little per event; long demo runs that
+    /// only stream to a file can turn it off.
+    void setKeepInMemory(bool keep) { m_keep = keep; }
+
+    ~Trace();
+
+private:
+    std::function<double()> m_clock;
+    std::vector<TraceEvent> m_events;
+    std::FILE* m_file = nullptr;
+    bool m_keep = true;
+};
+
+std::string jsonEscape(std::string_view s);
+
+} // namespace eng

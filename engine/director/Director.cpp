@@ -1,0 +1,158 @@
+#include "engine/director/Director.h"
+
+#include "engine/base/Log.h"
+#include "engine/director/Engine.h"
+#include "engine/director/GLView.h"
+#include "engine/director/Scheduler.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+Director::~Director() { shutdown(); }
+
+Director* Director::getInstance() { return &Engine::get()->director(); }
+
+void Director::setOpenGLView(GLView* view) { m_view = view; }
+
+Size Director::getVisibleSize() const { return m_view ? m_view->getVisibleSize() : Size{1024, 768}; }
+Vec2 Director::getVisibleOrigin() const { return m_view ? m_view->getVisibleOrigin() : Vec2{}; }
+
+void Director::runWithScene(Scene* scene)
+{
+    if (!scene) return;
+    if (m_running || m_pending) {
+        replaceScene(scene, 0);
+        return;
+    }
+    m_pending = scene;
+    m_pendingFade = 0;
+    m_engine.trace().emit("scene", {{"class", scene->displayName()}, {"fade", 0.0}});
+}
+
+void Director::replaceScene(Scene* scene, float fadeSeconds)
+{
+    if (!scene) return;
+    if (isTransitioning()) {
+        log("Director: a scene switch is already under way; request ignored");
+        return;
+    }
+    m_pending = scene;
+    m_pendingFade = std::max(0.0f, fadeSeconds);
+    m_engine.trace().emit("scene", {{"class", scene->displayName()}, {"fade", double(m_pendingFade)}});
+    // Input stops at once: a second tap in the same frame starts nothing.
+    m_engine.events().setEnabled(false);
+}
+
+void Director::applyPendingScene()
+{
+    RefPtr<Scene> next = std::move(m_pending);
+    m_pending = nullptr;
+    if (!m_running || m_pendingFade <= 0) {
+        if (m_running) {
+            RefPtr<Scene> old = std::move(m_running);
+            old->onExit();
+            old->cleanup();
+            m_running = next;
+            old = nullptr;
+            m_engine.textures().removeUnused();
+        } else {
+            m_running = next;
+        }
+        m_running->onEnter();
+        m_engine.events().setEnabled(true);
+        return;
+    }
+    m_outgoing = std::move(m_running);
+    m_running = next;
+    m_fade = m_pendingFade;
+    m_fadeElapsed = 0;
+    m_fadeFirst = true;
+    m_running->onEnter();
+    m_engine.events().setEnabled(false);
+}
+
+void Director::finishTransition()
+{
+    RefPtr<Scene> old = std::move(m_outgoing);
+    m_outgoing = nullptr;
+    old->onExit();
+    old->cleanup();
+    old = nullptr;
+    m_engine.textures().removeUnused();
+    m_engine.events().setEnabled(true);
+}
+
+void Director::mainLoop(float dt)
+{
+    if (!m_animating) return;
+    if (m_pending) applyPendingScene();
+    m_engine.scheduler().update(dt);
+    if (m_outgoing) {
+        // The frame the fade starts in is its time 0.
+        if (m_fadeFirst)
+            m_fadeFirst = false;
+        else
+            m_fadeElapsed += dt;
+        if (m_fadeElapsed + 1e-6 >= m_fade) finishTransition();
+    }
+    draw();
+    ++m_frames;
+    m_engine.pool().drain();
+}
+
+void Director::draw()
+{
+    Renderer& r = m_engine.renderer();
+    Size pixels = m_view ? m_view->getFrameSize() : Size{1024, 768};
+    r.beginFrame(pixels, getVisibleSize());
+    Scene* shown = m_running.get();
+    float shade = 0;
+    if (m_outgoing) {
+        float t = float(std::clamp(m_fadeElapsed / double(m_fade), 0.0, 1.0));
+        if (t < 0.5f) {
+            shown = m_outgoing.get();
+            shade = t * 2;
+        } else {
+            shade = (1 - t) * 2;
+        }
+    }
+    if (shown) shown->visit(r, AffineTransform::identity());
+    if (shade > 0) r.fillScreen(Color4B(0, 0, 0, uint8_t(std::lround(shade * 255))));
+    r.endFrame();
+    if (m_view) m_view->swapBuffers();
+}
+
+Vec2 Director::convertToGL(Vec2 viewPoint) const
+{
+    return m_view ? m_view->viewToDesign(viewPoint) : Vec2{viewPoint.x, 768 - viewPoint.y};
+}
+
+void Director::handleTouch(EventDispatcher::TouchPhase phase, int id, Vec2 viewPoint)
+{
+    m_touch.setTouchInfo(id, viewPoint, convertToGL(viewPoint), phase == EventDispatcher::TouchPhase::Began);
+    m_engine.events().dispatchTouch(phase, &m_touch);
+}
+
+void Director::handleKey(int keyCode, bool pressed) { m_engine.events().dispatchKey(keyCode, pressed); }
+
+void Director::shutdown()
+{
+    auto release = [](RefPtr<Scene>& s) {
+        if (!s) return;
+        RefPtr<Scene> old = std::move(s);
+        s = nullptr;
+        if (old->isRunning()) old->onExit();
+        old->cleanup();
+    };
+    release(m_outgoing);
+    release(m_running);
+    release(m_pending);
+    m_view = nullptr;
+}
+
+} // namespace eng

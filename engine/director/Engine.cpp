@@ -1,0 +1,79 @@
+#include "engine/director/Engine.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/null/NullAudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/EventDispatcher.h"
+#include "engine/director/GLView.h"
+#include "engine/director/Scheduler.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/null/NullRenderer.h"
+#include "engine/storage/Settings.h"
+
+namespace eng {
+
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine* Engine::get() { return g_engine; }
+
+uint32_t random32() { return g_engine->random().next(); }
+
+Engine::Engine(EngineConfig config)
+{
+    m_previous = g_engine;
+    g_engine = this;
+    m_previousPool = AutoreleasePool::current();
+    AutoreleasePool::setCurrent(&m_pool);
+
+    std::string writable = withSlash(config.writablePath.empty() ? std::string("./") : config.writablePath);
+    m_files = std::make_unique<FileUtils>(std::move(config.assetDirs), writable);
+    if (config.seed) m_random.seed(*config.seed);
+    m_settings = std::make_unique<Settings>(writable + config.settingsFile, &m_trace);
+    m_audio = config.audio ? std::move(config.audio) : std::make_unique<NullAudioEngine>();
+    m_audio->attach(m_files.get(), &m_trace);
+    m_actions = std::make_unique<ActionManager>();
+    m_scheduler = std::make_unique<Scheduler>(*m_actions);
+    m_events = std::make_unique<EventDispatcher>();
+    m_textures = std::make_unique<TextureCache>(*m_files);
+    m_renderer = config.renderer ? std::move(config.renderer) : std::make_unique<NullRenderer>();
+    m_director = std::make_unique<Director>(*this);
+    m_viewFactory = std::move(config.viewFactory);
+}
+
+Engine::~Engine()
+{
+    m_director->shutdown();
+    // Releasing one thing can release others (a callback owning a node, a
+    // node owning actions): repeat until nothing is left.
+    for (int round = 0; round < 16; ++round) {
+        m_actions->removeAll();
+        m_scheduler->unscheduleAll();
+        m_events->removeAll();
+        bool empty = m_pool.size() == 0;
+        m_pool.drain();
+        if (empty && m_scheduler->timerCount() == 0 && m_events->listenerCount() == 0) break;
+    }
+    m_textures->clear();
+    m_director.reset();
+    m_renderer.reset();
+    m_textures.reset();
+    AutoreleasePool::setCurrent(m_previousPool);
+    g_engine = m_previous;
+}
+
+GLView* Engine::createView(const std::string& title)
+{
+    GLView* v = m_viewFactory ? m_viewFactory(title) : nullptr;
+    if (!v) {
+        v = new GLView(title, {1024, 768});
+        v->autorelease();
+    }
+    return v;
+}
+
+} // namespace eng

@@ -1,0 +1,87 @@
+#pragma once
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Random.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Trace.h"
+#include "engine/render/Renderer.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class ActionManager;
+class AudioEngine;
+class Director;
+class EventDispatcher;
+class FileUtils;
+class GLView;
+class Renderer;
+class Scheduler;
+class Settings;
+class TextureCache;
+
+/// What a host chooses when it builds an engine.
+struct EngineConfig {
+    std::unique_ptr<AudioEngine> audio;        ///< default: silent
+    std::unique_ptr<Renderer> renderer;        ///< default: draws nothing
+    std::vector<std::string> assetDirs;        ///< built-in asset locations, searched first
+    std::string writablePath;                  ///< settings file and "Archive/" live here
+    std::string settingsFile = "settings.dat"; ///< inside writablePath
+    std::optional<uint32_t> seed;              ///< fixed random seed (tests, --seed)
+    /// Makes the view when the game asks for one (`GLView::create`).
+    std::function<GLView*(const std::string& title)> viewFactory;
+};
+
+/// One engine context: every service the game reaches through
+/// `X::getInstance()`. Exactly one is current at a time; tests make a fresh one
+/// per test. Destroying it releases every scene, node, action and timer.
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* get();
+
+    Trace& trace() { return m_trace; }
+    AutoreleasePool& pool() { return m_pool; }
+    FileUtils& files() { return *m_files; }
+    Random& random() { return m_random; }
+    Settings& settings() { return *m_settings; }
+    AudioEngine& audio() { return *m_audio; }
+    ActionManager& actions() { return *m_actions; }
+    Scheduler& scheduler() { return *m_scheduler; }
+    EventDispatcher& events() { return *m_events; }
+    TextureCache& textures() { return *m_textures; }
+    Renderer& renderer() { return *m_renderer; }
+    Director& director() { return *m_director; }
+
+    GLView* createView(const std::string& title);
+
+private:
+    Trace m_trace;
+    AutoreleasePool m_pool;
+    AutoreleasePool* m_previousPool = nullptr;
+    std::unique_ptr<FileUtils> m_files;
+    Random m_random;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<AudioEngine> m_audio;
+    std::unique_ptr<ActionManager> m_actions;
+    std::unique_ptr<Scheduler> m_scheduler;
+    std::unique_ptr<EventDispatcher> m_events;
+    std::unique_ptr<TextureCache> m_textures;
+    std::unique_ptr<Renderer> m_renderer;
+    std::unique_ptr<Director> m_director;
+    std::function<GLView*(const std::string&)> m_viewFactory;
+    Engine* m_previous = nullptr;
+};
+
+/// 32-bit random number from the current engine's source.
+uint32_t random32();
+
+} // namespace eng

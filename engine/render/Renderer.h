@@ -1,0 +1,60 @@
+#pragma once
+#include "engine/base/Types.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Texture;
+
+/// Blend factors as GL enum values (GL_ONE = 1, GL_SRC_ALPHA = 0x302,
+/// GL_ONE_MINUS_SRC_ALPHA = 0x303 ...), so particle descriptions can name them.
+struct BlendFunc {
+    uint32_t src = 0x302;
+    uint32_t dst = 0x303;
+    constexpr bool operator==(const BlendFunc&) const = default;
+    static const BlendFunc ALPHA_NON_PREMULTIPLIED, ADDITIVE;
+};
+inline constexpr BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{0x302, 0x303};
+inline constexpr BlendFunc BlendFunc::ADDITIVE{0x302, 1};
+
+/// One corner of a quad: position in design space, texture coordinates (v = 0
+/// at the picture's top row), colour with alpha.
+struct QuadVertex {
+    Vec2 pos;
+    float u = 0, v = 0;
+    Color4B color;
+};
+
+/// Where frames go. Positions arrive in design space; the backend maps the
+/// visible design rectangle onto the whole window.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    /// Starts a frame for a window of `pixels` showing the design rectangle
+    /// (0, 0)–`visible`.
+    virtual void beginFrame(Size pixels, Size visible) = 0;
+    /// Vertices in order lower-left, lower-right, upper-left, upper-right.
+    virtual void drawQuad(Texture* texture, const QuadVertex (&v)[4], BlendFunc blend) = 0;
+    /// A solid rectangle over the whole visible area (scene fades).
+    virtual void fillScreen(Color4B color) = 0;
+    virtual void endFrame() = 0;
+
+    /// Draw calls issued during the last finished frame.
+    virtual int drawCallsLastFrame() const { return 0; }
+    /// Quads submitted during the last finished frame.
+    virtual int quadsLastFrame() const { return 0; }
+    /// True when frames really reach pixels (screenshots possible).
+    virtual bool isReal() const { return false; }
+    /// Reads the last finished frame as RGBA8 rows, top row first; false when
+    /// this backend has no pixels.
+    virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) { return false; }
+};
+
+/// Writes RGBA8 rows (top row first) as a PNG file.
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+} // namespace eng

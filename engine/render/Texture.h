@@ -1,0 +1,65 @@
+#pragma once
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+/// Whatever a render backend keeps for a texture (a GL name, say). Destroyed
+/// with the texture.
+class TextureBackendData {
+public:
+    virtual ~TextureBackendData() = default;
+};
+
+/// A picture: its pixel size is known at once (read from the PNG header, so
+/// layout works without a window); its pixels are decoded only when a render
+/// backend first needs them.
+class Texture : public Ref {
+public:
+    /// A picture file on disk. `width`/`height` come from its header.
+    Texture(std::string key, std::string fullPath, int width, int height);
+    /// Pixels made in memory (text, placeholders): RGBA8, premultiplied no.
+    Texture(std::string key, int width, int height, std::vector<uint8_t> rgba);
+    ~Texture() override;
+
+    const std::string& key() const { return m_key; }      ///< the name it was asked for
+    const std::string& fullPath() const { return m_path; } ///< "" for in-memory pixels
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    Size size() const { return {float(m_width), float(m_height)}; }
+    bool isPlaceholder() const { return m_placeholder; }
+    void markPlaceholder() { m_placeholder = true; }
+
+    /// RGBA8 rows, top row first. Decodes the file on first call; an
+    /// undecodable file yields a transparent picture of the header's size.
+    const std::vector<uint8_t>& pixels();
+    /// Replaces in-memory pixels (text labels redraw); bumps `version()`.
+    void setPixels(int width, int height, std::vector<uint8_t> rgba);
+    /// Changes whenever the pixels change, so backends know to re-upload.
+    uint32_t version() const { return m_version; }
+
+    TextureBackendData* backendData() const { return m_backend.get(); }
+    void setBackendData(std::unique_ptr<TextureBackendData> data) { m_backend = std::move(data); }
+
+private:
+    std::string m_key;
+    std::string m_path;
+    int m_width = 0, m_height = 0;
+    bool m_placeholder = false;
+    bool m_decoded = false;
+    uint32_t m_version = 1;
+    std::vector<uint8_t> m_pixels;
+    std::unique_ptr<TextureBackendData> m_backend;
+};
+
+/// Reads width and height from a PNG file's IHDR chunk. False when the file
+/// is missing or is not a PNG.
+bool readPngSize(const std::string& path, int& width, int& height);
+/// Decodes a PNG into RGBA8 rows, top row first.
+bool decodePng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
+
+} // namespace eng

@@ -1,0 +1,205 @@
+#include "engine/scene/Node.h"
+
+#include "engine/actions/Action.h"
+#include "engine/base/Log.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/director/Engine.h"
+#include "engine/director/EventDispatcher.h"
+#include "engine/director/Scheduler.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+uint64_t g_arrival = 0;
+}
+
+Node::Node() = default;
+
+Node* Node::create() { return createNode<Node>(); }
+
+Node::~Node()
+{
+    for (Node* c : m_children) {
+        c->m_parent = nullptr;
+        c->release();
+    }
+    m_children.clear();
+    if (Engine* e = Engine::get()) {
+        e->actions().removeAllActionsFromTarget(this);
+        e->scheduler().unscheduleAllForTarget(this);
+        e->events().removeEventListenersForTarget(this);
+    }
+}
+
+AffineTransform Node::getNodeToParentTransform() const
+{
+    AffineTransform t = AffineTransform::translation(m_position.x, m_position.y);
+    if (m_rotation != 0) t = t * AffineTransform::rotationDegrees(m_rotation);
+    if (m_skewX != 0 || m_skewY != 0) t = t * AffineTransform::skewDegrees(m_skewX, m_skewY);
+    if (m_scaleX != 1 || m_scaleY != 1) t = t * AffineTransform::scaling(m_scaleX, m_scaleY);
+    float ax = m_anchor.x * m_contentSize.width, ay = m_anchor.y * m_contentSize.height;
+    if (ax != 0 || ay != 0) t = t * AffineTransform::translation(-ax, -ay);
+    return t;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const
+{
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = m_parent; p; p = p->m_parent) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+Rect Node::getBoundingBox() const
+{
+    return getNodeToParentTransform().applyToRect({0, 0, m_contentSize.width, m_contentSize.height});
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const
+{
+    return getNodeToWorldTransform().inverse().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+
+bool Node::isVisibleInTree() const
+{
+    for (const Node* n = this; n; n = n->m_parent)
+        if (!n->m_visible) return false;
+    return true;
+}
+
+void Node::addChild(Node* child) { addChild(child, child ? child->m_localZ : 0, child ? child->m_tag : -1); }
+void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->m_tag : -1); }
+
+void Node::addChild(Node* child, int z, int tag)
+{
+    if (!child || child == this) return;
+    if (child->m_parent) {
+        log("Node::addChild: child already has a parent; ignored");
+        return;
+    }
+    child->retain();
+    child->m_parent = this;
+    child->m_localZ = z;
+    child->m_tag = tag;
+    child->m_arrival = ++g_arrival;
+    m_children.push_back(child);
+    if (m_running) child->onEnter();
+}
+
+void Node::removeChild(Node* child, bool cleanup)
+{
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    m_children.erase(it);
+    if (child->m_running) child->onExit();
+    if (cleanup) child->cleanup();
+    child->m_parent = nullptr;
+    child->release();
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup)
+{
+    if (m_parent) m_parent->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildren()
+{
+    while (!m_children.empty()) removeChild(m_children.back(), true);
+}
+
+Node* Node::getChildByTag(int tag) const
+{
+    for (Node* c : m_children)
+        if (c->m_tag == tag) return c;
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const
+{
+    for (Node* c : m_children)
+        if (c->m_name == name) return c;
+    return nullptr;
+}
+
+void Node::setLocalZOrder(int z)
+{
+    if (z == m_localZ) return;
+    m_localZ = z;
+    // Re-ordering counts as a fresh arrival among equal z, as when re-added.
+    m_arrival = ++g_arrival;
+}
+
+std::vector<Node*> Node::sortedChildren() const
+{
+    std::vector<Node*> kids = m_children;
+    std::stable_sort(kids.begin(), kids.end(), [](const Node* a, const Node* b) {
+        if (a->m_localZ != b->m_localZ) return a->m_localZ < b->m_localZ;
+        return a->m_arrival < b->m_arrival;
+    });
+    return kids;
+}
+
+void Node::onEnter()
+{
+    m_running = true;
+    auto kids = m_children;
+    for (Node* c : kids) c->onEnter();
+}
+
+void Node::onExit()
+{
+    m_running = false;
+    auto kids = m_children;
+    for (Node* c : kids) c->onExit();
+}
+
+void Node::cleanup()
+{
+    stopAllActions();
+    unscheduleAllCallbacks();
+    if (Engine* e = Engine::get()) e->events().removeEventListenersForTarget(this);
+    auto kids = m_children;
+    for (Node* c : kids) c->cleanup();
+}
+
+Action* Node::runAction(Action* action)
+{
+    if (!action) return nullptr;
+    Engine::get()->actions().addAction(action, this);
+    return action;
+}
+
+void Node::stopAllActions() { Engine::get()->actions().removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { Engine::get()->actions().removeAction(action); }
+void Node::stopActionByTag(int tag) { Engine::get()->actions().removeActionByTag(tag, this); }
+size_t Node::getNumberOfRunningActions() const { return Engine::get()->actions().numberOfRunningActions(this); }
+
+void Node::schedule(Callback fn, float interval, const std::string& key)
+{
+    Engine::get()->scheduler().schedule(std::move(fn), this, interval, false, key);
+}
+
+void Node::scheduleOnce(Callback fn, float delay, const std::string& key)
+{
+    Engine::get()->scheduler().schedule(std::move(fn), this, delay, true, key);
+}
+
+void Node::unschedule(const std::string& key) { Engine::get()->scheduler().unschedule(key, this); }
+void Node::unscheduleAllCallbacks() { Engine::get()->scheduler().unscheduleAllForTarget(this); }
+bool Node::isScheduled(const std::string& key) const { return Engine::get()->scheduler().isScheduled(key, this); }
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld)
+{
+    if (!m_visible) return;
+    AffineTransform world = parentToWorld * getNodeToParentTransform();
+    auto kids = sortedChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->m_localZ < 0; ++i) kids[i]->visit(renderer, world);
+    draw(renderer, world);
+    for (; i < kids.size(); ++i) kids[i]->visit(renderer, world);
+}
+
+} // namespace eng

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace eng {
+
+class Trace;
+
+/// Integer key-value store kept in one file. Writes stay in memory until
+/// `flush()`, which replaces the file so that a crash at any instant leaves
+/// either the old or the new file whole: write a temporary file, fsync it,
+/// rename it over the old one, fsync the directory.
+///
+/// A file that is damaged (bad header, bad line, bad checksum, cut short) is
+/// moved aside as "<name>.corrupt" (never deleted), logged once, and every key
+/// reads as absent.
+class Settings {
+public:
+    /// Loads `path` if it exists. `trace` (may be null) receives "store" and
+    /// "flush" events.
+    explicit Settings(std::string path, Trace* trace = nullptr);
+    static Settings* getInstance();
+
+    /// 0 (or `defaultValue`) when absent.
+    int32_t getIntegerForKey(const std::string& key, int32_t defaultValue = 0) const;
+    void setIntegerForKey(const std::string& key, int32_t value);
+    bool hasKey(const std::string& key) const { return m_values.count(key) != 0; }
+    /// Writes the file; false (with a log line) when it could not be written,
+    /// in which case the old file is left as it was.
+    bool flush();
+
+    const std::string& path() const { return m_path; }
+    const std::map<std::string, int32_t>& values() const { return m_values; }
+    /// True when the file found at start-up was damaged and set aside.
+    bool recoveredFromCorruption() const { return m_recovered; }
+
+    /// Parses file contents; false when they are not a whole, valid store.
+    static bool parse(const std::string& text, std::map<std::string, int32_t>& out);
+    static std::string serialize(const std::map<std::string, int32_t>& values);
+
+private:
+    std::string m_path;
+    Trace* m_trace;
+    std::map<std::string, int32_t> m_values;
+    bool m_recovered = false;
+    void load();
+};
+
+} // namespace eng

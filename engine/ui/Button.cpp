@@ -1,0 +1,71 @@
+#include "engine/ui/Button.h"
+
+#include "engine/director/Engine.h"
+#include "engine/director/EventDispatcher.h"
+
+namespace eng {
+
+Button* Button::create(const std::string& normal, const std::string& pressed)
+{
+    auto* b = new Button();
+    if (!b->init(normal, pressed)) {
+        delete b;
+        return nullptr;
+    }
+    b->autorelease();
+    return b;
+}
+
+bool Button::init(const std::string& normal, const std::string& pressed)
+{
+    m_normal = normal;
+    m_pressed = pressed.empty() ? normal : pressed;
+    setTexture(m_normal);
+    return true;
+}
+
+void Button::onEnter()
+{
+    Sprite::onEnter();
+    // Listeners die with cleanup(); a button re-entering a scene listens again.
+    EventDispatcher& events = Engine::get()->events();
+    if (m_listener && events.hasListener(m_listener.get())) return;
+    auto* l = EventListenerTouchOneByOne::create();
+    m_listener = l;
+    l->setSwallowTouches(true);
+    l->onTouchBegan = [this](Touch* t, Event*) {
+        if (!m_touchEnabled || !hitTest(t->getLocation())) return false;
+        setHighlighted(true);
+        return true;
+    };
+    l->onTouchMoved = [this](Touch* t, Event*) { setHighlighted(hitTest(t->getLocation())); };
+    l->onTouchEnded = [this](Touch* t, Event*) {
+        bool inside = hitTest(t->getLocation());
+        setHighlighted(false);
+        if (inside && m_onClick) {
+            RefPtr<Button> keep(this);
+            auto cb = m_onClick;
+            cb(this);
+        }
+    };
+    l->onTouchCancelled = [this](Touch*, Event*) { setHighlighted(false); };
+    events.addEventListenerWithSceneGraphPriority(l, this);
+}
+
+bool Button::hitTest(Vec2 worldPoint) const
+{
+    if (!isVisibleInTree()) return false;
+    Vec2 local = convertToNodeSpace(worldPoint);
+    return Rect(0, 0, m_contentSize.width, m_contentSize.height).containsPoint(local);
+}
+
+void Button::setHighlighted(bool on)
+{
+    if (on == m_pressedNow) return;
+    m_pressedNow = on;
+    Size keep = m_contentSize;
+    setTexture(on ? m_pressed : m_normal);
+    setContentSize(keep);
+}
+
+} // namespace eng

@@ -1,0 +1,41 @@
+#pragma once
+#include "engine/director/EventDispatcher.h"
+#include "engine/scene/Sprite.h"
+
+#include <functional>
+#include <string>
+
+namespace eng {
+
+/// A picture button: shows the pressed picture while held, clicks when the
+/// finger is lifted over it. It takes (swallows) every touch that starts on
+/// it, so nothing behind it hears that touch. Its size is its picture's.
+class Button : public Sprite {
+public:
+    /// `pressed` may be "" (the normal picture is used).
+    static Button* create(const std::string& normal, const std::string& pressed = "");
+    bool init(const std::string& normal, const std::string& pressed);
+
+    using ClickCallback = std::function<void(Button*)>;
+    void addClickEventListener(ClickCallback cb) { m_onClick = std::move(cb); }
+    void setTouchEnabled(bool on) { m_touchEnabled = on; }
+    bool isTouchEnabled() const { return m_touchEnabled; }
+    /// Kept for the game's calls; a button always keeps its picture's size.
+    void ignoreContentAdaptWithSize(bool) {}
+    bool isHighlighted() const { return m_pressedNow; }
+
+    /// Touch point (design space) inside the button's box, visible in the tree.
+    bool hitTest(Vec2 worldPoint) const;
+
+    void onEnter() override;
+
+private:
+    std::string m_normal, m_pressed;
+    ClickCallback m_onClick;
+    bool m_touchEnabled = true;
+    bool m_pressedNow = false;
+    RefPtr<EventListenerTouchOneByOne> m_listener;
+    void setHighlighted(bool on);
+};
+
+} // namespace eng
