@@ -150,6 +150,7 @@ void Settings::setIntegerForKey(const std::string& key, int32_t value)
         return;
     }
     m_values[key] = value;
+    m_dirty = true;
     if (m_trace) m_trace->emit("store", {{"key", key}, {"value", int64_t(value)}});
 }
 
@@ -170,6 +171,7 @@ bool Settings::flush()
         ::unlink(tmp.c_str());
         return false;
     }
+    m_dirty = false;
     int dfd = ::open(dirOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);

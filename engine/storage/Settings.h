@@ -26,6 +26,8 @@ public:
     int32_t getIntegerForKey(const std::string& key, int32_t defaultValue = 0) const;
     void setIntegerForKey(const std::string& key, int32_t value);
     bool hasKey(const std::string& key) const { return m_values.count(key) != 0; }
+    /// Values written since the last flush.
+    bool isDirty() const { return m_dirty; }
     /// Writes the file; false (with a log line) when it could not be written,
     /// in which case the old file is left as it was.
     bool flush();
@@ -44,6 +46,7 @@ private:
     Trace* m_trace;
     std::map<std::string, int32_t> m_values;
     bool m_recovered = false;
+    bool m_dirty = false;
     void load();
 };
 

@@ -1,0 +1,135 @@
+// `marel`: the game on the desktop (an SDL window) or headless (virtual
+// clock, scripted input, trace, offscreen screenshots).
+#include "app/AppDelegate.h"
+#include "engine/audio/recording/RecordingAudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/platform/headless/HeadlessHost.h"
+#include "engine/storage/Settings.h"
+#include "host/Cli.h"
+#include "host/Game.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#if __has_include("engine/platform/sdl/SdlHost.h")
+#include "engine/platform/sdl/SdlHost.h"
+#define MAREL_HAVE_SDL_HOST 1
+#endif
+
+namespace {
+
+constexpr int kExitBadUsage = 2;
+constexpr int kExitFailure = 1;
+
+bool ensureDir(const std::string& dir)
+{
+    struct stat st{};
+    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    return ::mkdir(dir.c_str(), 0755) == 0;
+}
+
+AppDelegate::SceneFactory firstScene(const game::CliOptions& o)
+{
+    if (!o.start.empty()) return game::findScene(o.start);
+    return [] { return game::createFirstScene(); };
+}
+
+int runHeadless(const game::CliOptions& o)
+{
+    std::vector<eng::ScriptEvent> script;
+    if (!o.script.empty()) {
+        std::ifstream in(o.script);
+        if (!in) {
+            std::fprintf(stderr, "marel: cannot read script \"%s\"\n", o.script.c_str());
+            return kExitBadUsage;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string error;
+        if (!eng::parseScript(ss.str(), script, error)) {
+            std::fprintf(stderr, "marel: %s: %s\n", o.script.c_str(), error.c_str());
+            return kExitBadUsage;
+        }
+    }
+    std::string dataDir = o.dataDir.empty() ? game::defaultDataDir() : o.dataDir;
+    if (!ensureDir(dataDir)) {
+        std::fprintf(stderr, "marel: cannot use data directory \"%s\"\n", dataDir.c_str());
+        return kExitBadUsage;
+    }
+
+    eng::HeadlessHost::Options ho;
+    ho.window = {float(o.width), float(o.height)};
+    ho.engine.assetDirs = {game::builtinAssetDir()};
+    ho.engine.writablePath = dataDir;
+    ho.engine.seed = o.seed;
+    ho.engine.audio = std::make_unique<eng::RecordingAudioEngine>();
+#ifdef MAREL_HAVE_SDL_HOST
+    if (!o.shots.empty()) {
+        std::string why;
+        ho.engine.renderer = eng::makeOffscreenGles2Renderer(ho.window, &why);
+        if (!ho.engine.renderer)
+            std::fprintf(stderr, "marel: no offscreen GL context (%s); screenshots will fail\n", why.c_str());
+    }
+#endif
+    eng::HeadlessHost host(std::move(ho));
+    if (!o.trace.empty() && !host.engine().trace().openFile(o.trace)) {
+        std::fprintf(stderr, "marel: cannot write trace \"%s\"\n", o.trace.c_str());
+        return kExitBadUsage;
+    }
+    host.engine().trace().setKeepInMemory(false);
+    host.queue(script);
+    for (const auto& [t, path] : o.shots) host.queueScreenshot(t, path);
+
+    game::registerRoutes();
+    AppDelegate app(firstScene(o));
+    host.launch(app);
+    host.advance(o.seconds);
+
+    auto& settings = host.engine().settings();
+    if (settings.isDirty()) settings.flush();
+
+    int rc = 0;
+    for (const auto& e : host.errors()) {
+        std::fprintf(stderr, "marel: %s\n", e.c_str());
+        rc = kExitFailure;
+    }
+    std::printf("marel: ran %.2f s headless", o.seconds);
+    if (!o.trace.empty()) std::printf("; trace in %s", o.trace.c_str());
+    std::printf("\n");
+    for (const auto& p : host.screenshotsWritten()) std::printf("marel: screenshot %s\n", p.c_str());
+    return rc;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    game::CliOptions o;
+    std::string error;
+    if (!game::parseCli(args, o, error)) {
+        std::fprintf(stderr, "marel: %s\n%s", error.c_str(), game::cliUsage());
+        return kExitBadUsage;
+    }
+    if (o.help) {
+        std::printf("%s", game::cliUsage());
+        return 0;
+    }
+    if (o.headless) return runHeadless(o);
+#ifdef MAREL_HAVE_SDL_HOST
+    return eng::runDesktop(o.width, o.height, o.dataDir.empty() ? game::defaultDataDir() : o.dataDir,
+                           game::builtinAssetDir(), o.seed, [&o] {
+                               game::registerRoutes();
+                               return std::make_unique<AppDelegate>(firstScene(o));
+                           });
+#else
+    std::fprintf(stderr, "marel: this build has no window support; use --headless\n");
+    return kExitFailure;
+#endif
+}

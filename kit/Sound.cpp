@@ -1,0 +1,47 @@
+#include "kit/Sound.h"
+
+#include "app/Globals.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/director/Engine.h"
+
+namespace kit {
+
+namespace {
+constexpr float kPitch = 1.0f, kPan = 0.0f, kGain = 1.0f;
+constexpr unsigned kPraiseClips = 9;
+} // namespace
+
+void playEffect(const std::string& file)
+{
+    if (MUSIC != 1) return;
+    eng::AudioEngine::getInstance()->playEffect(file, false, kPitch, kPan, kGain);
+}
+
+void Start_Sound(const std::string& file)
+{
+    if (MUSIC != 1 || VocalSoundFlag != 0) return;
+    VocalSoundFlag = 1;
+    VocalSound = int32_t(eng::AudioEngine::getInstance()->playEffect(file, true, kPitch, kPan, kGain));
+}
+
+void Stop_Sound()
+{
+    VocalSoundFlag = 0;
+    eng::AudioEngine::getInstance()->stopEffect(unsigned(VocalSound));
+}
+
+void Talk_Sound(const std::string& file)
+{
+    if (MUSIC != 1) return;
+    VocalSound = int32_t(eng::AudioEngine::getInstance()->playEffect(file, false, kPitch, kPan, kGain));
+}
+
+void Vocal_Sound(bool withSparkle)
+{
+    if (withSparkle) playEffect("Sparkle_S_1.mp3");
+    unsigned n = eng::random32() % kPraiseClips + 1;
+    playEffect(eng::format("Vocal_S_%d.mp3", n));
+}
+
+} // namespace kit

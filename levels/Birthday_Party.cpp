@@ -1,0 +1,1 @@
+#include "levels/Birthday_Party.h"

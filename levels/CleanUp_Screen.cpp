@@ -1,0 +1,1 @@
+#include "levels/CleanUp_Screen.h"

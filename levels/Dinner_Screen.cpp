@@ -1,0 +1,1 @@
+#include "levels/Dinner_Screen.h"

@@ -1,0 +1,1 @@
+#include "levels/Fish_Screen.h"

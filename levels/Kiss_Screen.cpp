@@ -1,0 +1,1 @@
+#include "levels/Kiss_Screen.h"

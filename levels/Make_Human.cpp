@@ -1,0 +1,1 @@
+#include "levels/Make_Human.h"

@@ -1,0 +1,1 @@
+#include "levels/Meet_Man.h"

@@ -1,0 +1,1 @@
+#include "levels/Witch_Talk.h"
