@@ -39,7 +39,8 @@ void ActionInterval::step(float dt)
 {
     if (m_firstTick) {
         m_firstTick = false;
-        m_elapsed = 0;
+        m_elapsed = m_countFirstFrame ? dt : 0;
+        m_countFirstFrame = false;
     } else {
         m_elapsed += dt;
     }

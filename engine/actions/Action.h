@@ -24,6 +24,10 @@ public:
     virtual void step(float dt) = 0;
     /// Applies progress `t` (0 start .. 1 end; easing may overshoot).
     virtual void update(float t) {}
+    /// Started between two frames (from input): the next frame's time counts
+    /// in full, as it does for timers, so the action ends exactly `duration`
+    /// after it was started.
+    virtual void startedBetweenFrames() {}
 
     Node* getTarget() const { return m_target; }
     void setTag(int t) { m_tag = t; }
@@ -51,12 +55,14 @@ public:
     bool isDone() const override;
     void step(float dt) override;
     void startWithTarget(Node* target) override;
+    void startedBetweenFrames() override { m_countFirstFrame = true; }
     double elapsed() const { return m_elapsed; }
 
 protected:
     void initWithDuration(float d) { m_duration = d; }
     double m_elapsed = 0;
     bool m_firstTick = true;
+    bool m_countFirstFrame = false;
 };
 
 /// Happens at once.

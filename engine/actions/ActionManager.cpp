@@ -16,6 +16,7 @@ void ActionManager::addAction(Action* action, Node* target)
         if (!e.dead && e.action.get() == action) return; // already running
     m_entries.push_back({target, action});
     action->startWithTarget(target);
+    if (!m_inFrame) action->startedBetweenFrames();
 }
 
 void ActionManager::removeAction(Action* action)

@@ -23,6 +23,8 @@ public:
     void removeAll();
     size_t numberOfRunningActions(const Node* target) const;
     void update(float dt);
+    /// Set by the director while a frame runs (timers, actions, drawing).
+    void setInFrame(bool on) { m_inFrame = on; }
 
 private:
     struct Entry {
@@ -32,6 +34,7 @@ private:
     };
     std::vector<Entry> m_entries;
     bool m_updating = false;
+    bool m_inFrame = false;
     void compact();
 };
 

@@ -1,5 +1,6 @@
 #include "engine/director/Director.h"
 
+#include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/director/Engine.h"
 #include "engine/director/GLView.h"
@@ -90,6 +91,7 @@ void Director::finishTransition()
 void Director::mainLoop(float dt)
 {
     if (!m_animating) return;
+    m_engine.actions().setInFrame(true);
     if (m_pending) applyPendingScene();
     m_engine.scheduler().update(dt);
     if (m_outgoing) {
@@ -101,6 +103,7 @@ void Director::mainLoop(float dt)
         if (m_fadeElapsed + 1e-6 >= m_fade) finishTransition();
     }
     draw();
+    m_engine.actions().setInFrame(false);
     ++m_frames;
     m_engine.pool().drain();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/audio/null/NullAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -43,6 +44,7 @@ Engine::Engine(EngineConfig config)
     m_renderer = config.renderer ? std::move(config.renderer) : std::make_unique<NullRenderer>();
     m_director = std::make_unique<Director>(*this);
     m_viewFactory = std::move(config.viewFactory);
+    setLogTrace(&m_trace);
 }
 
 Engine::~Engine()
@@ -63,6 +65,7 @@ Engine::~Engine()
     m_renderer.reset();
     m_textures.reset();
     AutoreleasePool::setCurrent(m_previousPool);
+    setLogTrace(m_previous ? &m_previous->trace() : nullptr);
     g_engine = m_previous;
 }
 

@@ -25,12 +25,10 @@ HeadlessHost::HeadlessHost(Options options) : m_tick(options.tick), m_window(opt
     };
     m_engine = std::make_unique<Engine>(std::move(options.engine));
     m_engine->trace().setClock([this] { return m_now; });
-    setLogTrace(&m_engine->trace());
 }
 
 HeadlessHost::~HeadlessHost()
 {
-    setLogTrace(nullptr);
     m_engine.reset();
 }
 
