@@ -28,6 +28,7 @@ Engine::Engine(EngineConfig config)
 {
     m_previous = g_engine;
     g_engine = this;
+    setLogTrace(&m_trace);
     m_previousPool = AutoreleasePool::current();
     AutoreleasePool::setCurrent(&m_pool);
 
@@ -44,7 +45,6 @@ Engine::Engine(EngineConfig config)
     m_renderer = config.renderer ? std::move(config.renderer) : std::make_unique<NullRenderer>();
     m_director = std::make_unique<Director>(*this);
     m_viewFactory = std::move(config.viewFactory);
-    setLogTrace(&m_trace);
 }
 
 Engine::~Engine()

@@ -73,7 +73,7 @@ std::string dirOf(const std::string& path)
 }
 } // namespace
 
-Settings::Settings(std::string path, Trace* trace) : m_path(std::move(path)), m_trace(trace) { load(); }
+Settings::Settings(std::string path, Trace* trace) : m_path(std::move(path)), m_trace(trace) {}
 
 Settings* Settings::getInstance() { return &Engine::get()->settings(); }
 
@@ -116,8 +116,10 @@ bool Settings::parse(const std::string& text, std::map<std::string, int32_t>& ou
     return true;
 }
 
-void Settings::load()
+void Settings::ensureLoaded() const
 {
+    if (m_loaded) return;
+    m_loaded = true;
     std::string text;
     bool exists = false;
     bool read = readWhole(m_path, text, exists);
@@ -139,6 +141,7 @@ void Settings::load()
 
 int32_t Settings::getIntegerForKey(const std::string& key, int32_t defaultValue) const
 {
+    ensureLoaded();
     auto it = m_values.find(key);
     return it == m_values.end() ? defaultValue : it->second;
 }
@@ -149,6 +152,7 @@ void Settings::setIntegerForKey(const std::string& key, int32_t value)
         log("Settings: key \"%s\" cannot be stored", key.c_str());
         return;
     }
+    ensureLoaded();
     m_values[key] = value;
     m_dirty = true;
     if (m_trace) m_trace->emit("store", {{"key", key}, {"value", int64_t(value)}});
@@ -156,6 +160,7 @@ void Settings::setIntegerForKey(const std::string& key, int32_t value)
 
 bool Settings::flush()
 {
+    ensureLoaded();
     if (m_trace) m_trace->emit("flush");
     const std::string data = serialize(m_values);
     const std::string tmp = m_path + ".tmp";

@@ -17,15 +17,15 @@ class Trace;
 /// reads as absent.
 class Settings {
 public:
-    /// Loads `path` if it exists. `trace` (may be null) receives "store" and
-    /// "flush" events.
+    /// The file at `path` is read on first use. `trace` (may be null) receives
+    /// "store" and "flush" events.
     explicit Settings(std::string path, Trace* trace = nullptr);
     static Settings* getInstance();
 
     /// 0 (or `defaultValue`) when absent.
     int32_t getIntegerForKey(const std::string& key, int32_t defaultValue = 0) const;
     void setIntegerForKey(const std::string& key, int32_t value);
-    bool hasKey(const std::string& key) const { return m_values.count(key) != 0; }
+    bool hasKey(const std::string& key) const { return values().count(key) != 0; }
     /// Values written since the last flush.
     bool isDirty() const { return m_dirty; }
     /// Writes the file; false (with a log line) when it could not be written,
@@ -33,9 +33,17 @@ public:
     bool flush();
 
     const std::string& path() const { return m_path; }
-    const std::map<std::string, int32_t>& values() const { return m_values; }
+    const std::map<std::string, int32_t>& values() const
+    {
+        ensureLoaded();
+        return m_values;
+    }
     /// True when the file found at start-up was damaged and set aside.
-    bool recoveredFromCorruption() const { return m_recovered; }
+    bool recoveredFromCorruption() const
+    {
+        ensureLoaded();
+        return m_recovered;
+    }
 
     /// Parses file contents; false when they are not a whole, valid store.
     static bool parse(const std::string& text, std::map<std::string, int32_t>& out);
@@ -44,10 +52,11 @@ public:
 private:
     std::string m_path;
     Trace* m_trace;
-    std::map<std::string, int32_t> m_values;
-    bool m_recovered = false;
+    mutable std::map<std::string, int32_t> m_values;
+    mutable bool m_recovered = false;
+    mutable bool m_loaded = false;
     bool m_dirty = false;
-    void load();
+    void ensureLoaded() const;
 };
 
 } // namespace eng
