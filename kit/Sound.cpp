@@ -41,7 +41,7 @@ void Vocal_Sound(bool withSparkle)
 {
     if (withSparkle) playEffect("Sparkle_S_1.mp3");
     unsigned n = eng::random32() % kPraiseClips + 1;
-    playEffect(eng::format("Vocal_S_%d.mp3", n));
+    playEffect(eng::format("Vocal_S_%u.mp3", n));
 }
 
 } // namespace kit

@@ -1,1 +1,143 @@
 #include "levels/Fish_Screen.h"
+
+#include "engine/actions/Action.h"
+
+namespace {
+
+// Where the fish waits, where it stops to talk, and where both leave to.
+constexpr eng::Vec2 kFishStart{1736, 384};
+constexpr eng::Vec2 kFishTalkAt{712, 384};
+constexpr eng::Vec2 kMermaidAt{212, 384};
+constexpr float kMermaidLeaveX = 1236;
+constexpr float kFishArriveSeconds = 3;
+constexpr float kLeaveDelaySeconds = 1, kLeaveSeconds = 5, kPopupDelaySeconds = 1;
+constexpr float kDialogueStartSeconds = 4;
+constexpr int kHolderZ = 1;    // both characters above the background
+constexpr int kVisibleZ = 1;   // the visible body copy above the parts behind it
+
+// Idle motions: fins and tail (skew), fin 1 (rotate and squeeze), hands (rotate).
+constexpr float kFinSeconds = 1, kFin1TurnSeconds = 2, kHandSeconds = 2;
+
+const kit::BlinkSpec kMermaidEyes{"M_Eye_Close", "M_Eye_Open", kit::BlinkSpec::Way::TextureSwap,
+                                  "BP_C1_Eyes.png", "BP_C1_Close.png", 1};
+const kit::BlinkSpec kFishEyes{"F_Eye_Close", "F_Eye_Open", kit::BlinkSpec::Way::Eyelid, nullptr,
+                               "FS_Fish_Close.png", 2};
+
+const kit::LipSpec kFishLips{"FS_Fish_Lips_%d.png", {1, 2}, 0.3f};
+const kit::LipSpec kMermaidLips{"BP_C1_Lips_%d.png", {2, 3}, 0.3f};
+
+// Lines 1, 3, 4 and 6 are the fish's (right), 2, 5 and 7 the young mermaid's (left).
+const kit::Dialogue kDialogue{
+    {
+        {"Happy birthday Marel.", "Vocal_L1_1.mp3", 2},
+        {"Thank you so much Nimo.", "Vocal_L1_2.mp3", 2},
+        {"Come on! Marel,The party is going to start !", "Vocal_L1_3.mp3", 4},
+        {"We are waiting for you. Hurry up!!", "Vocal_L1_4.mp3", 3},
+        {"Oh no!,I don't want to be late for my 16th birthday party!", "Vocal_L1_5.mp3", 4.5f},
+        {"Your sister are waiting for you!", "Vocal_L1_6.mp3", 2.5f},
+        {"Ok , I'm coming", "Vocal_L1_7.mp3", 2},
+    },
+    0x5a,
+    "Talk_Sign_2.png",
+    kMermaidLips,
+    kFishLips,
+};
+
+eng::RepeatForever* swing(eng::ActionInterval* there, eng::ActionInterval* back)
+{
+    return eng::RepeatForever::create(eng::Sequence::create(there, back));
+}
+
+} // namespace
+
+const kit::Dialogue* Fish_Screen::dialogue() const { return &kDialogue; }
+
+void Fish_Screen::Lips_Anim_1(eng::Sprite* lips) { kit::runLips(lips, kFishLips); }
+void Fish_Screen::Lips_Anim_2(eng::Sprite* lips) { kit::runLips(lips, kMermaidLips); }
+
+void Fish_Screen::buildCharacters()
+{
+    buildFish();
+    buildMermaid();
+    setSpeakerLips(M_Lips, Fish_Lips);
+    startIdleActions();
+}
+
+void Fish_Screen::buildFish()
+{
+    Fish_Holder = holderPicture("FS_Fish_Body.png", kFishStart, kHolderZ);
+    Fish_Wing_2 = partPicture(Fish_Holder, "FS_Fish_Wing_2.png", {145, 15}, {0.5f, 1});
+    Fish_Wing_3 = partPicture(Fish_Holder, "FS_Fish_Wing_3.png", {190, 230});
+    Fish_Tail = partPicture(Fish_Holder, "FS_Fish_Tail.png", {347, 121}, {0, 0.45f});
+    const eng::Size size = Fish_Holder->getContentSize();
+    Fish_Body = partPicture(Fish_Holder, "FS_Fish_Body.png", {size.width / 2, size.height / 2}, {0.5f, 0.5f}, kVisibleZ);
+    Fish_Close = partPicture(Fish_Body, "FS_Fish_Close.png", {0, 0}, {0, 0});
+    Fish_Close->setVisible(false);
+    Fish_Lips = partPicture(Fish_Body, "FS_Fish_Lips_1.png", {0, 0}, {0, 0});
+    Fish_Wing_1 = partPicture(Fish_Body, "FS_Fish_Wing_1.png", {190, 50}, {0, 0.6f});
+}
+
+void Fish_Screen::buildMermaid()
+{
+    constexpr bool mirrored = true;
+    M_Holder = holderPicture("BP_C2_Body.png", kMermaidAt, kHolderZ);
+    M_LSolder = partPicture(M_Holder, "BP_C1_LSolder.png", {105, 203}, {0.25f, 0.9f}, 0, mirrored);
+    M_LHand = partPicture(M_LSolder, "BP_C1_LHand.png", {63, 12}, {0.27f, 0.9f}, 0, mirrored);
+    M_LFinger = partPicture(M_LHand, "BP_C1_LFinger.png", {80, 13}, {0.25f, 0.9f}, 0, mirrored);
+    M_Body = partPicture(M_Holder, "BP_C2_Body.png", {59.5f, 150}, {0.5f, 0.5f}, kVisibleZ);
+    M_Face = partPicture(M_Body, "BP_C1_Face.png", {54, 260}, {0.4f, 0.1f}, 1, mirrored);
+    M_Eyes = partPicture(M_Face, "BP_C1_Eyes.png", {0, 0}, {0, 0}, 0, mirrored);
+    M_Lips = partPicture(M_Face, "BP_C1_Lips_1.png", {0, 0}, {0, 0}, 0, mirrored);
+    M_Tail = partPicture(M_Body, "BP_C2_Tail.png", {63, 54}, {0.73f, 0.9f});
+    M_Dress = partPicture(M_Body, "BP_C2_Dress.png", {58, 85}, {0.5f, 1});
+    M_RSolder = partPicture(M_Body, "BP_C1_RSolder.png", {15, 205}, {0.8f, 0.9f}, 0, mirrored);
+    M_RHand = partPicture(M_RSolder, "BP_C1_RHand.png", {23, 16}, {0.8f, 0.9f}, 0, mirrored);
+    M_RFinger = partPicture(M_RHand, "BP_C1_RFinger.png", {11, 12}, {0.9f, 0.9f}, 0, mirrored);
+    M_Hair = partPicture(M_Face, "BP_C2_Hair.png", {54, 138}, {0.5f, 0.9f});
+    M_Ear = partPicture(M_Face, "BP_C2_Ear.png", {23, 53});
+}
+
+void Fish_Screen::startIdleActions()
+{
+    using namespace eng;
+    Fish_Tail->runAction(swing(SkewBy::create(kFinSeconds, 5, 5), SkewTo::create(kFinSeconds, -5, -5)));
+    Fish_Wing_2->runAction(swing(SkewBy::create(kFinSeconds, 5, 5), SkewTo::create(kFinSeconds, -5, -5)));
+    Fish_Wing_3->runAction(swing(SkewBy::create(kFinSeconds, 10, 5), SkewTo::create(kFinSeconds, -10, -5)));
+    Fish_Wing_1->runAction(swing(RotateTo::create(kFin1TurnSeconds, -2), RotateTo::create(kFin1TurnSeconds, 0)));
+    Fish_Wing_1->runAction(swing(ScaleTo::create(kFinSeconds, 0.7f, 1), ScaleTo::create(kFinSeconds, 1, 1)));
+    SKEW_ACT(M_Tail);
+    M_LHand->runAction(swing(RotateTo::create(kHandSeconds, 2), RotateTo::create(kHandSeconds, 0)));
+    M_RHand->runAction(swing(RotateTo::create(kHandSeconds, -2), RotateTo::create(kHandSeconds, 0)));
+}
+
+void Fish_Screen::startSchedules()
+{
+    Fish_Holder->runAction(eng::MoveTo::create(kFishArriveSeconds, D(kFishTalkAt)));
+    startSwimmers();
+    startBlink(kMermaidEyes, M_Eyes);
+    startBlink(kFishEyes, Fish_Close);
+    startDialogue(kDialogueStartSeconds);
+}
+
+void Fish_Screen::turnFish()
+{
+    for (eng::Sprite* s : {Fish_Holder, Fish_Wing_2, Fish_Wing_3, Fish_Tail, Fish_Body, Fish_Lips, Fish_Close, Fish_Wing_1})
+        s->setFlippedX(true);
+    Fish_Wing_2->setPosition(200, 15);
+    Fish_Wing_3->setPosition(160, 230);
+    Fish_Tail->setAnchorPoint({1, 0.45f});
+    Fish_Tail->setPosition(5, 121);
+    Fish_Wing_1->setAnchorPoint({1, 0.6f});
+    Fish_Wing_1->setPosition(170, 50);
+}
+
+void Fish_Screen::dialogueEnded()
+{
+    using namespace eng;
+    turnFish();
+    Fish_Holder->runAction(
+        Sequence::create(DelayTime::create(kLeaveDelaySeconds), MoveTo::create(kLeaveSeconds, D(kFishStart))));
+    M_Holder->runAction(Sequence::create(DelayTime::create(kLeaveDelaySeconds),
+                                         MoveTo::create(kLeaveSeconds, {kMermaidLeaveX * sx, M_Holder->getPositionY()}),
+                                         DelayTime::create(kPopupDelaySeconds), CallFunc::create([this] { LEVEL_COMPLETE(); })));
+}

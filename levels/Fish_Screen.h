@@ -1,8 +1,70 @@
 #pragma once
 #include "kit/LevelFrame.h"
 
-/// Level 1.
+/// Level 1: under the sea the fish swims in, wishes the young mermaid a happy
+/// birthday and hurries her to her party; after seven lines both swim off to
+/// the right and the popup comes up.
 class Fish_Screen : public LevelScene<Fish_Screen> {
+public:
+    // Blink cycles: the young mermaid swaps her eye picture, the fish shows an eyelid.
+    void M_Eye_Close(float) { Eye_Close(kMermaidBlink); }
+    void M_Eye_Open(float) { Eye_Open(kMermaidBlink); }
+    void F_Eye_Close(float) { Eye_Close(kFishBlink); }
+    void F_Eye_Open(float) { Eye_Open(kFishBlink); }
+    /// The fish's talking lips; the young mermaid's.
+    void Lips_Anim_1(eng::Sprite* lips);
+    void Lips_Anim_2(eng::Sprite* lips);
+
+    eng::Sprite* fishHolder() const { return Fish_Holder; }
+    eng::Sprite* mermaidHolder() const { return M_Holder; }
+    eng::Sprite* fishBody() const { return Fish_Body; }
+    eng::Sprite* fishEyelid() const { return Fish_Close; }
+    eng::Sprite* fishLips() const { return Fish_Lips; }
+    eng::Sprite* fishTail() const { return Fish_Tail; }
+    eng::Sprite* fishFin(int n) const { return n == 1 ? Fish_Wing_1 : n == 2 ? Fish_Wing_2 : Fish_Wing_3; }
+    eng::Sprite* mermaidEyes() const { return M_Eyes; }
+    eng::Sprite* mermaidLips() const { return M_Lips; }
+    eng::Sprite* mermaidTail() const { return M_Tail; }
+    eng::Sprite* mermaidHand(bool left) const { return left ? M_LHand : M_RHand; }
+
 protected:
     Look look() const override { return {"Play_BG_7.png", "BG_Bubble.plist"}; }
+    void buildCharacters() override;
+    void startSchedules() override;
+    const kit::Dialogue* dialogue() const override;
+    void dialogueEnded() override;
+
+private:
+    static constexpr size_t kMermaidBlink = 0, kFishBlink = 1;
+
+    void buildFish();
+    void buildMermaid();
+    void startIdleActions();
+    /// Mirrors every fish picture and moves fins and tail to the other side.
+    void turnFish();
+
+    eng::Sprite* Fish_Holder = nullptr;
+    eng::Sprite* Fish_Wing_1 = nullptr;
+    eng::Sprite* Fish_Wing_2 = nullptr;
+    eng::Sprite* Fish_Wing_3 = nullptr;
+    eng::Sprite* Fish_Tail = nullptr;
+    eng::Sprite* Fish_Body = nullptr;
+    eng::Sprite* Fish_Close = nullptr;
+    eng::Sprite* Fish_Lips = nullptr;
+
+    eng::Sprite* M_Holder = nullptr;
+    eng::Sprite* M_LSolder = nullptr;
+    eng::Sprite* M_LHand = nullptr;
+    eng::Sprite* M_LFinger = nullptr;
+    eng::Sprite* M_Body = nullptr;
+    eng::Sprite* M_Face = nullptr;
+    eng::Sprite* M_Eyes = nullptr;
+    eng::Sprite* M_Lips = nullptr;
+    eng::Sprite* M_Tail = nullptr;
+    eng::Sprite* M_Dress = nullptr;
+    eng::Sprite* M_RSolder = nullptr;
+    eng::Sprite* M_RHand = nullptr;
+    eng::Sprite* M_RFinger = nullptr;
+    eng::Sprite* M_Hair = nullptr;
+    eng::Sprite* M_Ear = nullptr;
 };

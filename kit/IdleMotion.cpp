@@ -1,0 +1,95 @@
+#include "kit/IdleMotion.h"
+
+#include "engine/actions/Action.h"
+#include "engine/base/Log.h"
+#include "engine/director/Engine.h"
+#include "engine/scene/Sprite.h"
+
+namespace kit {
+
+namespace {
+constexpr double kRandMax = 4294967295.0;
+
+// Tail sway: skew-by amounts and times, and the skew-to end values.
+constexpr float kSwayMinSeconds = 1, kSwaySpanSeconds = 1;
+constexpr float kSwayByMinDegrees = 1, kSwayBySpanDegrees = 4;
+constexpr float kSwayBackMinDegrees = 1, kSwayBackSpanDegrees = 1;
+
+// Swimmers: start and end x off either edge, crossing time, interval.
+constexpr float kSwimRightX = 1200, kSwimLeftX = -200;
+constexpr float kSwimMinSeconds = 10, kSwimSpanSeconds = 5;
+constexpr float kSwimIntervalMin = 4, kSwimIntervalSpan = 4;
+constexpr unsigned kFishPictures = 8;
+
+float unit() { return float(double(eng::random32()) / kRandMax); }
+} // namespace
+
+void showClosedEyes(eng::Sprite* eye, const BlinkSpec& spec)
+{
+    if (spec.way == BlinkSpec::Way::TextureSwap)
+        eye->setTexture(spec.closedPicture);
+    else
+        eye->setVisible(true);
+}
+
+void showOpenEyes(eng::Sprite* eye, const BlinkSpec& spec)
+{
+    if (spec.way == BlinkSpec::Way::TextureSwap)
+        eye->setTexture(spec.openPicture);
+    else
+        eye->setVisible(false);
+}
+
+std::string LipSpec::picture(int frame) const { return eng::format(pattern, frame); }
+
+void runLips(eng::Sprite* lips, const LipSpec& spec)
+{
+    std::vector<std::string> frames;
+    for (int f : spec.talkFrames) frames.push_back(spec.picture(f));
+    lips->runAction(eng::RepeatForever::create(eng::Animate::create(std::move(frames), spec.frameSeconds, 1)));
+}
+
+void restLips(eng::Sprite* lips, const LipSpec& spec)
+{
+    lips->stopAllActions();
+    lips->setTexture(spec.restPicture());
+}
+
+void SKEW_ACT(eng::Node* node)
+{
+    const float t1 = unit() * kSwaySpanSeconds + kSwayMinSeconds;
+    const float dx = unit() * kSwayBySpanDegrees + kSwayByMinDegrees;
+    const float dy = unit() * kSwayBySpanDegrees + kSwayByMinDegrees;
+    const float t2 = unit() * kSwaySpanSeconds + kSwayMinSeconds;
+    const float a = unit() * kSwayBackSpanDegrees + kSwayBackMinDegrees;
+    const float b = unit() * kSwayBackSpanDegrees + kSwayBackMinDegrees;
+    node->runAction(eng::RepeatForever::create(
+        eng::Sequence::create(eng::SkewBy::create(t1, dx, dy), eng::SkewTo::create(t2, -a, -b))));
+}
+
+float swimmerInterval() { return kSwimIntervalSpan * unit() + kSwimIntervalMin; }
+
+eng::Sprite* sendSwimmer(eng::Node* layer, const SwimmerSpec& spec, float sx, float sy)
+{
+    if (spec.kind == SwimmerSpec::Kind::None) return nullptr;
+    bool fromRight = true;
+    std::string picture = "Cloud.png";
+    if (spec.kind == SwimmerSpec::Kind::Fish) {
+        fromRight = eng::random32() % 2 == 0;
+        picture = eng::format("Fish_%u.png", eng::random32() % kFishPictures + 1);
+    }
+    const float y = float(spec.bandLow + int(eng::random32() % unsigned(spec.bandSpan)));
+
+    eng::Sprite* swimmer = eng::Sprite::create(picture);
+    swimmer->setPosition((fromRight ? kSwimRightX : kSwimLeftX) * sx, y * sy);
+    swimmer->setFlippedX(!fromRight);
+    swimmer->setScale(sx, sy);
+    layer->addChild(swimmer, 0);
+
+    const float seconds = kSwimSpanSeconds * unit() + kSwimMinSeconds;
+    const float endX = (fromRight ? kSwimLeftX : kSwimRightX) * sx;
+    swimmer->runAction(eng::Sequence::create(eng::MoveTo::create(seconds, {endX, y * sy}), eng::RemoveSelf::create()));
+    return swimmer;
+}
+
+} // namespace kit
