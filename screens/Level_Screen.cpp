@@ -1,13 +1,55 @@
 #include "screens/Level_Screen.h"
 
+#include "app/AdCall_Jni.h"
+#include "app/Globals.h"
+#include "engine/actions/Action.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Engine.h"
-#include "engine/director/EventDispatcher.h"
+#include "kit/Particles.h"
+#include "kit/Sound.h"
+#include "levels/Birthday_Party.h"
+#include "levels/CleanUp_Screen.h"
+#include "levels/Dinner_Screen.h"
+#include "levels/Fish_Screen.h"
+#include "levels/Kiss_Screen.h"
+#include "levels/Make_Human.h"
+#include "levels/Meet_Man.h"
+#include "levels/Witch_Talk.h"
 #include "screens/HelloWorld.h"
 
+#include <new>
+
 namespace {
-constexpr float kBackFadeSeconds = 0.5f;
-}
+
+constexpr float kFadeSeconds = 0.5f;
+constexpr float kPopSeconds = 0.2f, kPopScale = 0.9f;
+constexpr double kRandMax = 4294967295.0;
+constexpr float kPulseMinSeconds = 0.5f; // each half of a board's pulse: 0.5..1.5 s
+constexpr int kForegroundZ = 3, kDecorationZ = 3, kBoardZ = 4, kBackZ = 10, kBubblesZ = 100;
+// Interstitial cadence over the openings of one cycle.
+constexpr int32_t kAppLovinOpening = 2, kFullScreenOpening = 3;
+
+// Level n's scene.
+using LevelFactory = eng::Scene* (*)();
+constexpr LevelFactory kLevelScenes[Level_Screen::kLevels + 1] = {
+    nullptr,
+    &Fish_Screen::createScene,    &CleanUp_Screen::createScene, &Birthday_Party::createScene,
+    &Witch_Talk::createScene,     &Make_Human::createScene,     &Meet_Man::createScene,
+    &Dinner_Screen::createScene,  &Kiss_Screen::createScene,
+};
+
+// Design positions; boards stand on their bottom centre, trees near their foot.
+constexpr eng::Vec2 kBoardAt[Level_Screen::kLevels + 1] = {
+    {}, {237, 66}, {644, 50}, {422, 240}, {115, 325}, {290, 528}, {558, 447}, {847, 535}, {935, 260},
+};
+constexpr eng::Vec2 kTreeAt[Level_Screen::kTrees + 1] = {
+    {}, {99, 82}, {742, 203}, {96, 530}, {573, 566}, {970, 500},
+};
+
+float pulseSeconds() { return float(double(eng::random32()) / kRandMax) + kPulseMinSeconds; }
+
+} // namespace
 
 eng::Scene* Level_Screen::createScene()
 {
@@ -16,22 +58,194 @@ eng::Scene* Level_Screen::createScene()
     return scene;
 }
 
-Level_Screen* Level_Screen::create() { return eng::createNode<Level_Screen>(); }
+Level_Screen* Level_Screen::create()
+{
+    auto* layer = new (std::nothrow) Level_Screen();
+    if (!layer) return nullptr;
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
 
 bool Level_Screen::init()
 {
+    // 1. Base layer.
     if (!eng::Layer::init()) return false;
-    eng::Size vs = eng::Director::getInstance()->getVisibleSize();
-    float sx = vs.width / 1024, sy = vs.height / 768;
-    auto* bg = eng::Sprite::create("Level_BG.png");
-    bg->setPosition(512 * sx, 384 * sy);
-    bg->setScale(sx, sy);
-    addChild(bg, 0);
+    auto& events = eng::Engine::get()->events();
+
+    // 2. Every opening counts towards the interstitials.
+    interstitialCadence();
+
+    // 3. Back key: to the title screen, silently.
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [](int code, eng::Event*) {
-        if (code == eng::kKeyBack)
-            eng::Director::getInstance()->replaceScene(HelloWorld::createScene(), kBackFadeSeconds);
+        if (code == eng::kKeyBack) eng::Director::getInstance()->replaceScene(HelloWorld::createScene(), kFadeSeconds);
     };
-    eng::Engine::get()->events().addEventListenerWithSceneGraphPriority(keys, this);
+    events.addEventListenerWithSceneGraphPriority(keys, this);
+
+    // 4. A voice or tool sound of the level just left stops here.
+    kit::clearVoiceSlot();
+
+    // 5. Design-space scale factors.
+    visibleSize = eng::Director::getInstance()->getVisibleSize();
+    sx = visibleSize.width * 0.0009765625f;
+    sy = visibleSize.height / 768;
+
+    // 6-8. Scenery, boards, decorations, back button.
+    buildScenery();
+    buildBoards();
+    buildDecorations();
+
+    // 9. The layer only records touches; the buttons handle their own clicks.
+    auto* touches = eng::EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [this](eng::Touch* t, eng::Event*) {
+        storeTouchPoint(t);
+        return true;
+    };
+    touches->onTouchMoved = [this](eng::Touch* t, eng::Event*) { storeTouchPoint(t); };
+    touches->onTouchEnded = [this](eng::Touch* t, eng::Event*) {
+        storeTouchPoint(t);
+        eng::log("x==>%f,y==>%f", double(touchPoint.x), double(touchPoint.y));
+    };
+    events.addEventListenerWithSceneGraphPriority(touches, this);
+
+    // 10. Waving water and trees.
+    buildWaves();
     return true;
+}
+
+void Level_Screen::interstitialCadence()
+{
+    ++LOAD_ADD;
+    if (LOAD_ADD == kAppLovinOpening) AdCall_Jni::showAppLovinInterstitial();
+    if (LOAD_ADD == kFullScreenOpening) {
+        AdCall_Jni::showFullScreenAd();
+        LOAD_ADD = 0;
+    }
+}
+
+void Level_Screen::buildScenery()
+{
+    Background = eng::Sprite::create("Level_BG.png");
+    Background->setAnchorPoint({0, 0});
+    Background->setPosition(D(0, 0));
+    Background->setScale(sx, sy);
+    addChild(Background);
+
+    // The water reaches the layer through its wave holder.
+    Water = eng::Sprite::create("Lvl_Water_Up.png");
+    Water->setAnchorPoint({0.5f, 0});
+    Water->setPosition(D(512, 300));
+    Water->setScale(sx, sy);
+
+    Foreground = eng::Sprite::create("Level_BG_1.png");
+    Foreground->setAnchorPoint({0, 0});
+    Foreground->setPosition(D(0, 0));
+    Foreground->setScale(sx, sy);
+    addChild(Foreground, kForegroundZ);
+
+    Bubbles = kit::createParticles("BG_Bubble.plist");
+    Bubbles->setPosition(D(512, 384));
+    Bubbles->setScale(sx, sy);
+    addChild(Bubbles, kBubblesZ);
+}
+
+void Level_Screen::buildBoards()
+{
+    for (int t = 1; t <= kTrees; ++t) {
+        Tree[size_t(t)] = eng::Sprite::create("LS_Tree.png");
+        Tree[size_t(t)]->setAnchorPoint({0.5f, 0.1f});
+        Tree[size_t(t)]->setScale(sx, sy);
+    }
+    for (int n = 1; n <= kLevels; ++n) {
+        const std::string picture = eng::format("LS_Board_%d.png", n);
+        eng::Button* b = eng::Button::create(picture, picture);
+        b->setTouchEnabled(true);
+        b->ignoreContentAdaptWithSize(false);
+        b->setAnchorPoint({0.5f, 0});
+        b->setScale(sx, sy);
+        b->addClickEventListener([this, n](eng::Button*) { Board_Click(n); });
+        addChild(b, kBoardZ);
+        // Each board keeps its own rhythm, so they pulse out of step.
+        const float down = pulseSeconds();
+        const float up = pulseSeconds();
+        b->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            eng::ScaleTo::create(down, kPopScale * sx, kPopScale * sy), eng::ScaleTo::create(up, sx, sy))));
+        Board[size_t(n)] = b;
+    }
+    for (int n = 1; n <= kLevels; ++n) Board[size_t(n)]->setPosition(D(kBoardAt[n].x, kBoardAt[n].y));
+    for (int t = 1; t <= kTrees; ++t) Tree[size_t(t)]->setPosition(D(kTreeAt[t].x, kTreeAt[t].y));
+}
+
+void Level_Screen::buildDecorations()
+{
+    struct Decoration {
+        const char* picture;
+        eng::Vec2 at, anchor;
+    };
+    const Decoration decorations[] = {
+        {"L_Item_1.png", {327, 342}, {0.5f, 0}},
+        {"L_Item_2.png", {358, 137}, {0.5f, 0}},
+        {"L_Item_3.png", {1024, 0}, {1, 0}},
+    };
+    for (const Decoration& d : decorations) {
+        eng::Sprite* s = eng::Sprite::create(d.picture);
+        s->setAnchorPoint(d.anchor);
+        s->setPosition(D(d.at.x, d.at.y));
+        s->setScale(sx, sy);
+        addChild(s, kDecorationZ);
+    }
+
+    Back_BTN = eng::Button::create("Back_BTN.png", "Back_BTN.png");
+    Back_BTN->setTouchEnabled(true);
+    Back_BTN->ignoreContentAdaptWithSize(false);
+    Back_BTN->setPosition(D(60, 60));
+    Back_BTN->setScale(sx, sy);
+    Back_BTN->addClickEventListener([this](eng::Button*) { Back_Click(); });
+    addChild(Back_BTN, kBackZ);
+}
+
+void Level_Screen::buildWaves()
+{
+    Water_Grid = eng::Node::create();
+    Water_Grid->addChild(Water);
+    addChild(Water_Grid);
+    for (int t = 1; t <= kTrees; ++t) {
+        Tree_Grid[size_t(t)] = eng::Node::create();
+        Tree_Grid[size_t(t)]->addChild(Tree[size_t(t)]);
+        addChild(Tree_Grid[size_t(t)]);
+    }
+}
+
+void Level_Screen::storeTouchPoint(eng::Touch* touch)
+{
+    touchPoint = convertToNodeSpace(eng::Director::getInstance()->convertToGL(touch->getLocationInView()));
+}
+
+void Level_Screen::Board_Click(int n)
+{
+    kit::playEffect(eng::format("Level_S%d.mp3", n));
+    eng::Button* b = Board[size_t(n)];
+    b->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * sx, kPopScale * sy),
+                                       eng::ScaleTo::create(kPopSeconds, sx, sy)));
+    Level_Num = n;
+    Level_Method();
+}
+
+void Level_Screen::Level_Method()
+{
+    kit::playEffect("Sparkle_S_7.mp3");
+    if (Level_Num < 1 || Level_Num > kLevels) return;
+    eng::Director::getInstance()->replaceScene(kLevelScenes[Level_Num](), kFadeSeconds);
+}
+
+void Level_Screen::Back_Click()
+{
+    Back_BTN->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * sx, kPopScale * sy),
+                                              eng::ScaleTo::create(kPopSeconds, sx, sy)));
+    kit::playEffect("Tap_5.mp3");
+    eng::Director::getInstance()->replaceScene(HelloWorld::createScene(), kFadeSeconds);
 }
