@@ -70,6 +70,10 @@ struct SwimmerSpec {
 };
 
 inline constexpr SwimmerSpec kFishSwimmers{SwimmerSpec::Kind::Fish, 0, 769};
+/// Clouds high in the sky, y 650..768 (dinner and kiss scenes).
+inline constexpr SwimmerSpec kHighClouds{SwimmerSpec::Kind::Cloud, 650, 119};
+/// Clouds along the top edge, y 700..768 (the meeting on the shore).
+inline constexpr SwimmerSpec kTopClouds{SwimmerSpec::Kind::Cloud, 700, 69};
 
 /// Seconds between two swimmers of one visit: 4 + 4·r/R, drawn once per scene.
 float swimmerInterval();

@@ -4,5 +4,5 @@
 /// Level 7.
 class Dinner_Screen : public LevelScene<Dinner_Screen> {
 protected:
-    Look look() const override { return {"Play_BG_8.png", "BG_Heart.plist"}; }
+    Look look() const override { return {"Play_BG_8.png", "BG_Heart.plist", kit::kHighClouds}; }
 };

@@ -4,5 +4,5 @@
 /// Level 8.
 class Kiss_Screen : public LevelScene<Kiss_Screen> {
 protected:
-    Look look() const override { return {"Play_BG_9.png", "BG_Heart.plist"}; }
+    Look look() const override { return {"Play_BG_9.png", "BG_Heart.plist", kit::kHighClouds}; }
 };
