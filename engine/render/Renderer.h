@@ -19,6 +19,9 @@ struct BlendFunc {
 };
 inline constexpr BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{0x302, 0x303};
 inline constexpr BlendFunc BlendFunc::ADDITIVE{0x302, 1};
+/// For pictures whose colours are already multiplied by their alpha
+/// (render-to-texture results).
+inline constexpr BlendFunc kBlendPremultiplied{1, 0x303};
 
 /// One corner of a quad: position in design space, texture coordinates (v = 0
 /// at the picture's top row), colour with alpha.
@@ -52,6 +55,37 @@ public:
     /// Reads the last finished frame as RGBA8 rows, top row first; false when
     /// this backend has no pixels.
     virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) { return false; }
+
+    // --- clipping ---------------------------------------------------------------
+    // Backends without a stencil or scissor draw clipped content unclipped.
+
+    /// Starts a stencil mask: what is drawn until `beginStencilContent` marks
+    /// the mask instead of colouring pixels. With `alphaThreshold` < 1 only
+    /// mask pixels whose alpha is above it count (0: every pixel that is not
+    /// fully transparent). Masks nest.
+    virtual void beginStencilMask(float alphaThreshold) {}
+    /// What is drawn from here to `endStencil` shows only inside the mask (or
+    /// only outside it when `inverted`), and inside every enclosing mask.
+    virtual void beginStencilContent(bool inverted) {}
+    virtual void endStencil() {}
+    /// Restricts drawing to an axis-aligned design-space rectangle (within any
+    /// enclosing one) until the matching `popClipRect`.
+    virtual void pushClipRect(Rect designRect) {}
+    virtual void popClipRect() {}
+
+    // --- render to texture ------------------------------------------------------
+
+    /// Redirects drawing into `target` (resized to the window's pixels, row 0
+    /// at the top like a picture, premultiplied alpha) until
+    /// `endRenderToTexture`. False when the backend cannot; callers then
+    /// draw straight to the screen.
+    virtual bool beginRenderToTexture(Texture& target) { return false; }
+    virtual void endRenderToTexture() {}
+    /// Indexed triangles (three indices each) in design space.
+    virtual void drawTriangles(Texture* texture, const std::vector<QuadVertex>& vertices,
+                               const std::vector<uint16_t>& indices, BlendFunc blend)
+    {
+    }
 };
 
 /// Writes RGBA8 rows (top row first) as a PNG file.

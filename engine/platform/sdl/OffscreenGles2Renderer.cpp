@@ -1,0 +1,58 @@
+#include "engine/platform/sdl/OffscreenGles2Renderer.h"
+
+#include "engine/platform/sdl/SdlGLView.h"
+#include "engine/platform/sdl/SdlHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace eng {
+
+std::unique_ptr<OffscreenGles2Renderer> OffscreenGles2Renderer::create(Size window, std::string* whyNot)
+{
+    auto fail = [&](const std::string& why) -> std::unique_ptr<OffscreenGles2Renderer> {
+        if (whyNot) *whyNot = why;
+        return nullptr;
+    };
+    // Never a visible window here, whatever the environment asks for.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL offscreen video: ") + SDL_GetError());
+    applySdlGLAttributes();
+    int w = std::max(1, int(window.width)), h = std::max(1, int(window.height));
+    SDL_Window* win = SDL_CreateWindow("offscreen", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!win) {
+        std::string why = std::string("offscreen window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(why);
+    }
+    SDL_GLContext ctx = SDL_GL_CreateContext(win);
+    if (!ctx) {
+        std::string why = std::string("GLES2 context: ") + SDL_GetError();
+        SDL_DestroyWindow(win);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(why);
+    }
+    SDL_GL_MakeCurrent(win, ctx);
+    std::unique_ptr<OffscreenGles2Renderer> r(new OffscreenGles2Renderer());
+    r->m_window = win;
+    r->m_context = ctx;
+    std::string why;
+    if (!r->initGL(true, &why)) return fail("GLES2 renderer: " + why);
+    return r;
+}
+
+OffscreenGles2Renderer::~OffscreenGles2Renderer()
+{
+    releaseGL(); // while the context is still current
+    if (m_context) SDL_GL_DeleteContext(m_context);
+    if (m_window) SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<Renderer> makeOffscreenGles2Renderer(Size window, std::string* whyNot)
+{
+    return OffscreenGles2Renderer::create(window, whyNot);
+}
+
+} // namespace eng

@@ -1,0 +1,608 @@
+#include "engine/render/gles2/Gles2Renderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture.h"
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <tuple>
+
+namespace eng {
+
+namespace {
+
+/// Quads per draw call at most: four vertices each must fit 16-bit indices.
+constexpr int kMaxBatchQuads = 16383;
+/// Stencil bits available for nested masks.
+constexpr int kStencilBits = 8;
+/// Alpha-test value meaning "keep every fragment".
+constexpr float kNoAlphaTest = -1.0f;
+
+const char* kVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform vec4 u_proj;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+    v_uv = a_uv;
+    v_color = a_color;
+}
+)";
+
+const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_tex;
+uniform float u_alphaMin;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    vec4 c = texture2D(u_tex, v_uv) * v_color;
+    if (c.a <= u_alphaMin) discard;
+    gl_FragColor = c;
+}
+)";
+
+/// The GL side of a Texture: its texture name, and for render targets the
+/// framebuffer object drawing into it.
+class GlTextureData : public TextureBackendData {
+public:
+    explicit GlTextureData(std::shared_ptr<Gles2Renderer::Life> life) : m_life(std::move(life)) {}
+    ~GlTextureData() override
+    {
+        if (!m_life->alive) return;
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (depthStencil) glDeleteRenderbuffers(1, &depthStencil);
+        if (name) glDeleteTextures(1, &name);
+    }
+    GLuint name = 0;
+    uint32_t version = 0;
+    GLuint fbo = 0, depthStencil = 0;
+    int width = 0, height = 0;
+    bool isTarget = false;
+    const std::shared_ptr<Gles2Renderer::Life>& life() const { return m_life; }
+
+private:
+    std::shared_ptr<Gles2Renderer::Life> m_life;
+};
+
+GLuint compile(GLenum type, const char* src, std::string& error)
+{
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[512] = {};
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        error = std::string("shader: ") + buf;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+void setTextureParams()
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+/// A colour texture plus a stencil-capable depth buffer attached to a new
+/// framebuffer object.
+bool makeFramebuffer(GLuint& fbo, GLuint colour, GLuint& depthStencil, int w, int h, bool packed)
+{
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    glGenRenderbuffers(1, &depthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+    if (packed) {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    } else {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    }
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+} // namespace
+
+Gles2Renderer::Gles2Renderer() : m_life(std::make_shared<Life>()) {}
+
+Gles2Renderer::~Gles2Renderer() { releaseGL(); }
+
+void Gles2Renderer::releaseGL()
+{
+    if (m_ready) {
+        destroyFrameBuffer();
+        GLuint bufs[] = {m_quadVbo, m_quadIbo, m_triVbo, m_triIbo};
+        glDeleteBuffers(4, bufs);
+        glDeleteTextures(1, &m_white);
+        glDeleteProgram(m_program);
+    }
+    m_ready = false;
+    m_haveFrame = false;
+    m_life->alive = false;
+    m_life = std::make_shared<Life>();
+    m_targets.clear();
+    m_batch.clear();
+}
+
+bool Gles2Renderer::initGL(bool offscreenFrames, std::string* whyNot)
+{
+    std::string error;
+    auto fail = [&](const std::string& why) {
+        if (whyNot) *whyNot = why;
+        return false;
+    };
+    if (!glGetString(GL_VERSION)) return fail("no current GL context");
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        return fail(error);
+    }
+    m_program = glCreateProgram();
+    glAttachShader(m_program, vs);
+    glAttachShader(m_program, fs);
+    glBindAttribLocation(m_program, 0, "a_pos");
+    glBindAttribLocation(m_program, 1, "a_uv");
+    glBindAttribLocation(m_program, 2, "a_color");
+    glLinkProgram(m_program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        glDeleteProgram(m_program);
+        m_program = 0;
+        return fail("shader program does not link");
+    }
+    m_locProj = glGetUniformLocation(m_program, "u_proj");
+    m_locTex = glGetUniformLocation(m_program, "u_tex");
+    m_locAlphaMin = glGetUniformLocation(m_program, "u_alphaMin");
+
+    // One index buffer serves every quad batch: 0 1 2, 2 1 3 per quad.
+    std::vector<uint16_t> idx(size_t(kMaxBatchQuads) * 6);
+    for (int q = 0; q < kMaxBatchQuads; ++q) {
+        uint16_t b = uint16_t(q * 4);
+        uint16_t* p = &idx[size_t(q) * 6];
+        p[0] = b;
+        p[1] = uint16_t(b + 1);
+        p[2] = uint16_t(b + 2);
+        p[3] = uint16_t(b + 2);
+        p[4] = uint16_t(b + 1);
+        p[5] = uint16_t(b + 3);
+    }
+    GLuint bufs[4];
+    glGenBuffers(4, bufs);
+    m_quadVbo = bufs[0];
+    m_quadIbo = bufs[1];
+    m_triVbo = bufs[2];
+    m_triIbo = bufs[3];
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint16_t)), idx.data(), GL_STATIC_DRAW);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &m_white);
+    glBindTexture(GL_TEXTURE_2D, m_white);
+    setTextureParams();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+
+    const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    m_packedDepthStencil = ext && std::strstr(ext, "GL_OES_packed_depth_stencil");
+    m_offscreen = offscreenFrames;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    m_ready = true;
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) log("GLES2 renderer: GL error 0x%x during set-up", e);
+    return true;
+}
+
+void Gles2Renderer::ensureFrameBuffer(int w, int h)
+{
+    if (m_frameFbo && w == m_frameW && h == m_frameH) return;
+    destroyFrameBuffer();
+    glGenTextures(1, &m_frameColor);
+    glBindTexture(GL_TEXTURE_2D, m_frameColor);
+    setTextureParams();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (!makeFramebuffer(m_frameFbo, m_frameColor, m_frameDepthStencil, w, h, m_packedDepthStencil))
+        log("GLES2 renderer: offscreen frame buffer %dx%d is incomplete", w, h);
+    m_frameW = w;
+    m_frameH = h;
+}
+
+void Gles2Renderer::destroyFrameBuffer()
+{
+    if (m_frameFbo) glDeleteFramebuffers(1, &m_frameFbo);
+    if (m_frameDepthStencil) glDeleteRenderbuffers(1, &m_frameDepthStencil);
+    if (m_frameColor) glDeleteTextures(1, &m_frameColor);
+    m_frameFbo = m_frameColor = m_frameDepthStencil = 0;
+    m_frameW = m_frameH = 0;
+}
+
+void Gles2Renderer::beginFrame(Size pixels, Size visible)
+{
+    m_drawCalls = 0;
+    m_quads = 0;
+    m_batch.clear();
+    m_targets.clear();
+    if (!m_ready) return;
+    int w = std::max(1, int(std::lround(pixels.width))), h = std::max(1, int(std::lround(pixels.height)));
+    TargetState frame;
+    if (m_offscreen) {
+        ensureFrameBuffer(w, h);
+        frame.fbo = m_frameFbo;
+    }
+    frame.pixels = {float(w), float(h)};
+    frame.visible = visible;
+    m_targets.push_back(frame);
+
+    glUseProgram(m_program);
+    glUniform1i(m_locTex, 0);
+    m_alphaMin = kNoAlphaTest;
+    glUniform1f(m_locAlphaMin, m_alphaMin);
+    glEnable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    applyTarget();
+    glStencilMask(0xff);
+    glClearColor(0, 0, 0, 1);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Gles2Renderer::applyTarget()
+{
+    const TargetState& t = target();
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glViewport(0, 0, GLsizei(t.pixels.width), GLsizei(t.pixels.height));
+    applyProjection();
+    applyScissor();
+    applyStencil();
+}
+
+void Gles2Renderer::applyProjection()
+{
+    const TargetState& t = target();
+    float vw = std::max(1.0f, t.visible.width), vh = std::max(1.0f, t.visible.height);
+    if (t.flipped)
+        glUniform4f(m_locProj, 2 / vw, -2 / vh, -1, 1);
+    else
+        glUniform4f(m_locProj, 2 / vw, 2 / vh, -1, -1);
+}
+
+void Gles2Renderer::applyScissor()
+{
+    const TargetState& t = target();
+    if (t.clips.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    Rect r = t.clips.back();
+    float kx = t.pixels.width / std::max(1.0f, t.visible.width);
+    float ky = t.pixels.height / std::max(1.0f, t.visible.height);
+    float x0 = std::floor(r.getMinX() * kx + 0.5f), x1 = std::floor(r.getMaxX() * kx + 0.5f);
+    float y0 = r.getMinY(), y1 = r.getMaxY();
+    if (t.flipped) {
+        float vh = t.visible.height;
+        std::tie(y0, y1) = std::pair(vh - y1, vh - y0);
+    }
+    y0 = std::floor(y0 * ky + 0.5f);
+    y1 = std::floor(y1 * ky + 0.5f);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(GLint(x0), GLint(y0), GLsizei(std::max(0.0f, x1 - x0)), GLsizei(std::max(0.0f, y1 - y0)));
+}
+
+void Gles2Renderer::applyStencil()
+{
+    const TargetState& t = target();
+    if (t.stencil.empty()) {
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    if (m_maskPass) {
+        uint8_t bit = t.stencil.back().bit;
+        glStencilMask(bit);
+        glStencilFunc(GL_ALWAYS, bit, bit);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        return;
+    }
+    GLuint mask = 0, ref = 0;
+    for (const StencilLevel& s : t.stencil) {
+        mask |= s.bit;
+        if (!s.inverted) ref |= s.bit;
+    }
+    glStencilMask(0);
+    glStencilFunc(GL_EQUAL, GLint(ref), mask);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void Gles2Renderer::applyBlend(BlendFunc blend)
+{
+    // Alpha accumulates as "over", so render targets end up premultiplied.
+    glBlendFuncSeparate(GLenum(blend.src), GLenum(blend.dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+unsigned Gles2Renderer::textureName(Texture* texture)
+{
+    if (!texture) return m_white;
+    auto* data = dynamic_cast<GlTextureData*>(texture->backendData());
+    if (data && data->life() != m_life) {
+        // Uploaded into a context that is gone.
+        texture->setBackendData(nullptr);
+        data = nullptr;
+    }
+    if (data && (data->isTarget || data->version == texture->version())) return data->name;
+    if (!data) {
+        auto fresh = std::make_unique<GlTextureData>(m_life);
+        data = fresh.get();
+        texture->setBackendData(std::move(fresh));
+    }
+    const std::vector<uint8_t>& px = texture->pixels();
+    int w = texture->width(), h = texture->height();
+    if (!data->name) glGenTextures(1, &data->name);
+    glBindTexture(GL_TEXTURE_2D, data->name);
+    setTextureParams();
+    if (w > 0 && h > 0 && px.size() >= size_t(w) * size_t(h) * 4)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    else {
+        const uint8_t clear[4] = {0, 0, 0, 0};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+    }
+    data->version = texture->version();
+    data->width = w;
+    data->height = h;
+    return data->name;
+}
+
+void Gles2Renderer::drawQuad(Texture* texture, const QuadVertex (&v)[4], BlendFunc blend)
+{
+    if (!m_ready || m_targets.empty()) return;
+    unsigned name = textureName(texture);
+    if (!m_batch.empty() &&
+        (name != m_batchTexture || !(blend == m_batchBlend) || m_batch.size() >= size_t(kMaxBatchQuads) * 4))
+        flush();
+    m_batchTexture = name;
+    m_batchBlend = blend;
+    for (const QuadVertex& q : v)
+        m_batch.push_back({q.pos.x, q.pos.y, q.u, q.v, q.color.r, q.color.g, q.color.b, q.color.a});
+    ++m_quads;
+}
+
+void Gles2Renderer::flush()
+{
+    if (m_batch.empty()) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_batchTexture);
+    applyBlend(m_batchBlend);
+    glBindBuffer(GL_ARRAY_BUFFER, m_quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_batch.size() * sizeof(GpuVertex)), m_batch.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIbo);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
+                          reinterpret_cast<void*>(offsetof(GpuVertex, r)));
+    GLsizei quads = GLsizei(m_batch.size() / 4);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    ++m_drawCalls;
+    m_batch.clear();
+}
+
+void Gles2Renderer::drawTriangles(Texture* texture, const std::vector<QuadVertex>& vertices,
+                                  const std::vector<uint16_t>& indices, BlendFunc blend)
+{
+    if (!m_ready || m_targets.empty() || vertices.empty() || indices.empty()) return;
+    flush();
+    std::vector<GpuVertex> gv;
+    gv.reserve(vertices.size());
+    for (const QuadVertex& q : vertices)
+        gv.push_back({q.pos.x, q.pos.y, q.u, q.v, q.color.r, q.color.g, q.color.b, q.color.a});
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textureName(texture));
+    applyBlend(blend);
+    glBindBuffer(GL_ARRAY_BUFFER, m_triVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(gv.size() * sizeof(GpuVertex)), gv.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_triIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
+                          reinterpret_cast<void*>(offsetof(GpuVertex, r)));
+    glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+    ++m_drawCalls;
+}
+
+void Gles2Renderer::fillScreen(Color4B color)
+{
+    if (!m_ready || m_targets.empty()) return;
+    Size v = target().visible;
+    QuadVertex q[4] = {{{0, 0}, 0, 1, color},
+                       {{v.width, 0}, 1, 1, color},
+                       {{0, v.height}, 0, 0, color},
+                       {{v.width, v.height}, 1, 0, color}};
+    drawQuad(nullptr, q, BlendFunc::ALPHA_NON_PREMULTIPLIED);
+}
+
+void Gles2Renderer::endFrame()
+{
+    if (m_ready) {
+        flush();
+        m_haveFrame = true;
+    }
+    m_lastDrawCalls = m_drawCalls;
+    m_lastQuads = m_quads;
+}
+
+bool Gles2Renderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba)
+{
+    if (!m_ready || !m_haveFrame) return false;
+    flush();
+    GLuint fbo = m_offscreen ? m_frameFbo : 0;
+    int w = m_offscreen ? m_frameW : 0, h = m_offscreen ? m_frameH : 0;
+    if (!m_offscreen) {
+        GLint vp[4] = {};
+        glGetIntegerv(GL_VIEWPORT, vp);
+        w = vp[2];
+        h = vp[3];
+    }
+    if (w <= 0 || h <= 0) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    std::vector<uint8_t> bottomUp(size_t(w) * size_t(h) * 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    if (!m_targets.empty()) glBindFramebuffer(GL_FRAMEBUFFER, target().fbo);
+    if (glGetError() != GL_NO_ERROR) return false;
+    rgba.resize(bottomUp.size());
+    const size_t row = size_t(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&rgba[size_t(y) * row], &bottomUp[size_t(h - 1 - y) * row], row);
+    // The window is opaque whatever alpha the drawing left behind.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    width = w;
+    height = h;
+    return true;
+}
+
+// --- clipping -------------------------------------------------------------------
+
+void Gles2Renderer::beginStencilMask(float alphaThreshold)
+{
+    if (!m_ready || m_targets.empty()) return;
+    flush();
+    TargetState& t = target();
+    int level = int(t.stencil.size());
+    if (level >= kStencilBits) log("GLES2 renderer: more than %d nested clipping masks", kStencilBits);
+    uint8_t bit = uint8_t(1u << std::min(level, kStencilBits - 1));
+    t.stencil.push_back({bit, false});
+    m_maskPass = true;
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(bit);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    applyStencil();
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    m_alphaMin = alphaThreshold < 1 ? alphaThreshold : kNoAlphaTest;
+    glUniform1f(m_locAlphaMin, m_alphaMin);
+}
+
+void Gles2Renderer::beginStencilContent(bool inverted)
+{
+    if (!m_ready || m_targets.empty() || target().stencil.empty()) return;
+    flush();
+    target().stencil.back().inverted = inverted;
+    m_maskPass = false;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    m_alphaMin = kNoAlphaTest;
+    glUniform1f(m_locAlphaMin, m_alphaMin);
+    applyStencil();
+}
+
+void Gles2Renderer::endStencil()
+{
+    if (!m_ready || m_targets.empty() || target().stencil.empty()) return;
+    flush();
+    target().stencil.pop_back();
+    m_maskPass = false;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    m_alphaMin = kNoAlphaTest;
+    glUniform1f(m_locAlphaMin, m_alphaMin);
+    applyStencil();
+}
+
+void Gles2Renderer::pushClipRect(Rect r)
+{
+    if (!m_ready || m_targets.empty()) return;
+    flush();
+    TargetState& t = target();
+    if (!t.clips.empty()) {
+        const Rect& o = t.clips.back();
+        float x0 = std::max(r.getMinX(), o.getMinX()), y0 = std::max(r.getMinY(), o.getMinY());
+        float x1 = std::min(r.getMaxX(), o.getMaxX()), y1 = std::min(r.getMaxY(), o.getMaxY());
+        r = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    }
+    t.clips.push_back(r);
+    applyScissor();
+}
+
+void Gles2Renderer::popClipRect()
+{
+    if (!m_ready || m_targets.empty() || target().clips.empty()) return;
+    flush();
+    target().clips.pop_back();
+    applyScissor();
+}
+
+// --- render to texture -------------------------------------------------------------
+
+bool Gles2Renderer::beginRenderToTexture(Texture& tex)
+{
+    if (!m_ready || m_targets.empty()) return false;
+    flush();
+    const TargetState& frame = m_targets.front();
+    int w = int(frame.pixels.width), h = int(frame.pixels.height);
+    auto* data = dynamic_cast<GlTextureData*>(tex.backendData());
+    if (!data || data->life() != m_life || !data->isTarget || data->width != w || data->height != h) {
+        auto fresh = std::make_unique<GlTextureData>(m_life);
+        data = fresh.get();
+        tex.setBackendData(std::move(fresh));
+        data->isTarget = true;
+        data->width = w;
+        data->height = h;
+        glGenTextures(1, &data->name);
+        glBindTexture(GL_TEXTURE_2D, data->name);
+        setTextureParams();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        if (!makeFramebuffer(data->fbo, data->name, data->depthStencil, w, h, m_packedDepthStencil)) {
+            log("GLES2 renderer: render target %dx%d is incomplete", w, h);
+            tex.setBackendData(nullptr);
+            applyTarget();
+            return false;
+        }
+    }
+    TargetState t;
+    t.fbo = data->fbo;
+    t.pixels = frame.pixels;
+    t.visible = frame.visible;
+    t.flipped = true;
+    m_targets.push_back(t);
+    m_maskPass = false;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    applyTarget();
+    glStencilMask(0xff);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClearColor(0, 0, 0, 1);
+    return true;
+}
+
+void Gles2Renderer::endRenderToTexture()
+{
+    if (!m_ready || m_targets.size() < 2) return;
+    flush();
+    m_targets.pop_back();
+    applyTarget();
+}
+
+} // namespace eng

@@ -1,0 +1,115 @@
+#pragma once
+#include "engine/render/Renderer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+/// Draws through OpenGL ES 2 in the context that is current when `initGL`
+/// runs (a window's or an offscreen one). Consecutive quads that share a
+/// texture and a blend mode go out as one draw call. Pictures are uploaded
+/// the first time they are drawn and their GL textures are deleted when the
+/// Texture dies (the cache drops unused ones after a scene switch).
+class Gles2Renderer : public Renderer {
+public:
+    Gles2Renderer();
+    ~Gles2Renderer() override;
+
+    /// Compiles the shaders and makes the buffers; a GLES2 context must be
+    /// current. With `offscreenFrames` each frame is drawn into a framebuffer
+    /// object of the window's pixel size that stays readable after the frame
+    /// (no window needed); otherwise into the default framebuffer. False with
+    /// a reason when the context lacks something.
+    bool initGL(bool offscreenFrames, std::string* whyNot = nullptr);
+    bool isReady() const { return m_ready; }
+    /// Deletes every GL object it made (the context must still be current)
+    /// and stops drawing; textures that outlive this leave their GL names to
+    /// the dying context. Call before the context is destroyed.
+    void releaseGL();
+
+    void beginFrame(Size pixels, Size visible) override;
+    void drawQuad(Texture* texture, const QuadVertex (&v)[4], BlendFunc blend) override;
+    void fillScreen(Color4B color) override;
+    void endFrame() override;
+
+    int drawCallsLastFrame() const override { return m_lastDrawCalls; }
+    int quadsLastFrame() const override { return m_lastQuads; }
+    bool isReal() const override { return m_ready; }
+    bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
+
+    void beginStencilMask(float alphaThreshold) override;
+    void beginStencilContent(bool inverted) override;
+    void endStencil() override;
+    void pushClipRect(Rect designRect) override;
+    void popClipRect() override;
+
+    bool beginRenderToTexture(Texture& target) override;
+    void endRenderToTexture() override;
+    void drawTriangles(Texture* texture, const std::vector<QuadVertex>& vertices,
+                       const std::vector<uint16_t>& indices, BlendFunc blend) override;
+
+    /// Shared with texture backend data so a texture that outlives the
+    /// renderer does not touch a dead context.
+    struct Life {
+        bool alive = true;
+    };
+
+private:
+    struct GpuVertex {
+        float x, y, u, v;
+        uint8_t r, g, b, a;
+    };
+    struct StencilLevel {
+        uint8_t bit;
+        bool inverted;
+    };
+    /// Where drawing goes: the frame (window or frame buffer object) or a
+    /// texture; each keeps its own clip and stencil stacks.
+    struct TargetState {
+        unsigned fbo = 0;
+        Size pixels;
+        Size visible;
+        bool flipped = false; ///< row 0 at the top (textures)
+        std::vector<Rect> clips;
+        std::vector<StencilLevel> stencil;
+    };
+
+    bool m_ready = false;
+    bool m_offscreen = false;
+    std::shared_ptr<Life> m_life;
+    unsigned m_program = 0;
+    int m_locProj = -1, m_locTex = -1, m_locAlphaMin = -1;
+    unsigned m_quadVbo = 0, m_quadIbo = 0, m_triVbo = 0, m_triIbo = 0;
+    unsigned m_white = 0;
+    bool m_packedDepthStencil = false;
+
+    // Frame buffer object of offscreen frames.
+    unsigned m_frameFbo = 0, m_frameColor = 0, m_frameDepthStencil = 0;
+    int m_frameW = 0, m_frameH = 0;
+    bool m_haveFrame = false;
+
+    std::vector<TargetState> m_targets;
+    std::vector<GpuVertex> m_batch;
+    unsigned m_batchTexture = 0;
+    BlendFunc m_batchBlend;
+    bool m_maskPass = false;
+    float m_alphaMin = -1;
+
+    int m_drawCalls = 0, m_quads = 0, m_lastDrawCalls = 0, m_lastQuads = 0;
+
+    unsigned textureName(Texture* texture);
+    void flush();
+    void applyTarget();
+    void applyProjection();
+    void applyScissor();
+    void applyStencil();
+    void applyBlend(BlendFunc blend);
+    void ensureFrameBuffer(int w, int h);
+    void destroyFrameBuffer();
+    TargetState& target() { return m_targets.back(); }
+};
+
+} // namespace eng
