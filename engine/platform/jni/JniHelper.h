@@ -13,8 +13,7 @@ namespace eng {
 /// includes <jni.h> itself converts them back (see `JniHelper.cpp`).
 ///
 /// With no VM set (desktop and headless builds) every lookup fails quietly.
-/// Not thread-safe to set the VM while other threads call in; set it once at
-/// load time.
+/// The VM is normally set once, at load time; any thread may then call in.
 class JniHelper {
 public:
     struct Vm;      ///< stands for JavaVM
