@@ -2,6 +2,7 @@
 
 #include "engine/director/Engine.h"
 #include "engine/director/EventDispatcher.h"
+#include "engine/ui/TouchInterceptor.h"
 
 namespace eng {
 
@@ -33,28 +34,47 @@ void Button::onEnter()
     auto* l = EventListenerTouchOneByOne::create();
     m_listener = l;
     l->setSwallowTouches(true);
+    // Inside a scroll view the touch is shared: the view sees it too, and
+    // once it becomes a drag the button lets go (no click).
     l->onTouchBegan = [this](Touch* t, Event*) {
         if (!m_touchEnabled || !hitTest(t->getLocation())) return false;
+        m_touchTaken = false;
         setHighlighted(true);
+        if (TouchInterceptor* ic = TouchInterceptor::find(this))
+            ic->interceptTouch(EventDispatcher::TouchPhase::Began, t);
         return true;
     };
-    l->onTouchMoved = [this](Touch* t, Event*) { setHighlighted(hitTest(t->getLocation())); };
+    l->onTouchMoved = [this](Touch* t, Event*) {
+        if (TouchInterceptor* ic = TouchInterceptor::find(this)) {
+            ic->interceptTouch(EventDispatcher::TouchPhase::Moved, t);
+            if (ic->isDragging()) m_touchTaken = true;
+        }
+        setHighlighted(!m_touchTaken && hitTest(t->getLocation()));
+    };
     l->onTouchEnded = [this](Touch* t, Event*) {
-        bool inside = hitTest(t->getLocation());
+        if (TouchInterceptor* ic = TouchInterceptor::find(this))
+            ic->interceptTouch(EventDispatcher::TouchPhase::Ended, t);
+        bool click = !m_touchTaken && m_touchEnabled && hitTest(t->getLocation());
         setHighlighted(false);
-        if (inside && m_onClick) {
+        if (click && m_onClick) {
             RefPtr<Button> keep(this);
             auto cb = m_onClick;
             cb(this);
         }
     };
-    l->onTouchCancelled = [this](Touch*, Event*) { setHighlighted(false); };
+    l->onTouchCancelled = [this](Touch* t, Event*) {
+        if (TouchInterceptor* ic = TouchInterceptor::find(this))
+            ic->interceptTouch(EventDispatcher::TouchPhase::Cancelled, t);
+        setHighlighted(false);
+    };
     events.addEventListenerWithSceneGraphPriority(l, this);
 }
 
 bool Button::hitTest(Vec2 worldPoint) const
 {
     if (!isVisibleInTree()) return false;
+    // A button scrolled out of its view is hidden there and cannot be hit.
+    if (TouchInterceptor* ic = TouchInterceptor::find(this); ic && !ic->showsWorldPoint(worldPoint)) return false;
     Vec2 local = convertToNodeSpace(worldPoint);
     return Rect(0, 0, m_contentSize.width, m_contentSize.height).containsPoint(local);
 }

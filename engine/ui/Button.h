@@ -34,6 +34,7 @@ private:
     ClickCallback m_onClick;
     bool m_touchEnabled = true;
     bool m_pressedNow = false;
+    bool m_touchTaken = false; ///< the enclosing scroll view made this touch a drag
     RefPtr<EventListenerTouchOneByOne> m_listener;
     void setHighlighted(bool on);
 };

@@ -18,6 +18,10 @@ std::unique_ptr<OffscreenGles2Renderer> OffscreenGles2Renderer::create(Size wind
     // Never a visible window here, whatever the environment asks for.
     if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL offscreen video: ") + SDL_GetError());
+    // One extra hold on the GL library for the whole process, so closing
+    // this window does not unload the driver (see the destructor).
+    static const bool s_glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!s_glLoaded) return fail(std::string("GL library: ") + SDL_GetError());
     applySdlGLAttributes();
     int w = std::max(1, int(window.width)), h = std::max(1, int(window.height));
     SDL_Window* win = SDL_CreateWindow("offscreen", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -47,7 +51,9 @@ OffscreenGles2Renderer::~OffscreenGles2Renderer()
     releaseGL(); // while the context is still current
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem stays up for the rest of the process: shutting it
+    // down unloads the GL driver, and the next context (tests make many)
+    // would load it all over again.
 }
 
 std::unique_ptr<Renderer> makeOffscreenGles2Renderer(Size window, std::string* whyNot)

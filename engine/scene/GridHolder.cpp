@@ -1,0 +1,102 @@
+#include "engine/scene/GridHolder.h"
+
+#include "engine/director/Director.h"
+#include "engine/director/Engine.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+/// Eye distance for a 60° vertical field of view: (h / 2) / tan(30°).
+constexpr float kEyeDistancePerHeight = 0.8660254f;
+/// A vertex may not come closer than this fraction of the eye distance.
+constexpr float kNearestFraction = 0.9f;
+} // namespace
+
+GridHolder::GridHolder() = default;
+GridHolder::~GridHolder() = default;
+
+GridHolder* GridHolder::create() { return createNode<GridHolder>(); }
+
+void GridHolder::setGrid(int columns, int rows)
+{
+    m_columns = std::max(1, columns);
+    m_rows = std::max(1, rows);
+    m_area = Engine::get() ? Engine::get()->director().getVisibleSize() : Size{1024, 768};
+    m_heights.assign(size_t(m_columns + 1) * size_t(m_rows + 1), 0.0f);
+}
+
+void GridHolder::removeGrid()
+{
+    m_columns = m_rows = 0;
+    m_heights.clear();
+}
+
+Vec2 GridHolder::restPosition(int i, int j) const
+{
+    if (!hasGrid()) return {};
+    return {m_area.width * float(i) / float(m_columns), m_area.height * float(j) / float(m_rows)};
+}
+
+void GridHolder::setVertexHeight(int i, int j, float z)
+{
+    if (!hasGrid() || i < 0 || j < 0 || i > m_columns || j > m_rows) return;
+    m_heights[index(i, j)] = z;
+}
+
+float GridHolder::vertexHeight(int i, int j) const
+{
+    if (!hasGrid() || i < 0 || j < 0 || i > m_columns || j > m_rows) return 0;
+    return m_heights[index(i, j)];
+}
+
+Vec2 GridHolder::drawnPosition(int i, int j) const
+{
+    Vec2 p = restPosition(i, j);
+    float eye = m_area.height * kEyeDistancePerHeight;
+    float z = std::min(vertexHeight(i, j), eye * kNearestFraction);
+    float k = eye / (eye - z);
+    Vec2 c{m_area.width / 2, m_area.height / 2};
+    return c + (p - c) * k;
+}
+
+void GridHolder::visit(Renderer& renderer, const AffineTransform& parentToWorld)
+{
+    if (!m_visible) return;
+    if (!hasGrid()) {
+        Node::visit(renderer, parentToWorld);
+        return;
+    }
+    if (!m_target) m_target = RefPtr<Texture>::adopt(new Texture("grid-target", 1, 1, {0, 0, 0, 0}));
+    if (!renderer.beginRenderToTexture(*m_target)) {
+        Node::visit(renderer, parentToWorld);
+        return;
+    }
+    Node::visit(renderer, parentToWorld);
+    renderer.endRenderToTexture();
+
+    std::vector<QuadVertex> verts;
+    verts.reserve(m_heights.size());
+    const Color4B white(255, 255, 255, 255);
+    for (int j = 0; j <= m_rows; ++j)
+        for (int i = 0; i <= m_columns; ++i) {
+            Vec2 rest = restPosition(i, j);
+            // The texture's row 0 is the top of the screen.
+            verts.push_back({drawnPosition(i, j), rest.x / m_area.width, 1 - rest.y / m_area.height, white});
+        }
+    std::vector<uint16_t> idx;
+    idx.reserve(size_t(m_columns) * size_t(m_rows) * 6);
+    for (int j = 0; j < m_rows; ++j)
+        for (int i = 0; i < m_columns; ++i) {
+            auto a = uint16_t(index(i, j)), b = uint16_t(index(i + 1, j));
+            auto c = uint16_t(index(i, j + 1)), d = uint16_t(index(i + 1, j + 1));
+            idx.insert(idx.end(), {a, b, c, c, b, d});
+        }
+    renderer.drawTriangles(m_target.get(), verts, idx, kBlendPremultiplied);
+}
+
+} // namespace eng

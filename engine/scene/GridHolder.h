@@ -1,0 +1,49 @@
+#pragma once
+#include "engine/scene/Node.h"
+
+#include <vector>
+
+namespace eng {
+
+class Texture;
+
+/// Draws its children through a deformable grid laid over the visible design
+/// area: the children are first drawn into a texture of the window's size,
+/// which is then drawn as a mesh whose vertices grid effects move. Without a
+/// grid (or on a renderer that cannot draw into textures) the children draw
+/// as usual.
+class GridHolder : public Node {
+public:
+    static GridHolder* create();
+    ~GridHolder() override;
+
+    /// Starts a grid of `columns` × `rows` cells, every vertex at rest.
+    void setGrid(int columns, int rows);
+    void removeGrid();
+    bool hasGrid() const { return m_columns > 0; }
+    int gridColumns() const { return m_columns; }
+    int gridRows() const { return m_rows; }
+
+    /// Vertex (i, j), 0 ≤ i ≤ columns, 0 ≤ j ≤ rows, in design space at rest.
+    Vec2 restPosition(int i, int j) const;
+    /// Height of vertex (i, j) above the screen, in design points; a raised
+    /// vertex looks nearer (perspective seen from the screen's centre).
+    void setVertexHeight(int i, int j, float z);
+    float vertexHeight(int i, int j) const;
+    /// Where vertex (i, j) is drawn.
+    Vec2 drawnPosition(int i, int j) const;
+
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
+
+public:
+    GridHolder();
+
+private:
+    int m_columns = 0, m_rows = 0;
+    Size m_area; ///< visible design size when the grid was made
+    std::vector<float> m_heights;
+    RefPtr<Texture> m_target;
+    size_t index(int i, int j) const { return size_t(j) * size_t(m_columns + 1) + size_t(i); }
+};
+
+} // namespace eng

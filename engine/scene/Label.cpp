@@ -1,0 +1,297 @@
+#include "engine/scene/Label.h"
+
+#include "engine/base/Log.h"
+#include "engine/director/Engine.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace eng {
+
+namespace {
+
+/// Widest outline and blur we draw, in pixels (keeps rasterising cheap).
+constexpr int kMaxEffectPixels = 16;
+
+using Mask = std::vector<uint8_t>;
+
+std::set<std::string>& reportedFonts()
+{
+    static std::set<std::string> s;
+    return s;
+}
+
+/// Every pixel takes the largest value within `r` pixels (a round brush).
+Mask dilate(const Mask& m, int w, int h, int r)
+{
+    Mask out(m.size(), 0);
+    std::vector<std::pair<int, int>> offsets;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+            if (dx * dx + dy * dy <= r * r + r) offsets.emplace_back(dx, dy);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t best = 0;
+            for (auto [dx, dy] : offsets) {
+                int sx = x + dx, sy = y + dy;
+                if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+                best = std::max(best, m[size_t(sy) * size_t(w) + size_t(sx)]);
+                if (best == 255) break;
+            }
+            out[size_t(y) * size_t(w) + size_t(x)] = best;
+        }
+    return out;
+}
+
+/// Box blur of radius `r`, horizontal then vertical.
+Mask blur(const Mask& m, int w, int h, int r)
+{
+    if (r <= 0) return m;
+    Mask tmp(m.size()), out(m.size());
+    const int n = 2 * r + 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int sum = 0;
+            for (int k = -r; k <= r; ++k) {
+                int sx = std::clamp(x + k, 0, w - 1);
+                sum += (x + k >= 0 && x + k < w) ? m[size_t(y) * size_t(w) + size_t(sx)] : 0;
+            }
+            tmp[size_t(y) * size_t(w) + size_t(x)] = uint8_t(sum / n);
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int sum = 0;
+            for (int k = -r; k <= r; ++k) {
+                int sy = y + k;
+                if (sy >= 0 && sy < h) sum += tmp[size_t(sy) * size_t(w) + size_t(x)];
+            }
+            out[size_t(y) * size_t(w) + size_t(x)] = uint8_t(sum / n);
+        }
+    return out;
+}
+
+/// Paints `color` through `mask` over `canvas` (straight, not premultiplied).
+void over(std::vector<uint8_t>& canvas, const Mask& mask, Color4B color)
+{
+    for (size_t i = 0; i < mask.size(); ++i) {
+        float a = float(mask[i]) / 255.0f * float(color.a) / 255.0f;
+        if (a <= 0) continue;
+        uint8_t* p = &canvas[i * 4];
+        float da = float(p[3]) / 255.0f;
+        float oa = a + da * (1 - a);
+        auto mix = [&](uint8_t src, uint8_t dst) {
+            return uint8_t(std::lround((float(src) * a + float(dst) * da * (1 - a)) / oa));
+        };
+        p[0] = mix(color.r, p[0]);
+        p[1] = mix(color.g, p[1]);
+        p[2] = mix(color.b, p[2]);
+        p[3] = uint8_t(std::lround(oa * 255));
+    }
+}
+
+} // namespace
+
+Label::Label() { m_anchor = {0.5f, 0.5f}; }
+
+Label::~Label() { closeFont(); }
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
+                            TextHAlignment alignment)
+{
+    return createNode<Label>(text, fontFile, fontSize, dimensions, alignment);
+}
+
+bool Label::init(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
+                 TextHAlignment alignment)
+{
+    m_text = text;
+    m_fontFile = fontFile;
+    m_fontSize = fontSize;
+    m_dimensions = dimensions;
+    m_alignment = alignment;
+    openFont();
+    render();
+    return true;
+}
+
+void Label::openFont()
+{
+    closeFont();
+    Engine* e = Engine::get();
+    m_fontPath = e ? e->files().fullPathForFilename(m_fontFile) : m_fontFile;
+    if (m_fontPath.empty()) {
+        if (reportedFonts().insert(m_fontFile).second) log("Missing font: %s", m_fontFile.c_str());
+        return;
+    }
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        if (reportedFonts().insert(m_fontFile).second) log("Cannot start the font renderer: %s", TTF_GetError());
+        return;
+    }
+    m_font = TTF_OpenFont(m_fontPath.c_str(), std::max(1, int(std::lround(m_fontSize))));
+    if (!m_font && reportedFonts().insert(m_fontFile).second)
+        log("Cannot open font %s: %s", m_fontFile.c_str(), TTF_GetError());
+}
+
+void Label::closeFont()
+{
+    if (m_font) TTF_CloseFont(m_font);
+    m_font = nullptr;
+}
+
+void Label::setString(const std::string& text)
+{
+    if (text == m_text) return;
+    m_text = text;
+    render();
+}
+
+void Label::setTextColor(Color4B color)
+{
+    m_textColor = color;
+    render();
+}
+
+void Label::enableOutline(Color4B color, int width)
+{
+    m_outlineColor = color;
+    m_outlineWidth = std::clamp(width, 0, kMaxEffectPixels);
+    render();
+}
+
+void Label::enableShadow(Color4B color, Size offset, int blurRadius)
+{
+    m_shadow = true;
+    m_shadowColor = color;
+    m_shadowOffset = offset;
+    m_shadowBlur = std::clamp(blurRadius, 0, kMaxEffectPixels);
+    render();
+}
+
+void Label::disableEffects()
+{
+    m_outlineWidth = 0;
+    m_shadow = false;
+    render();
+}
+
+void Label::setAlignment(TextHAlignment alignment)
+{
+    m_alignment = alignment;
+    render();
+}
+
+void Label::setDimensions(float width, float height)
+{
+    m_dimensions = {std::max(0.0f, width), std::max(0.0f, height)};
+    render();
+}
+
+void Label::setFontSize(float size)
+{
+    if (size == m_fontSize) return;
+    m_fontSize = size;
+    if (!m_fontPath.empty()) openFont();
+    render();
+}
+
+void Label::render()
+{
+    const int fixedW = int(std::lround(m_dimensions.width)), fixedH = int(std::lround(m_dimensions.height));
+    if (!m_font || m_text.empty()) {
+        m_texture = nullptr;
+        setContentSize({float(fixedW), float(fixedH)});
+        return;
+    }
+    const int pad = m_outlineWidth;
+    const int wrap = fixedW > 0 ? std::max(1, fixedW - 2 * pad) : 0;
+    int align = m_alignment == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
+                : m_alignment == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
+                                                       : TTF_WRAPPED_ALIGN_LEFT;
+    TTF_SetFontWrappedAlign(m_font, align);
+    SDL_Surface* raw = TTF_RenderUTF8_Blended_Wrapped(m_font, m_text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                      Uint32(wrap));
+    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    if (!s) {
+        log("Label: cannot draw text with %s: %s", m_fontFile.c_str(), TTF_GetError());
+        m_texture = nullptr;
+        setContentSize({float(fixedW), float(fixedH)});
+        return;
+    }
+    const int tw = s->w, th = s->h;
+
+    // Shadow reach beyond the text (free-size labels grow to show it).
+    int sx = 0, sy = 0, blurR = 0;
+    if (m_shadow) {
+        sx = int(std::lround(m_shadowOffset.width));
+        sy = int(std::lround(-m_shadowOffset.height)); // picture rows go down
+        blurR = m_shadowBlur;
+    }
+    const int extraL = m_shadow ? std::max(0, blurR - sx) : 0, extraR = m_shadow ? std::max(0, sx + blurR) : 0;
+    const int extraT = m_shadow ? std::max(0, blurR - sy) : 0, extraB = m_shadow ? std::max(0, sy + blurR) : 0;
+    const int W = fixedW > 0 ? fixedW : tw + 2 * pad + extraL + extraR;
+    const int H = fixedH > 0 ? fixedH : th + 2 * pad + extraT + extraB;
+    int bx = pad + extraL;
+    if (fixedW > 0) {
+        if (m_alignment == TextHAlignment::CENTER) bx = (W - tw) / 2;
+        if (m_alignment == TextHAlignment::RIGHT) bx = W - tw - pad;
+    }
+    const int by = pad + (fixedH > 0 ? 0 : extraT);
+
+    const size_t n = size_t(W) * size_t(H);
+    Mask text(n, 0);
+    SDL_LockSurface(s);
+    for (int y = 0; y < th; ++y) {
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+        for (int x = 0; x < tw; ++x) {
+            int cx = bx + x, cy = by + y;
+            if (cx < 0 || cy < 0 || cx >= W || cy >= H) continue;
+            text[size_t(cy) * size_t(W) + size_t(cx)] = row[size_t(x) * 4 + 3];
+        }
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+
+    Mask outline = pad > 0 ? dilate(text, W, H, pad) : Mask();
+    std::vector<uint8_t> px(n * 4, 0);
+    if (m_shadow) {
+        const Mask& shape = pad > 0 ? outline : text;
+        Mask moved(n, 0);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                int fx = x - sx, fy = y - sy;
+                if (fx < 0 || fy < 0 || fx >= W || fy >= H) continue;
+                moved[size_t(y) * size_t(W) + size_t(x)] = shape[size_t(fy) * size_t(W) + size_t(fx)];
+            }
+        over(px, blur(moved, W, H, blurR), m_shadowColor);
+    }
+    if (pad > 0) over(px, outline, m_outlineColor);
+    over(px, text, m_textColor);
+
+    if (m_texture)
+        m_texture->setPixels(W, H, std::move(px));
+    else
+        m_texture = RefPtr<Texture>::adopt(new Texture("label:" + m_fontFile, W, H, std::move(px)));
+    setContentSize({float(W), float(H)});
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& m)
+{
+    if (!m_texture || m_opacity == 0) return;
+    float w = m_contentSize.width, h = m_contentSize.height;
+    Color4B c(m_color, m_opacity);
+    QuadVertex q[4] = {{m.apply({0, 0}), 0, 1, c},
+                       {m.apply({w, 0}), 1, 1, c},
+                       {m.apply({0, h}), 0, 0, c},
+                       {m.apply({w, h}), 1, 0, c}};
+    renderer.drawQuad(m_texture.get(), q, BlendFunc::ALPHA_NON_PREMULTIPLIED);
+}
+
+} // namespace eng

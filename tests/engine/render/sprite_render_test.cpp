@@ -1,0 +1,197 @@
+// Pixels of real offscreen frames: where a sprite lands for each part of its
+// transform, in which order overlapping sprites draw, and how they batch.
+#include "tests/engine/render/OffscreenFixture.h"
+
+#include "engine/render/TextureCache.h"
+
+using namespace eng;
+using namespace rtest;
+
+namespace {
+
+struct Probe {
+    int x, y;
+    Rgba want;
+};
+
+struct TransformCase {
+    const char* name;
+    Vec2 position;
+    Vec2 anchor;
+    float rotation = 0;
+    float scaleX = 1, scaleY = 1;
+    float skewX = 0;
+    bool flipX = false;
+    uint8_t opacity = 255;
+    std::vector<Probe> probes;
+};
+
+std::ostream& operator<<(std::ostream& os, const TransformCase& c) { return os << c.name; }
+
+class SpriteTransform : public OffscreenFixture, public ::testing::WithParamInterface<TransformCase> {};
+
+// The picture is 20 × 10: left half red, right half blue.
+const TransformCase kCases[] = {
+    {"anchor_lower_left", {10, 10}, {0, 0}, 0, 1, 1, 0, false, 255,
+     {{15, 15, kRed}, {25, 15, kBlue}, {5, 15, kBlack}, {15, 25, kBlack}}},
+    {"anchor_upper_right", {40, 30}, {1, 1}, 0, 1, 1, 0, false, 255,
+     {{25, 25, kRed}, {35, 25, kBlue}, {15, 25, kBlack}, {35, 33, kBlack}}},
+    {"anchor_centre", {32, 24}, {0.5f, 0.5f}, 0, 1, 1, 0, false, 255,
+     {{27, 24, kRed}, {37, 24, kBlue}, {20, 24, kBlack}, {44, 24, kBlack}}},
+    {"flip_x_mirrors_the_picture", {32, 24}, {0.5f, 0.5f}, 0, 1, 1, 0, true, 255,
+     {{27, 24, kBlue}, {37, 24, kRed}}},
+    {"rotation_90_turns_clockwise", {32, 24}, {0.5f, 0.5f}, 90, 1, 1, 0, false, 255,
+     {{32, 30, kRed}, {32, 18, kBlue}, {24, 24, kBlack}, {40, 24, kBlack}}},
+    {"scale_x_stretches", {2, 2}, {0, 0}, 0, 2, 1, 0, false, 255,
+     {{20, 5, kRed}, {30, 5, kBlue}, {45, 5, kBlack}, {20, 15, kBlack}}},
+    {"scale_y_stretches", {2, 2}, {0, 0}, 0, 1, 3, 0, false, 255,
+     {{5, 28, kRed}, {18, 28, kBlue}, {5, 35, kBlack}}},
+    {"skew_x_shears_the_top", {10, 10}, {0, 0}, 0, 1, 1, 45, false, 255,
+     {{12, 11, kRed}, {12, 19, kBlack}, {38, 19, kBlue}, {29, 11, kBlue}}},
+    {"opacity_blends_over_the_background", {32, 24}, {0.5f, 0.5f}, 0, 1, 1, 0, false, 128,
+     {{27, 24, {128, 0, 0, 255}}, {37, 24, {0, 0, 128, 255}}}},
+};
+
+TEST_P(SpriteTransform, LandsWhereTheTransformSays)
+{
+    const TransformCase& c = GetParam();
+    halves("halves.png", 20, 10);
+    Sprite* s = Sprite::create("halves.png");
+    s->setPosition(c.position);
+    s->setAnchorPoint(c.anchor);
+    s->setRotation(c.rotation);
+    s->setScale(c.scaleX, c.scaleY);
+    s->setSkewX(c.skewX);
+    s->setFlippedX(c.flipX);
+    s->setOpacity(c.opacity);
+    scene->addChild(s);
+    frame();
+    for (const Probe& p : c.probes)
+        EXPECT_TRUE(near(at(p.x, p.y), p.want)) << "at (" << p.x << "," << p.y << ") got " << at(p.x, p.y)
+                                                 << " want " << p.want;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpriteTransform, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using SpriteRender = OffscreenFixture;
+
+TEST_F(SpriteRender, HigherZDrawsInFrontWhateverTheOrderOfAddition)
+{
+    solid("red.png", 20, 20, {255, 0, 0, 255});
+    solid("blue.png", 20, 20, {0, 0, 255, 255});
+    Sprite* red = Sprite::create("red.png");
+    Sprite* blue = Sprite::create("blue.png");
+    red->setPosition(20, 20);
+    blue->setPosition(30, 20); // overlaps red on x 20..30
+    scene->addChild(red, 1);
+    scene->addChild(blue, 0);
+    frame();
+    EXPECT_TRUE(near(at(25, 20), kRed)) << at(25, 20);
+    red->setLocalZOrder(-1);
+    frame();
+    EXPECT_TRUE(near(at(25, 20), kBlue)) << at(25, 20);
+}
+
+TEST_F(SpriteRender, NegativeZChildDrawsUnderItsParentsPicture)
+{
+    solid("red.png", 20, 20, {255, 0, 0, 255});
+    solid("blue.png", 20, 20, {0, 0, 255, 255});
+    Sprite* parent = Sprite::create("red.png");
+    parent->setPosition(32, 24);
+    scene->addChild(parent);
+    Sprite* under = Sprite::create("blue.png");
+    under->setPosition(15, 10); // parent space: overlaps the parent's right part
+    parent->addChild(under, -1);
+    Sprite* over = Sprite::create("blue.png");
+    over->setPosition(5, 10);
+    parent->addChild(over, 1);
+    frame();
+    // Parent spans x 22..42; `under` covers 27..47 (hidden where the parent
+    // is), `over` covers 17..37 (on top).
+    EXPECT_TRUE(near(at(24, 24), kBlue)) << at(24, 24);
+    EXPECT_TRUE(near(at(40, 24), kRed)) << at(40, 24);
+    EXPECT_TRUE(near(at(45, 24), kBlue)) << at(45, 24);
+}
+
+TEST_F(SpriteRender, RowsComeTopFirstAndCoverTheWholeWindow)
+{
+    solid("red.png", 64, 4, {255, 0, 0, 255});
+    Sprite* top = Sprite::create("red.png");
+    top->setAnchorPoint({0, 1});
+    top->setPosition(0, 48);
+    scene->addChild(top);
+    frame();
+    ASSERT_EQ(width, 64);
+    ASSERT_EQ(height, 48);
+    // Row 0 of the buffer is the top of the window.
+    EXPECT_EQ(rgba[0], 255);
+    EXPECT_EQ(rgba[2], 0);
+    EXPECT_EQ(rgba[size_t(47) * 64 * 4], 0);
+    EXPECT_EQ(rgba[3], 255);
+}
+
+TEST_F(SpriteRender, QuadsSharingTextureAndBlendGoOutInOneDrawCall)
+{
+    solid("a.png", 4, 4, {255, 0, 0, 255});
+    solid("b.png", 4, 4, {0, 255, 0, 255});
+    std::vector<Sprite*> sprites;
+    for (int i = 0; i < 10; ++i) {
+        Sprite* s = Sprite::create("a.png");
+        s->setPosition(float(4 + i * 5), 10);
+        scene->addChild(s);
+        sprites.push_back(s);
+    }
+    frame();
+    EXPECT_EQ(engine->renderer().quadsLastFrame(), 10);
+    EXPECT_EQ(engine->renderer().drawCallsLastFrame(), 1);
+
+    // Alternating pictures break every batch.
+    for (int i = 1; i < 10; i += 2) sprites[size_t(i)]->setTexture("b.png");
+    frame();
+    EXPECT_EQ(engine->renderer().drawCallsLastFrame(), 10);
+
+    // So does a change of blend mode.
+    for (int i = 1; i < 10; i += 2) sprites[size_t(i)]->setTexture("a.png");
+    sprites[5]->setBlendFunc(BlendFunc::ADDITIVE);
+    frame();
+    EXPECT_EQ(engine->renderer().drawCallsLastFrame(), 3);
+    EXPECT_TRUE(near(at(4, 10), kRed));
+    EXPECT_TRUE(near(at(9, 10), kRed));
+}
+
+TEST_F(SpriteRender, PicturesUnusedAfterASceneSwitchLeaveTheCache)
+{
+    solid("old.png", 8, 8, {255, 0, 0, 255});
+    solid("new.png", 8, 8, {0, 255, 0, 255});
+    Sprite* s = Sprite::create("old.png");
+    s->setPosition(10, 10);
+    scene->addChild(s);
+    frame();
+    EXPECT_TRUE(engine->textures().contains("old.png"));
+
+    Scene* next = Scene::create();
+    Sprite* n = Sprite::create("new.png");
+    n->setPosition(10, 10);
+    next->addChild(n);
+    engine->director().replaceScene(next);
+    frame(2);
+    EXPECT_FALSE(engine->textures().contains("old.png"));
+    EXPECT_TRUE(engine->textures().contains("new.png"));
+    EXPECT_TRUE(near(at(10, 10), kGreen)) << at(10, 10);
+}
+
+TEST_F(SpriteRender, MissingPictureShowsThePlaceholder)
+{
+    Sprite* s = Sprite::create("nowhere.png");
+    ASSERT_NE(s, nullptr);
+    s->setPosition(32, 24);
+    scene->addChild(s);
+    frame();
+    // The placeholder is magenta/white checks: never plain black.
+    Rgba c = at(32, 24);
+    EXPECT_EQ(c.r, 255) << c;
+    EXPECT_EQ(c.b, 255) << c;
+}
+
+} // namespace
