@@ -267,3 +267,14 @@ class Book:
     def svg(self, name):
         w, h, origin, flip, draw = self.items[name]
         return document(w, h, draw(), origin=origin, flip=flip)
+
+
+def tile(w, h, draw, tw, th, bg="#ffffff", pad=9):
+    """A rounded button tile showing a picture drawn by draw(tw, th), scaled to fit."""
+    s = min((w - 2 * pad) / tw, (h - 2 * pad) / th)
+    ox, oy = (w - tw * s) / 2, (h - th * s) / 2
+    out = rect(4, 6, w - 8, h - 8, "#000000", rx=18, sw=0, opacity=0.15)
+    out += rect(4, 3, w - 8, h - 8, bg, rx=18, stroke=OUTLINE, sw=3)
+    out += rect(9, 8, w - 18, h - 18, "none", rx=14, stroke="#ffffff", sw=3, opacity=0.8)
+    out += '<g transform="translate(%s,%s) scale(%s)">%s</g>' % (fmt(ox), fmt(oy), fmt(s), draw(tw, th))
+    return out

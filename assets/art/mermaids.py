@@ -1,0 +1,350 @@
+"""The young mermaid and her elder sister (levels 1, 3, 4: BP_), the close-up
+mermaid of the cleaning and transformation levels (CS_, MH_Leg) and the dirt
+that the child cleans off her."""
+
+import common as c
+import _people as p
+
+BOOK = c.Book()
+
+FACE_W, FACE_H = 117, 140
+G = p.FaceGeo(FACE_W, FACE_H)
+
+
+# ---------------------------------------------------------------- shared face of BP_
+BOOK.add("BP_C1_Face.png", FACE_W, FACE_H, lambda: p.face(G, c.SKIN, neck=False))
+BOOK.add("BP_C1_Eyes.png", FACE_W, FACE_H, lambda: p.eyes(G, iris="#3aa0e0"))
+BOOK.add("BP_C1_Close.png", FACE_W, FACE_H, lambda: p.closed_eyes(G, c.SKIN))
+for _f in (1, 2, 3):
+    BOOK.add("BP_C1_Lips_%d.png" % _f, FACE_W, FACE_H, (lambda f=_f: p.lips(G, f)))
+
+
+def torso(w, neck_x, skin, top_color, shoulder_y=82, shoulder_l=18, shoulder_r=None, waist_y=170,
+          hip_y=232, bottom=262, shells=True):
+    shoulder_r = w - shoulder_l if shoulder_r is None else shoulder_r
+    cx = w / 2
+    out = c.rect(neck_x - 11, 28, 22, 64, skin, stroke=c.OUTLINE, sw=3)
+    d = ("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s "
+         "C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z") % tuple(c.fmt(v) for v in (
+        cx, shoulder_y - 10,
+        shoulder_r - 10, shoulder_y - 12, shoulder_r + 2, shoulder_y - 2, shoulder_r - 2, shoulder_y + 22,
+        shoulder_r - 8, shoulder_y + 50, cx + 26, waist_y - 30, cx + 24, waist_y,
+        cx + 26, waist_y + 30, cx + 34, hip_y - 20, cx + 30, bottom,
+        cx + 10, bottom + 6, cx - 10, bottom + 6, cx - 30, bottom,
+        cx - 34, hip_y - 20, cx - 26, waist_y + 30, cx - 24, waist_y,
+        cx - 26, waist_y - 30, shoulder_l + 8, shoulder_y + 50, shoulder_l + 2, shoulder_y + 22))
+    d = d[:-1] + "C%s,%s %s,%s %s,%s Z" % tuple(c.fmt(v) for v in (
+        shoulder_l - 2, shoulder_y - 2, shoulder_l + 10, shoulder_y - 12, cx, shoulder_y - 10))
+    out += c.path(d, skin, stroke=c.OUTLINE, sw=3)
+    out += c.rect(neck_x - 9, 30, 18, 58, skin, sw=0)
+    if shells:
+        for sx in (cx - 15, cx + 15):
+            out += c.path("M%s,%s L%s,%s A17,15 0 0 1 %s,%s Z" % tuple(c.fmt(v) for v in (
+                sx, shoulder_y + 50, sx - 17, shoulder_y + 38, sx + 17, shoulder_y + 38)),
+                top_color, stroke=c.OUTLINE, sw=2.5)
+            for k in (-9, 0, 9):
+                out += c.line(sx, shoulder_y + 48, sx + k, shoulder_y + 28, c.OUTLINE, 1.5, opacity=0.5)
+        out += c.path("M%s,%s Q%s,%s %s,%s" % tuple(c.fmt(v) for v in (
+            cx - 32, shoulder_y + 36, cx, shoulder_y + 20, cx + 32, shoulder_y + 36)),
+            "none", stroke=top_color, sw=3)
+    out += c.path("M%s,%s q2,3 0,5" % (c.fmt(cx), c.fmt(waist_y + 22)), "none", stroke=c.SKIN_LINE, sw=2)
+    return out
+
+
+def waist_wrap(w, h, color, dark, flower):
+    """A sash around the hips where the tail begins, with a flower."""
+    d = "M4,10 Q%s,0 %s,10 L%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Q%s,%s 4,%s Z" % tuple(c.fmt(v) for v in (
+        w / 2, w - 4, w - 8, h - 14, w * 0.8, h - 2, w * 0.62, h - 10, w * 0.5, h + 2, w * 0.36, h - 12,
+        w * 0.18, h, h - 16))
+    out = c.path(d, color, stroke=c.OUTLINE, sw=3)
+    out += c.path("M10,18 Q%s,10 %s,18" % (c.fmt(w / 2), c.fmt(w - 10)), "none", stroke=dark, sw=2.5)
+    fx, fy = w * 0.72, 18
+    for i in range(5):
+        import math
+        a = math.radians(i * 72)
+        out += c.circle(fx + 7 * math.cos(a), fy + 7 * math.sin(a), 6, flower, stroke=c.OUTLINE, sw=1.5)
+    out += c.circle(fx, fy, 4.5, c.GOLD, stroke=c.OUTLINE, sw=1.5)
+    return out
+
+
+# ---------------------------------------------------------------- arms (sister's placement)
+SKIN_ARM = 17
+
+
+def arm_parts(prefix, skin, sleeve=None, finger2=False, l_shoulder=(75, 88), l_hand_pos=(12, 0),
+              l_hand=(88, 64), l_finger_pos=(8, 13), l_finger=(34, 34),
+              r_shoulder=(45, 88), r_hand_pos=(36, 15), r_hand=(60, 62), r_finger_pos=(48, 12),
+              r_finger=(34, 34), l_finger_anchor=(0.85, 0.9), r_finger_anchor=(0.1, 0.9)):
+    lw, lh = l_shoulder
+    BOOK.add(prefix + "LSolder.png", lw, lh,
+             lambda: p.limb(lw, lh, (0.75, 0.9), l_hand_pos, SKIN_ARM + 2, skin, sleeve, 0.7))
+    hw, hh = l_hand
+    BOOK.add(prefix + "LHand.png", hw, hh,
+             lambda: p.limb(hw, hh, (0.83, 0.9), l_finger_pos, SKIN_ARM, skin))
+    fw, fh = l_finger
+    BOOK.add(prefix + "LFinger.png", fw, fh,
+             lambda: p.mitten(fw, fh, l_finger_anchor, (-0.6, 1), 10, skin))
+    if finger2:
+        # the same hand closed round a bottle's neck
+        def grip():
+            out = p.mitten(fw, fh, l_finger_anchor, (-0.6, 1), 10, skin)
+            ax, ay = l_finger_anchor[0] * fw, (1 - l_finger_anchor[1]) * fh
+            out += c.path("M%s,%s q-8,6 -10,16" % (c.fmt(ax - 10), c.fmt(ay + 12)), "none",
+                          stroke=c.OUTLINE, sw=2.5)
+            return out
+        BOOK.add(prefix + "LFinger2.png", fw, fh, grip)
+    rw, rh = r_shoulder
+    BOOK.add(prefix + "RSolder.png", rw, rh,
+             lambda: p.limb(rw, rh, (0.2, 0.9), r_hand_pos, SKIN_ARM + 2, skin, sleeve, 0.7))
+    qw, qh = r_hand
+    BOOK.add(prefix + "RHand.png", qw, qh,
+             lambda: p.limb(qw, qh, (0.2, 0.9), r_finger_pos, SKIN_ARM, skin))
+    gw, gh = r_finger
+    BOOK.add(prefix + "RFinger.png", gw, gh,
+             lambda: p.mitten(gw, gh, r_finger_anchor, (0.6, 1), 10, skin))
+
+
+arm_parts("BP_C1_", c.SKIN)
+
+# ---------------------------------------------------------------- sister (BP_C1)
+SIS = c.Rig(121, 300)
+SIS.add("face", "root", (65, 260), (0.6, 0.1), (FACE_W, FACE_H))
+SIS.add("tail", "root", (54, 54), (0.26, 0.9), (170, 290))
+SIS.add("dress", "root", (50, 85), (0.5, 1), (92, 52))
+
+BOOK.add("BP_C1_Body.png", 121, 300,
+         lambda: torso(121, SIS.frac("face", 0.5, 0)[0], c.SKIN, "#ff6fb0", shoulder_l=14, shoulder_r=104))
+
+
+def sister_tail():
+    x, y = SIS.origin("tail")
+    ax, ay = SIS.pt("root", (54, 54))
+    return p.fish_tail((ax + 6, ay - 18), (ax + 62, y + 228), 60, c.SISTER_TAIL, c.SISTER_TAIL_DARK, curl=1)
+
+
+BOOK.part("BP_C1_Tail.png", SIS, "tail", sister_tail)
+BOOK.add("BP_C1_Dress.png", 92, 52, lambda: waist_wrap(92, 52, "#ffd23f", "#d9a21f", "#ffffff"))
+
+
+def sister_hair():
+    cx, cy, rx, ry = G.head
+    out = c.circle(cx, 2, 27, c.SISTER_HAIR, stroke=c.OUTLINE, sw=3)
+    out += c.path("M%s,-10 q10,4 14,16" % c.fmt(cx - 14), "none", stroke=c.SISTER_HAIR_DARK, sw=2.5)
+    out += p.long_hair(cx, 10, rx, ry, 165, c.SISTER_HAIR, c.SISTER_HAIR_DARK, 44)
+    out += p.crown(cx, 22, 44, 20).replace(c.GOLD, "#ff8fc7")
+    return out
+
+
+_hr = c.Rig(FACE_W, FACE_H)
+_hr.add("hair", "root", (63, 136), (0.5, 0.9), (170, 230))
+BOOK.part("BP_C1_Hair.png", _hr, "hair", sister_hair)
+
+# ---------------------------------------------------------------- young mermaid (BP_C2)
+MER = c.Rig(119, 300)
+MER.add("face", "root", (54, 260), (0.4, 0.1), (FACE_W, FACE_H))
+MER.add("tail", "root", (63, 54), (0.73, 0.9), (170, 290))
+MER.add("dress", "root", (58, 85), (0.5, 1), (92, 52))
+
+BOOK.add("BP_C2_Body.png", 119, 300,
+         lambda: torso(119, MER.frac("face", 0.5, 0)[0], c.SKIN, c.MERMAID_TOP, shoulder_l=16, shoulder_r=104))
+
+
+def mermaid_tail():
+    x, y = MER.origin("tail")
+    ax, ay = MER.pt("root", (63, 54))
+    return p.fish_tail((ax - 6, ay - 18), (ax - 64, y + 228), 60, c.MERMAID_TAIL, c.MERMAID_TAIL_DARK, curl=-1)
+
+
+BOOK.part("BP_C2_Tail.png", MER, "tail", mermaid_tail)
+BOOK.add("BP_C2_Dress.png", 92, 52, lambda: waist_wrap(92, 52, "#58c98a", "#2f8a66", "#ff8fc7"))
+
+
+def mermaid_hair():
+    cx, cy, rx, ry = G.head
+    out = p.long_hair(cx, 8, rx, ry, 232, c.MERMAID_HAIR, c.MERMAID_HAIR_DARK, 46)
+    # a starfish clip
+    out += c.path(c.star_path(cx + rx * 0.75, 28, 12, 5), c.GOLD, stroke=c.OUTLINE, sw=2)
+    return out
+
+
+_mh = c.Rig(FACE_W, FACE_H)
+_mh.add("hair", "root", (54, 138), (0.5, 0.9), (160, 270))
+BOOK.part("BP_C2_Hair.png", _mh, "hair", mermaid_hair)
+
+
+def fin_ear():
+    # a little fin ear fanning out to the left from where it joins the head
+    d = "M36,22 C26,4 10,2 3,8 C8,14 6,20 2,24 C8,28 8,34 4,40 C14,42 28,36 36,26 Z"
+    out = c.path(d, "#7fe0d0", stroke=c.OUTLINE, sw=2.5)
+    for y in (12, 22, 32):
+        out += c.line(34, 24, 8, y, "#3fb3a2", 2)
+    return out
+
+
+BOOK.add("BP_C2_Ear.png", 40, 44, fin_ear)
+
+# ---------------------------------------------------------------- close-up mermaid (CS_)
+CS_FACE = (166, 190)
+CG = p.FaceGeo(*CS_FACE)
+CS = c.Rig(169, 310)
+CS.add("face", "root", (85, 310), (0.5, 0.1), CS_FACE)
+CS.add("tail", "root", (86, 65), (0.75, 0.9), (150, 320))
+CS.add("legs", "root", (85, 70), (0.5, 1), (150, 470))
+CS.add("dress", "root", (80, 115), (0.5, 1), (130, 60))
+
+BOOK.add("CS_Face.png", CS_FACE[0], CS_FACE[1], lambda: p.face(CG, c.SKIN, neck=False))
+BOOK.add("CS_Eyes.png", CS_FACE[0], CS_FACE[1], lambda: p.eyes(CG, iris="#3aa0e0"))
+BOOK.add("CS_Close.png", CS_FACE[0], CS_FACE[1], lambda: p.closed_eyes(CG, c.SKIN))
+BOOK.add("CS_Lips_1.png", CS_FACE[0], CS_FACE[1], lambda: p.lips(CG, 1))
+
+
+def cs_body():
+    out = torso(169, 85, c.SKIN, c.MERMAID_TOP, shoulder_y=58, shoulder_l=18, shoulder_r=150,
+                waist_y=190, hip_y=236, bottom=262)
+    return out.replace('height="64"', 'height="44"', 1)
+
+
+BOOK.add("CS_Body.png", 169, 310, cs_body)
+BOOK.add("CS_Sholder.png", 75, 90, lambda: p.limb(75, 90, (0.2, 0.8), (63, 16), 22, c.SKIN))
+
+
+def cs_hand():
+    out = p.limb(70, 64, (0.2, 0.9), (52, 18), 20, c.SKIN)
+    out += c.circle(54, 46, 13, c.SKIN, stroke=c.OUTLINE, sw=2.5)
+    out += c.ellipse(62, 38, 5, 4, c.SKIN, stroke=c.OUTLINE, sw=2.5)
+    out += c.circle(54, 46, 11, c.SKIN, sw=0)
+    return out
+
+
+BOOK.add("CS_Hand.png", 70, 64, cs_hand)
+
+
+def cs_tail():
+    x, y = CS.origin("tail")
+    ax, ay = CS.pt("root", (86, 65))
+    return p.fish_tail((ax - 8, ay - 22), (ax - 40, y + 250), 84, c.MERMAID_TAIL, c.MERMAID_TAIL_DARK, curl=-1)
+
+
+BOOK.part("CS_Tail.png", CS, "tail", cs_tail)
+BOOK.add("CS_Dress.png", 130, 60, lambda: waist_wrap(130, 60, "#58c98a", "#2f8a66", "#ff8fc7"))
+
+
+def cs_hair():
+    cx, cy, rx, ry = CG.head
+    out = p.long_hair(cx, 12, rx, ry, 370, c.MERMAID_HAIR, c.MERMAID_HAIR_DARK, 62)
+    out += c.path(c.star_path(cx + rx * 0.72, 38, 15, 6), c.GOLD, stroke=c.OUTLINE, sw=2)
+    return out
+
+
+_ch = c.Rig(*CS_FACE)
+_ch.add("hair", "root", (85, 185), (0.5, 0.9), (230, 400))
+BOOK.part("CS_Hair.png", _ch, "hair", cs_hair)
+
+
+def legs():
+    w, h = 150, 470
+    out = ""
+    for lx in (52, 98):
+        out += c.path("M%s,4 C%s,120 %s,260 %s,420 L%s,420 C%s,260 %s,120 %s,4 Z" % tuple(c.fmt(v) for v in (
+            lx - 22, lx - 22, lx - 14, lx - 12, lx + 12, lx + 14, lx + 20, lx + 22)), c.SKIN, stroke=c.OUTLINE, sw=3)
+        out += c.path("M%s,226 q8,6 16,0" % c.fmt(lx - 8), "none", stroke=c.SKIN_LINE, sw=2)
+        # little pink shoes
+        out += c.path("M%s,418 Q%s,400 %s,418 L%s,452 Q%s,466 %s,452 Z" % tuple(c.fmt(v) for v in (
+            lx - 15, lx, lx + 15, lx + 22, lx, lx - 22)), "#ff7fb0", stroke=c.OUTLINE, sw=3)
+        out += c.circle(lx, 432, 4, "#ffffff", sw=0)
+    # shorts so she is dressed where the tail was
+    out += c.path("M18,0 L132,0 L130,70 L80,70 L75,40 L70,70 L20,70 Z", "#b884ff", stroke=c.OUTLINE, sw=3)
+    return out
+
+
+BOOK.add("MH_Leg.png", 150, 470, legs)
+
+
+# ---------------------------------------------------------------- dirt
+DIRT = "#8b7355"
+DIRT_DARK = "#6b5640"
+
+
+def smudge(cx, cy, r, seed, color=DIRT, opacity=0.88):
+    return (c.path(c.blob_path(cx, cy, r, 9, seed, 0.28), color, sw=0, opacity=opacity) +
+            c.path(c.blob_path(cx + r * 0.15, cy - r * 0.1, r * 0.55, 7, seed + 3, 0.3), DIRT_DARK, sw=0,
+                   opacity=0.5))
+
+
+def face_dust():
+    # smudges on cheeks, forehead and chin; the eyes stay clear
+    out = ""
+    for (x, y, r, s) in ((30, 104, 17, 1), (101, 104, 17, 2), (66, 28, 18, 3), (66, 138, 11, 4),
+                         (18, 60, 8, 5), (116, 50, 9, 6)):
+        out += smudge(x, y, r, s)
+    return out
+
+
+_fd = c.Rig(*CS_FACE)
+_fd.add("dust", "root", (82, 0), (0.5, 0), (130, 154))
+BOOK.add("CS_Face_Dust.png", 130, 154, face_dust)
+
+
+def tail_dust():
+    x0, y0 = CS.origin("tail")
+    ax, ay = CS.pt("root", (86, 65))
+    out = ""
+    spots = [(ax - 12, ay + 20, 16), (ax - 30, ay + 70, 14), (ax - 10, ay + 110, 18), (ax - 45, ay + 150, 12),
+             (ax - 36, ay + 190, 15), (ax - 60, ay + 236, 12), (ax - 20, ay + 240, 10)]
+    for i, (x, y, r) in enumerate(spots):
+        out += smudge(x, y, r, 20 + i)
+    return out
+
+
+BOOK.part("CS_Tail_Dust.png", CS, "tail", tail_dust)
+
+
+def leg_dust():
+    out = ""
+    for i, (x, y, r) in enumerate([(52, 150, 18), (98, 200, 16), (54, 290, 14), (100, 330, 18), (50, 380, 12),
+                                   (96, 100, 12)]):
+        out += smudge(x, y, r, 40 + i, color="#9a7b52")
+    return out
+
+
+BOOK.add("MH_T3_Dust.png", 150, 470, leg_dust)
+
+
+def flake(seed, color, dark, size=50):
+    # a fluffy dust bunny with a few specks
+    h = size / 2
+    out = c.path(c.blob_path(h, h, h * 0.78, 12, seed, 0.3), color, stroke=dark, sw=2)
+    rnd = c.Lcg(seed)
+    for _ in range(5):
+        out += c.circle(rnd.uniform(h * 0.5, h * 1.5), rnd.uniform(h * 0.5, h * 1.5), rnd.uniform(1.5, 3.2),
+                        dark, sw=0)
+    return out
+
+
+for _i in range(1, 6):
+    BOOK.add("CS_T1_Dust_%d.png" % _i, 50, 50, (lambda i=_i: flake(i, "#b8ab98", "#7d6f5c")))
+    BOOK.add("CS_T3_Dust_%d.png" % _i, 64, 54,
+             (lambda i=_i: smudge(32, 27, 22, 60 + i)))
+    BOOK.add("MH_T2_Dust_%d.png" % _i, 46, 46, (lambda i=_i: flake(80 + i, "#e8d3a0", "#b89a5c", 46)))
+
+
+def spot(i):
+    # a red itchy spot
+    out = c.circle(20, 20, 15, "#ff8c8c", sw=0, opacity=0.6)
+    out += c.circle(20, 20, 9, "#e8505a", sw=0, opacity=0.9)
+    out += c.circle(17, 17, 3, "#ffffff", sw=0, opacity=0.5)
+    return out
+
+
+for _i in range(1, 6):
+    BOOK.add("MH_T4_Dust_%d.png" % _i, 40, 40, (lambda i=_i: spot(i)))
+
+
+def cream():
+    d = "M6,38 C2,28 12,22 18,24 C16,12 30,6 36,14 C42,6 54,14 50,24 C56,24 58,34 52,40 Z"
+    out = c.path(d, "#ffffff", stroke="#c8d8ee", sw=2.5)
+    out += c.path("M22,22 q6,-8 12,0", "none", stroke="#dde8f6", sw=2)
+    return out
+
+
+BOOK.add("MH_Cream.png", 58, 44, cream)

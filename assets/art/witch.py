@@ -1,0 +1,152 @@
+"""The sea witch of level 4: friendly, lilac, with an octopus tail, and the
+magic bottle she gives away."""
+
+import common as c
+import _people as p
+import mermaids as m
+
+BOOK = c.Book()
+
+FACE_W, FACE_H = m.FACE_W, m.FACE_H  # she wears the mermaid's eyes picture, so the same face size
+G = m.G
+ROBE, ROBE_DARK = "#7c4fd0", "#55309e"
+
+WR = c.Rig(121, 300)
+WR.add("face", "root", (65, 260), (0.6, 0.1), (FACE_W, FACE_H))
+WR.add("dress", "root", (60, 233), (0.5, 0.9), (150, 240))
+WR.add("tail", "root", (56, 60), (0.3, 0.9), (200, 250))
+
+BOOK.add("Witch_Face.png", FACE_W, FACE_H, lambda: p.face(G, c.WITCH_SKIN, line=c.WITCH_SKIN_DARK, neck=False) +
+         c.circle(G.head[0] + 30, G.head[1] + 24, 3, c.WITCH_SKIN_DARK, sw=0))
+BOOK.add("Witch_Close.png", FACE_W, FACE_H, lambda: p.closed_eyes(G, c.WITCH_SKIN))
+for _f, _shape in ((1, 1), (2, 2), (3, 3), (4, 4)):
+    BOOK.add("Witch_Lips_%d.png" % _f, FACE_W, FACE_H, (lambda s=_shape: p.lips(G, s, color="#8a2a8a")))
+
+
+def body():
+    out = m.torso(121, WR.frac("face", 0.5, 0)[0], c.WITCH_SKIN, ROBE, shoulder_l=14, shoulder_r=104, shells=False)
+    # a robe bodice with a golden shell brooch
+    out += c.path("M24,96 Q60,84 98,96 L92,236 Q60,252 30,236 Z", ROBE, stroke=c.OUTLINE, sw=3)
+    out += c.path("M60,100 L60,236", "none", stroke=ROBE_DARK, sw=2.5)
+    out += c.circle(60, 118, 9, c.GOLD, stroke=c.OUTLINE, sw=2.5)
+    return out
+
+
+BOOK.add("Witch_Body.png", 121, 300, body)
+
+
+def cape():
+    x, y, w, h = WR.rects["dress"]
+    cx = x + w / 2
+    d = "M%s,%s Q%s,%s %s,%s L%s,%s Q%s,%s %s,%s Z" % tuple(c.fmt(v) for v in (
+        cx - 40, y + 10, cx, y - 2, cx + 40, y + 10, x + w - 2, y + h - 6, cx, y + h + 8, x + 2, y + h - 6))
+    out = c.path(d, "#4a2a8a", stroke=c.OUTLINE, sw=3)
+    for k in (-0.3, 0, 0.3):
+        out += c.line(cx + k * 30, y + 20, cx + k * 120, y + h - 10, "#3a1f70", 3)
+    for i in range(6):
+        rnd = c.Lcg(300 + i)
+        out += c.path(c.star_path(rnd.uniform(x + 20, x + w - 20), rnd.uniform(y + 60, y + h - 30), 6, 2.5), c.GOLD,
+                      sw=0, opacity=0.9)
+    return out
+
+
+BOOK.part("Witch_Dress.png", WR, "dress", cape)
+
+
+def tentacles():
+    x, y, w, h = WR.rects["tail"]
+    ax, ay = WR.pt("root", (56, 60))
+    out = ""
+    ends = [(ax + 150, ay + 160), (ax + 110, ay + 200), (ax + 40, ay + 215), (ax + 175, ay + 100), (ax - 20, ay + 190)]
+    for i, (ex, ey) in enumerate(ends):
+        d = "M%s,%s C%s,%s %s,%s %s,%s" % tuple(c.fmt(v) for v in (
+            ax + (i - 2) * 8, ay - 10, ax + (i - 2) * 10, ay + 80, ex - 40, ey - 20, ex, ey))
+        out += c.path(d, "none", stroke=c.OUTLINE, sw=30)
+        out += c.path(d, "none", stroke=c.WITCH_TAIL, sw=24)
+        out += c.circle(ex, ey, 12, c.WITCH_TAIL, stroke=c.OUTLINE, sw=3)
+        out += c.circle(ex, ey, 10, c.WITCH_TAIL, sw=0)
+        for k in (0.45, 0.7):
+            mx = ax + (ex - ax) * k
+            my = ay + (ey - ay) * k + 10
+            out += c.circle(mx, my, 4, "#c9a6ff", sw=0)
+    out += c.ellipse(ax, ay, 46, 26, c.WITCH_TAIL, stroke=c.OUTLINE, sw=3)
+    out += c.ellipse(ax, ay - 4, 44, 20, c.WITCH_TAIL, sw=0)
+    return out
+
+
+BOOK.part("Witch_Tail.png", WR, "tail", tentacles)
+
+
+def sleeve_arm(w, h, anchor, child, width):
+    return p.limb(w, h, anchor, child, width, c.WITCH_SKIN, ROBE, 0.85)
+
+
+BOOK.add("Witch_LSolder.png", 75, 88, lambda: sleeve_arm(75, 88, (0.75, 0.9), (12, 13), 19))
+BOOK.add("Witch_LHand.png", 80, 64, lambda: p.limb(80, 64, (0.83, 0.9), (10, 15), 17, c.WITCH_SKIN))
+BOOK.add("Witch_LFinger.png", 40, 44, lambda: p.mitten(40, 44, (0.85, 0.9), (-0.6, 1), 10, c.WITCH_SKIN))
+
+
+def grip():
+    out = p.mitten(40, 44, (0.85, 0.9), (-0.4, 1), 10, c.WITCH_SKIN)
+    out += c.path("M20,22 q-6,4 -6,12", "none", stroke=c.OUTLINE, sw=2.5)
+    return out
+
+
+BOOK.add("Witch_LFinger2.png", 40, 44, grip)
+BOOK.add("Witch_RSolder.png", 45, 88, lambda: sleeve_arm(45, 88, (0.2, 0.9), (36, 20), 19))
+BOOK.add("Witch_RHand.png", 60, 62, lambda: p.limb(60, 62, (0.2, 0.9), (40, 12), 17, c.WITCH_SKIN))
+BOOK.add("Witch_RFinger.png", 34, 34, lambda: p.mitten(34, 34, (0.1, 0.9), (0.6, 1), 10, c.WITCH_SKIN))
+
+HAIR = c.Rig(FACE_W, FACE_H)
+HAIR.add("hair", "root", (55, 136), (0.5, 0.9), (170, 250))
+HAIR.add("cap", "root", (55, 136), (0.5, 0.3), (140, 130))
+
+
+def hair():
+    cx, cy, rx, ry = G.head
+    return p.long_hair(cx, 10, rx, ry, 210, c.WITCH_HAIR, "#c9c0e8", 40)
+
+
+def hair_streaks():
+    cx, cy, rx, ry = G.head
+    out = ""
+    for k in (-1, 1):
+        x = cx + k * rx * 0.95
+        out += c.path("M%s,%s q%s,%s 0,%s" % (c.fmt(x), c.fmt(60), c.fmt(k * 10), c.fmt(50), c.fmt(140)), "none",
+                      stroke="#b884ff", sw=6, opacity=0.8)
+    out += c.path("M%s,18 q%s,10 %s,34" % (c.fmt(cx + 10), c.fmt(rx * 0.4), c.fmt(rx * 0.55)), "none",
+                  stroke="#b884ff", sw=6, opacity=0.8)
+    return out
+
+
+def cap():
+    x, y, w, h = HAIR.rects["cap"]
+    cx = x + w / 2
+    base = y + h * 0.72
+    out = c.ellipse(cx, base, w * 0.5, 14, ROBE_DARK, stroke=c.OUTLINE, sw=3)
+    d = "M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % tuple(c.fmt(v) for v in (
+        cx - w * 0.32, base - 4, cx - w * 0.1, y + h * 0.2, cx + w * 0.28, y + 6, cx + w * 0.12, y + h * 0.35,
+        cx + w * 0.32, base - 4))
+    out += c.path(d, ROBE, stroke=c.OUTLINE, sw=3)
+    out += c.rect(cx - w * 0.3, base - 16, w * 0.6, 12, c.GOLD, rx=5, stroke=c.OUTLINE, sw=2.5)
+    out += c.path(c.star_path(cx + w * 0.28, y + 10, 11, 4.5), c.GOLD, stroke=c.OUTLINE, sw=2)
+    return out
+
+
+BOOK.part("Witch_Hair.png", HAIR, "hair", hair)
+BOOK.part("Witch_Hair2.png", HAIR, "hair", hair_streaks)
+BOOK.part("Witch_Cap.png", HAIR, "cap", cap)
+
+
+def bottle(w=44, h=72):
+    cx = w / 2
+    out = c.rect(cx - 7, 2, 14, 10, "#c08a4a", rx=3, stroke=c.OUTLINE, sw=2.5)
+    out += c.rect(cx - 6, 10, 12, 14, "#e8f4ff", stroke=c.OUTLINE, sw=2.5)
+    out += c.path("M%s,22 C%s,30 2,36 2,50 A%s,%s 0 0 0 %s,50 C%s,36 %s,30 %s,22 Z" % tuple(c.fmt(v) for v in (
+        cx - 6, cx - 6, cx - 2, 20, w - 2, w - 2, cx + 6, cx + 6)), "#ff6fcf", stroke=c.OUTLINE, sw=3)
+    out += c.ellipse(cx - 8, 46, 4, 8, "#ffffff", sw=0, opacity=0.6)
+    out += c.path(c.star_path(cx + 4, 54, 7, 3), "#fff3a0", sw=0)
+    return out
+
+
+BOOK.add("MH_Liquid.png", 44, 72, bottle)
