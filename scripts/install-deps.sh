@@ -12,6 +12,7 @@ PACKAGES=(
   default-jdk-headless
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth python3
+  fonts-dejavu-core
 )
 
 missing=()

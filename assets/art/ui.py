@@ -211,7 +211,7 @@ BOOK.add("Plate.png", 220, 140, plate)
 
 def popup_bg():
     out = c.rad_grad("g", [(0, "#2a2a6a", 0.35), (1, "#0b0b2a", 0.7)])
-    return c.rect(0, 0, 1024, 768, "url(#g)", sw=0)
+    return out + c.rect(0, 0, 1024, 768, "url(#g)", sw=0)
 
 
 BOOK.add("Popup_BG.png", 1024, 768, popup_bg)

@@ -1,0 +1,412 @@
+// Checks the built asset directory against assets/required.txt: every name
+// is there and decodes as what its extension says, particle descriptions
+// name textures that exist, the caption font covers every caption, every
+// voice clip ends within its line's seconds, and the pictures whose sizes the
+// scene layouts depend on have those sizes.
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace {
+
+std::string assetPath(const std::string& name) { return std::string(ASSET_DIR) + "/" + name; }
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+bool hasSuffix(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::vector<std::string> readRequired() {
+    std::vector<std::string> names;
+    std::ifstream in(REQUIRED_LIST);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        names.push_back(line);
+    }
+    return names;
+}
+
+std::vector<std::string> requiredWithSuffix(const std::string& suffix) {
+    std::vector<std::string> out;
+    for (const auto& n : readRequired())
+        if (hasSuffix(n, suffix)) out.push_back(n);
+    return out;
+}
+
+struct VoiceLine {
+    std::string file;
+    std::string speaker;
+    double seconds = 0;
+    std::string text;
+};
+
+std::vector<VoiceLine> readVoiceLines() {
+    std::vector<VoiceLine> out;
+    std::ifstream in(VOICE_LINES);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        VoiceLine v;
+        std::size_t a = line.find('\t');
+        std::size_t b = line.find('\t', a + 1);
+        std::size_t c = line.find('\t', b + 1);
+        if (a == std::string::npos || b == std::string::npos || c == std::string::npos) {
+            ADD_FAILURE() << "malformed voice line: " << line;
+            continue;
+        }
+        v.file = line.substr(0, a);
+        v.speaker = line.substr(a + 1, b - a - 1);
+        v.seconds = std::atof(line.substr(b + 1, c - b - 1).c_str());
+        v.text = line.substr(c + 1);
+        out.push_back(v);
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& x : v) s += "\n  " + x;
+    return s;
+}
+
+struct PngInfo {
+    bool ok = false;
+    int width = 0;
+    int height = 0;
+    int maxAlpha = 0;
+    std::string error;
+};
+
+// Decodes the whole file (not only its header) to RGBA.
+PngInfo decodePng(const std::string& path) {
+    PngInfo info;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        info.error = image.message;
+        return info;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        info.error = image.message;
+        png_image_free(&image);
+        return info;
+    }
+    info.ok = true;
+    info.width = static_cast<int>(image.width);
+    info.height = static_cast<int>(image.height);
+    for (std::size_t i = 3; i < pixels.size(); i += 4) info.maxAlpha = std::max<int>(info.maxAlpha, pixels[i]);
+    png_image_free(&image);
+    return info;
+}
+
+TEST(RequiredList, NamesAreBareUniqueAndOfKnownKinds) {
+    auto names = readRequired();
+    ASSERT_GT(names.size(), 400u) << "required.txt looks truncated";
+    std::set<std::string> seen;
+    for (const auto& n : names) {
+        EXPECT_TRUE(seen.insert(n).second) << "listed twice: " << n;
+        EXPECT_EQ(n.find('/'), std::string::npos) << "asset names are bare file names: " << n;
+        EXPECT_EQ(n.find('%'), std::string::npos) << "numbered series must be written out: " << n;
+        EXPECT_TRUE(hasSuffix(n, ".png") || hasSuffix(n, ".plist") || hasSuffix(n, ".mp3") || n == "arial.ttf")
+            << "unknown kind of asset: " << n;
+    }
+}
+
+TEST(AssetFiles, EveryRequiredFileIsBuilt) {
+    std::vector<std::string> missing;
+    for (const auto& n : readRequired())
+        if (!fileExists(assetPath(n))) missing.push_back(n);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " missing in " << ASSET_DIR << ":" << joined(missing);
+}
+
+TEST(Pictures, EveryPictureDecodesAndShowsSomething) {
+    std::vector<std::string> bad;
+    for (const auto& n : requiredWithSuffix(".png")) {
+        PngInfo p = decodePng(assetPath(n));
+        if (!p.ok)
+            bad.push_back(n + ": " + p.error);
+        else if (p.width <= 0 || p.height <= 0)
+            bad.push_back(n + ": empty picture");
+        else if (p.maxAlpha == 0)
+            bad.push_back(n + ": fully transparent");
+    }
+    EXPECT_TRUE(bad.empty()) << joined(bad);
+}
+
+// Sizes that the scene layouts fix: a visible copy placed at half the holder
+// size, full-screen backgrounds, the 400-wide loading bar that a 400-point
+// slide fills exactly, the frame whose buttons sit at 150 and 420.
+struct SizeCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+const SizeCase kLayoutSizes[] = {
+    {"Play_BG_2.png", 1024, 768},   {"Play_BG_4.png", 1024, 768},   {"Play_BG_6.png", 1024, 768},
+    {"Play_BG_7.png", 1024, 768},   {"Play_BG_8.png", 1024, 768},   {"Play_BG_9.png", 1024, 768},
+    {"Splash_BG.png", 1024, 768},   {"mainscreen_bg.png", 1024, 768}, {"Level_BG.png", 1024, 768},
+    {"Level_BG_1.png", 1024, 768},  {"Popup_BG.png", 1024, 768},
+    {"BP_C2_Body.png", 119, 300},   {"BP_C1_Body.png", 121, 300},   {"Witch_Body.png", 121, 300},
+    {"CS_Body.png", 169, 310},      {"Splash_Bar_2.png", 400, 36},  {"LC_Frame.png", 570, 420},
+    {"Talk_Panel_2.png", 754, 180},
+};
+
+TEST(Pictures, LayoutSizesMatchThePlacements) {
+    for (const auto& c : kLayoutSizes) {
+        PngInfo p = decodePng(assetPath(c.name));
+        ASSERT_TRUE(p.ok) << c.name << ": " << p.error;
+        EXPECT_EQ(p.width, c.width) << c.name;
+        EXPECT_EQ(p.height, c.height) << c.name;
+    }
+}
+
+// Overlays placed at (0, 0) with anchor (0, 0) must cover their parent exactly.
+struct OverlayCase {
+    const char* overlay;
+    const char* base;
+};
+
+const OverlayCase kOverlays[] = {
+    {"BP_C1_Eyes.png", "BP_C1_Face.png"},   {"BP_C1_Close.png", "BP_C1_Face.png"},
+    {"BP_C1_Lips_1.png", "BP_C1_Face.png"}, {"BP_C1_Lips_2.png", "BP_C1_Face.png"},
+    {"BP_C1_Lips_3.png", "BP_C1_Face.png"}, {"Witch_Close.png", "Witch_Face.png"},
+    {"BP_C1_Eyes.png", "Witch_Face.png"},   {"Witch_Lips_1.png", "Witch_Face.png"},
+    {"Witch_Lips_4.png", "Witch_Face.png"}, {"Witch_Hair2.png", "Witch_Hair.png"},
+    {"FS_Fish_Close.png", "FS_Fish_Body.png"}, {"FS_Fish_Lips_1.png", "FS_Fish_Body.png"},
+    {"FS_Fish_Lips_2.png", "FS_Fish_Body.png"}, {"CS_Eyes.png", "CS_Face.png"},
+    {"CS_Close.png", "CS_Face.png"},        {"CS_Lips_1.png", "CS_Face.png"},
+    {"CS_Tail_Dust.png", "CS_Tail.png"},    {"MH_T3_Dust.png", "MH_Leg.png"},
+    {"MM_C1_Close.png", "MM_C1_Face.png"},  {"MM_C1_Lips_3.png", "MM_C1_Face.png"},
+    {"MM_C2_Eyes.png", "MM_C2_Face.png"},   {"MM_C2_Close.png", "MM_C2_Face.png"},
+    {"MM_C2_Lips_3.png", "MM_C2_Face.png"}, {"MM_C2_Ear.png", "MM_C2_Face.png"},
+    {"DS_C1_Close.png", "DS_C1_Face.png"},  {"DS_C1_Lips_3.png", "DS_C1_Face.png"},
+    {"DS_C2_Eyes.png", "DS_C2_Face.png"},   {"DS_C2_Close.png", "DS_C2_Face.png"},
+    {"DS_C2_Lips_3.png", "DS_C2_Face.png"}, {"DS_C2_Ear.png", "DS_C2_Face.png"},
+    {"KS_C1_Close.png", "KS_C1_Face.png"},  {"KS_C1_Lips_3.png", "KS_C1_Face.png"},
+    {"KS_C2_Close.png", "KS_C2_Face.png"},  {"KS_C2_Lips_5.png", "KS_C2_Face.png"},
+    {"Main_Eyes.png", "Main_Char.png"},     {"Main_Close1.png", "Main_Char.png"},
+    {"Main_Close2.png", "Main_Char.png"},   {"MH_Tool_Up_1x.png", "MH_Tool_Up_1.png"},
+    {"CS_Tool_Up_1x.png", "CS_Tool_Up_1.png"}, {"CS_Tool_Up_4x.png", "CS_Tool_Up_4.png"},
+    {"MH_Tool_Up_2x.png", "MH_Tool_Up_2.png"}, {"MH_Tool_Up_4x.png", "MH_Tool_Up_4.png"},
+    {"MH_Tool_Up_5x.png", "MH_Tool_Up_5.png"}, {"MM_Tool_Up_3_1.png", "MM_Tool_Up_3.png"},
+    {"MM_Tool_Up_3_2.png", "MM_Tool_Up_3.png"}, {"Witch_LFinger2.png", "Witch_LFinger.png"},
+};
+
+TEST(Pictures, OverlaysCoverTheirParentExactly) {
+    for (const auto& c : kOverlays) {
+        PngInfo o = decodePng(assetPath(c.overlay));
+        PngInfo b = decodePng(assetPath(c.base));
+        ASSERT_TRUE(o.ok && b.ok) << c.overlay << " / " << c.base;
+        EXPECT_EQ(o.width, b.width) << c.overlay << " over " << c.base;
+        EXPECT_EQ(o.height, b.height) << c.overlay << " over " << c.base;
+    }
+}
+
+// ------------------------------------------------------------ particles
+std::map<std::string, std::string> plistDict(const pugi::xml_document& doc, std::string& error) {
+    std::map<std::string, std::string> out;
+    pugi::xml_node dict = doc.child("plist").child("dict");
+    if (!dict) {
+        error = "no <plist><dict>";
+        return out;
+    }
+    for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
+        pugi::xml_node value = key.next_sibling();
+        if (!value) {
+            error = std::string("key without value: ") + key.child_value();
+            return out;
+        }
+        out[key.child_value()] = value.child_value();
+    }
+    return out;
+}
+
+TEST(Particles, EveryDescriptionIsAUsableEmitter) {
+    const std::set<std::string> required = [] {
+        auto v = readRequired();
+        return std::set<std::string>(v.begin(), v.end());
+    }();
+    const std::set<int> glBlend = {0, 1, 0x300, 0x301, 0x302, 0x303, 0x304, 0x305, 0x306, 0x307, 0x308};
+    const char* numericKeys[] = {"maxParticles", "duration", "emitterType", "particleLifespan",
+                                 "particleLifespanVariance", "speed", "angle", "angleVariance",
+                                 "startColorRed", "startColorGreen", "startColorBlue", "startColorAlpha",
+                                 "finishColorAlpha", "startParticleSize", "finishParticleSize",
+                                 "blendFuncSource", "blendFuncDestination", "sourcePositionVariancex",
+                                 "sourcePositionVariancey", "gravityx", "gravityy"};
+    auto plists = requiredWithSuffix(".plist");
+    ASSERT_FALSE(plists.empty());
+    for (const auto& n : plists) {
+        SCOPED_TRACE(n);
+        pugi::xml_document doc;
+        pugi::xml_parse_result r = doc.load_file(assetPath(n).c_str());
+        ASSERT_TRUE(r) << r.description();
+        std::string error;
+        auto d = plistDict(doc, error);
+        ASSERT_TRUE(error.empty()) << error;
+        for (const char* k : numericKeys) {
+            ASSERT_TRUE(d.count(k)) << "missing key " << k;
+            char* end = nullptr;
+            std::strtod(d[k].c_str(), &end);
+            EXPECT_TRUE(end && *end == '\0' && !d[k].empty()) << k << " is not a number: " << d[k];
+        }
+        EXPECT_GT(std::atof(d["maxParticles"].c_str()), 0);
+        EXPECT_GT(std::atof(d["particleLifespan"].c_str()), 0);
+        double duration = std::atof(d["duration"].c_str());
+        EXPECT_TRUE(duration == -1 || duration > 0) << "duration " << duration;
+        int type = std::atoi(d["emitterType"].c_str());
+        EXPECT_TRUE(type == 0 || type == 1);
+        if (type == 1) {
+            EXPECT_TRUE(d.count("maxRadius") && d.count("minRadius") && d.count("rotatePerSecond"));
+        }
+        EXPECT_TRUE(glBlend.count(std::atoi(d["blendFuncSource"].c_str())));
+        EXPECT_TRUE(glBlend.count(std::atoi(d["blendFuncDestination"].c_str())));
+        for (const char* k : {"startColorRed", "startColorGreen", "startColorBlue", "startColorAlpha"}) {
+            double v = std::atof(d[k].c_str());
+            EXPECT_TRUE(v >= 0 && v <= 1) << k << " " << v;
+        }
+        EXPECT_GT(std::atof(d["startColorAlpha"].c_str()), 0) << "particles would be invisible";
+        ASSERT_TRUE(d.count("textureFileName"));
+        const std::string tex = d["textureFileName"];
+        EXPECT_TRUE(required.count(tex)) << "texture not in required.txt: " << tex;
+        PngInfo p = decodePng(assetPath(tex));
+        EXPECT_TRUE(p.ok) << "texture " << tex << ": " << p.error;
+    }
+}
+
+// ------------------------------------------------------------ font
+TEST(Font, CaptionFontOpensAndHasEveryCaptionGlyph) {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    TTF_Font* font = TTF_OpenFont(assetPath("arial.ttf").c_str(), 30);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    std::set<unsigned char> missing;
+    for (const auto& line : readVoiceLines()) {
+        for (unsigned char ch : line.text)
+            if (ch >= 32 && ch < 127 && !TTF_GlyphIsProvided(font, ch)) missing.insert(ch);
+        int w = 0, h = 0;
+        EXPECT_EQ(TTF_SizeUTF8(font, line.text.c_str(), &w, &h), 0);
+        EXPECT_GT(w, 0) << line.text;
+        EXPECT_GT(h, 20) << line.text;
+    }
+    EXPECT_TRUE(missing.empty()) << missing.size() << " caption characters have no glyph";
+    TTF_CloseFont(font);
+    TTF_Quit();
+}
+
+// ------------------------------------------------------------ sounds
+class Sounds : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        Mix_Init(MIX_INIT_MP3);
+        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+        int channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&s_rate, &format, &channels);
+        s_bytesPerSecond = double(s_rate) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+        s_channels = channels;
+    }
+    static void TearDownTestSuite() {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_Quit();
+    }
+
+    struct Decoded {
+        bool ok = false;
+        double seconds = 0;
+        int peak = 0;  // largest |sample| of 32767
+        std::string error;
+    };
+
+    static Decoded decode(const std::string& name) {
+        Decoded d;
+        Mix_Chunk* chunk = Mix_LoadWAV(assetPath(name).c_str());
+        if (!chunk) {
+            d.error = Mix_GetError();
+            return d;
+        }
+        d.ok = true;
+        d.seconds = chunk->alen / s_bytesPerSecond;
+        const Sint16* s = reinterpret_cast<const Sint16*>(chunk->abuf);
+        for (Uint32 i = 0; i < chunk->alen / 2; ++i) d.peak = std::max(d.peak, std::abs(int(s[i])));
+        Mix_FreeChunk(chunk);
+        return d;
+    }
+
+    static int s_rate;
+    static int s_channels;
+    static double s_bytesPerSecond;
+};
+
+int Sounds::s_rate = 0;
+int Sounds::s_channels = 0;
+double Sounds::s_bytesPerSecond = 1;
+
+TEST_F(Sounds, EveryClipDecodesToAudibleSound) {
+    std::vector<std::string> bad;
+    for (const auto& n : requiredWithSuffix(".mp3")) {
+        Decoded d = decode(n);
+        if (!d.ok)
+            bad.push_back(n + ": " + d.error);
+        else if (d.seconds < 0.05)
+            bad.push_back(n + ": shorter than 50 ms");
+        else if (d.peak < 1000)
+            bad.push_back(n + ": (nearly) silent");
+    }
+    EXPECT_TRUE(bad.empty()) << joined(bad);
+}
+
+TEST_F(Sounds, EveryVoiceEndsWithinItsLine) {
+    auto lines = readVoiceLines();
+    ASSERT_FALSE(lines.empty());
+    std::set<std::string> spoken;
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.file);
+        spoken.insert(l.file);
+        EXPECT_GT(l.seconds, 0);
+        EXPECT_FALSE(l.text.empty());
+        Decoded d = decode(l.file);
+        ASSERT_TRUE(d.ok) << d.error;
+        EXPECT_LE(d.seconds, l.seconds) << "\"" << l.text << "\" runs past its line";
+    }
+    // every dialogue, praise and announcement clip has its line, and the other way round
+    for (const auto& n : requiredWithSuffix(".mp3")) {
+        bool isVoice = n.rfind("Vocal_", 0) == 0 || n.rfind("Level_S", 0) == 0;
+        EXPECT_EQ(isVoice, spoken.count(n) == 1) << n;
+    }
+}
+
+TEST_F(Sounds, BackgroundMusicIsALongLoop) {
+    Decoded d = decode("BG.mp3");
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_GE(d.seconds, 30.0);
+}
+
+}  // namespace
