@@ -5,5 +5,5 @@ set -eu
 out="$1"; shift
 font=/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf
 montage -background '#6fb7d6' -fill '#10243a' -font "$font" -pointsize 11 \
-  -label '%f\n%wx%h' "$@" -tile 8x -geometry 150x150+6+6 "$out.tmp.png"
+  -label '%f\n%wx%h' "$@" -tile 10x -geometry 150x150+6+6 -depth 8 "$out.tmp.png"
 mv "$out.tmp.png" "$out"
