@@ -231,7 +231,7 @@ BOOK.add("KS_C2_Face.png", 130, 150, ks_face)
 # ---------------------------------------------------------------- title screen group
 MC_W, MC_H = 640, 520
 HEAD = (265, 92, 52)  # the mermaid's head on the group picture (SVG)
-FISH_EYE = (470, 268)
+FISH_EYE = (494, 246)
 
 
 def main_char():
@@ -259,11 +259,11 @@ def main_char():
     out += p.lips(g, 5)
     out += "</g>"
     # Nimo beside her
-    out += c.path("M560,300 L612,262 Q600,300 612,338 Z", "#e0761f", stroke=c.OUTLINE, sw=3)
-    out += c.ellipse(500, 300, 78, 60, "#ffa64d", stroke=c.OUTLINE, sw=4)
-    out += c.path("M520,244 C530,280 530,320 520,356 L540,350 C548,320 548,280 540,250 Z", "#ffffff",
+    out += c.path("M590,272 L636,236 Q626,272 636,308 Z", "#e0761f", stroke=c.OUTLINE, sw=3)
+    out += c.ellipse(540, 272, 68, 54, "#ffa64d", stroke=c.OUTLINE, sw=4)
+    out += c.path("M556,220 C566,252 566,292 556,324 L576,318 C584,290 584,252 576,226 Z", "#ffffff",
                   stroke=c.OUTLINE, sw=3)
-    out += c.path("M446,330 q10,10 22,0", "none", stroke=c.MOUTH, sw=3)
+    out += c.path("M478,290 q10,10 22,0", "none", stroke=c.MOUTH, sw=3)
     return out, g, off
 
 
