@@ -1,0 +1,189 @@
+// The level map: its layout, the interstitial cadence, the boards and the way back.
+#include "app/Globals.h"
+#include "kit/LevelFrame.h"
+#include "engine/director/Director.h"
+#include "screens/HelloWorld.h"
+#include "screens/Level_Screen.h"
+#include "tests/kit/KitTest.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using kittest::kFrame;
+using testsupport::GameHarness;
+
+namespace {
+
+constexpr double kTol = kFrame + 1e-6;
+constexpr float kFade = 0.5f;
+
+const char* const kLevelClass[] = {nullptr,       "Fish_Screen", "CleanUp_Screen", "Birthday_Party", "Witch_Talk",
+                                   "Make_Human",  "Meet_Man",    "Dinner_Screen",  "Kiss_Screen"};
+
+Level_Screen* openMap(GameHarness& h)
+{
+    h.advance(0.1);
+    return h.screen<Level_Screen>();
+}
+
+void tapNode(GameHarness& h, const eng::Node* n)
+{
+    const eng::Vec2 p = kittest::tapPoint(n);
+    h.tap(p.x, p.y);
+}
+
+TEST(LevelMap, CadenceOverSixOpenings)
+{
+    GameHarness h(kittest::startAt("Level_Screen"));
+    struct Opening {
+        std::vector<std::string> calls; ///< host calls made by this opening
+        int32_t loadAdd;
+    };
+    const Opening expected[] = {{{}, 1},
+                                {{"showAppLovinInterstitial"}, 2},
+                                {{"showInterstitial"}, 0},
+                                {{}, 1},
+                                {{"showAppLovinInterstitial"}, 2},
+                                {{"showInterstitial"}, 0}};
+    for (size_t k = 0; k < std::size(expected); ++k) {
+        SCOPED_TRACE(eng::format("opening %zu", k + 1));
+        if (k > 0) {
+            // Into level 1 and straight back with the back key.
+            tapNode(h, h.screen<Level_Screen>()->board(1));
+            h.advance(1);
+            ASSERT_NE(h.screen<LevelFrame>(), nullptr);
+            h.trace().clear();
+            h.key(eng::kKeyBack);
+        }
+        h.advance(1);
+        ASSERT_NE(h.screen<Level_Screen>(), nullptr);
+        EXPECT_EQ(kittest::hostCalls(h), expected[k].calls);
+        EXPECT_EQ(LOAD_ADD, expected[k].loadAdd);
+    }
+}
+
+class BoardClick : public ::testing::TestWithParam<int> {};
+
+TEST_P(BoardClick, AnnouncesItsLevelAndFadesToIt)
+{
+    const int n = GetParam();
+    GameHarness h(kittest::startAt("Level_Screen"));
+    auto* map = openMap(h);
+    h.trace().clear();
+    tapNode(h, map->board(n));
+    EXPECT_EQ(h.effectFiles(), (std::vector<std::string>{eng::format("Level_S%d.mp3", n), "Sparkle_S_7.mp3"}));
+    EXPECT_EQ(kittest::sceneSwitches(h), (std::vector<std::string>{std::string(kLevelClass[n]) + "@0.5"}));
+    EXPECT_EQ(map->selectedLevel(), n);
+    const double t0 = h.now();
+    while (h.engine().director().isTransitioning()) h.step();
+    EXPECT_NEAR(h.now() - t0, kFade, 2 * kTol);
+    EXPECT_EQ(h.runningScene()->displayName(), kLevelClass[n]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BoardClick, ::testing::Range(1, 9));
+
+TEST(LevelMap, WithSoundOffABoardStillStartsItsLevel)
+{
+    GameHarness h(kittest::startAt("Level_Screen"));
+    auto* map = openMap(h);
+    MUSIC = 0;
+    h.trace().clear();
+    tapNode(h, map->board(4));
+    EXPECT_TRUE(h.effectFiles().empty());
+    EXPECT_EQ(kittest::sceneSwitches(h), (std::vector<std::string>{"Witch_Talk@0.5"}));
+}
+
+TEST(LevelMap, BackButtonAndBackKeyReturnToTheTitle)
+{
+    struct Case {
+        bool button;
+        std::vector<std::string> sounds;
+    };
+    for (const Case& c : {Case{true, {"Tap_5.mp3"}}, Case{false, {}}}) {
+        GameHarness h(kittest::startAt("Level_Screen"));
+        auto* map = openMap(h);
+        h.trace().clear();
+        for (int code : {0, 5, 7, 59}) h.key(code);
+        EXPECT_TRUE(kittest::sceneSwitches(h).empty()) << "other keys do nothing";
+        if (c.button)
+            tapNode(h, map->backButton());
+        else
+            h.key(eng::kKeyBack);
+        EXPECT_EQ(h.effectFiles(), c.sounds);
+        EXPECT_EQ(kittest::sceneSwitches(h), (std::vector<std::string>{"HelloWorld@0.5"}));
+        h.advance(1);
+        EXPECT_NE(h.screen<HelloWorld>(), nullptr);
+    }
+}
+
+TEST(LevelMap, OpeningStopsTheVoiceOfTheSceneBefore)
+{
+    GameHarness::Options o = kittest::startAt("Level_Screen");
+    o.launch = false;
+    GameHarness h(o);
+    VocalSound = 41;
+    VocalSoundFlag = 1;
+    h.launch();
+    EXPECT_EQ(VocalSoundFlag, 0);
+    EXPECT_GE(kittest::stopTime(h, 41), 0);
+}
+
+TEST(LevelMap, LayoutFollowsTheScreenWidth)
+{
+    GameHarness h(kittest::startAt("Level_Screen", 1, {1365, 768}));
+    auto* map = openMap(h);
+    const float sx = map->getSX();
+    ASSERT_NEAR(sx, 1365.0f / 1024, 1e-3);
+    const eng::Vec2 boards[] = {{}, {237, 66}, {644, 50}, {422, 240}, {115, 325},
+                                {290, 528}, {558, 447}, {847, 535}, {935, 260}};
+    for (int n = 1; n <= Level_Screen::kLevels; ++n) {
+        eng::Button* b = map->board(n);
+        EXPECT_NEAR(b->getPositionX(), boards[n].x * sx, 1e-3) << "board " << n;
+        EXPECT_FLOAT_EQ(b->getPositionY(), boards[n].y) << "board " << n;
+        EXPECT_EQ(b->getAnchorPoint(), eng::Vec2(0.5f, 0)) << "board " << n;
+        EXPECT_EQ(b->getLocalZOrder(), 4);
+        EXPECT_EQ(kittest::pictureOf(b), eng::format("LS_Board_%d.png", n));
+    }
+    const eng::Vec2 trees[] = {{}, {99, 82}, {742, 203}, {96, 530}, {573, 566}, {970, 500}};
+    for (int t = 1; t <= Level_Screen::kTrees; ++t) {
+        EXPECT_EQ(map->tree(t)->getParent(), map->treeWaves(t)) << "a tree waves in its own holder";
+        EXPECT_EQ(map->treeWaves(t)->getParent(), map);
+        EXPECT_NEAR(map->tree(t)->getPositionX(), trees[t].x * sx, 1e-3);
+        EXPECT_FLOAT_EQ(map->tree(t)->getPositionY(), trees[t].y);
+    }
+    EXPECT_EQ(map->water()->getParent(), map->waterWaves());
+    EXPECT_NEAR(map->backButton()->getPositionX(), 60 * sx, 1e-3);
+    EXPECT_EQ(map->backButton()->getLocalZOrder(), 10);
+}
+
+TEST(LevelMap, BoardsPulseOutOfStep)
+{
+    GameHarness h(kittest::startAt("Level_Screen", 9));
+    auto* map = openMap(h);
+    const float sx = map->getSX();
+    // When each board is smallest in its first pulse: its own d1 in [0.5, 1.5] s.
+    std::vector<double> lowAt(Level_Screen::kLevels + 1, -1);
+    std::vector<float> lowest(Level_Screen::kLevels + 1, 1e9f);
+    const double t0 = 0; // the map was created at launch
+    while (h.now() < t0 + 1.6) {
+        h.step();
+        for (int n = 1; n <= Level_Screen::kLevels; ++n) {
+            const float scale = map->board(n)->getScaleX();
+            if (scale < lowest[size_t(n)]) {
+                lowest[size_t(n)] = scale;
+                lowAt[size_t(n)] = h.now() - t0;
+            }
+        }
+    }
+    std::set<long> distinct;
+    for (int n = 1; n <= Level_Screen::kLevels; ++n) {
+        EXPECT_GE(lowAt[size_t(n)], 0.5 - kTol) << "board " << n;
+        EXPECT_LE(lowAt[size_t(n)], 1.5 + 2 * kTol) << "board " << n;
+        EXPECT_NEAR(lowest[size_t(n)], 0.9f * sx, 0.01f) << "board " << n;
+        distinct.insert(std::lround(lowAt[size_t(n)] * 60));
+    }
+    EXPECT_GE(distinct.size(), 6u);
+}
+
+} // namespace
