@@ -26,10 +26,18 @@ WaveEffect* WaveEffect::create(float duration, Size gridSize, unsigned waves, fl
     return a;
 }
 
+WaveEffect::~WaveEffect()
+{
+    if (m_holder) m_holder->unbindEffect(this);
+}
+
 void WaveEffect::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    m_holder = dynamic_cast<GridHolder*>(target);
+    auto* holder = dynamic_cast<GridHolder*>(target);
+    if (m_holder && m_holder != holder) m_holder->unbindEffect(this);
+    m_holder = holder;
+    if (m_holder) m_holder->bindEffect(this);
     if (!m_holder) {
         log("WaveEffect: runs only on a GridHolder; ignored");
         return;
@@ -52,7 +60,7 @@ void WaveEffect::update(float t)
 
 void WaveEffect::stop()
 {
-    if (m_holder) m_holder->removeGrid();
+    if (m_holder) m_holder->unbindEffect(this);
     m_holder = nullptr;
     ActionInterval::stop();
 }

@@ -9,7 +9,7 @@ class GridHolder;
 /// vertex rises and falls as sin(2π · waves · progress + (x + y) · 0.01) ·
 /// amplitude, so `waves` full waves pass over `duration` seconds. Wrap it in
 /// RepeatForever to keep the water moving. Runs only on a GridHolder; the
-/// grid is removed when the effect stops.
+/// grid is removed when the effect stops or is removed from the node.
 class WaveEffect : public ActionInterval {
 public:
     /// `gridSize` in cells (columns × rows), `amplitude` in design points.
@@ -18,6 +18,10 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+
+    /// Called by the holder when it dies first.
+    void holderGone() { m_holder = nullptr; }
+    ~WaveEffect() override;
 
     void setAmplitudeRate(float r) { m_amplitudeRate = r; }
     float getAmplitudeRate() const { return m_amplitudeRate; }

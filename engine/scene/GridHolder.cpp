@@ -2,6 +2,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/director/Engine.h"
+#include "engine/actions/WaveEffect.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -18,7 +19,23 @@ constexpr float kNearestFraction = 0.9f;
 } // namespace
 
 GridHolder::GridHolder() = default;
-GridHolder::~GridHolder() = default;
+GridHolder::~GridHolder()
+{
+    if (m_effect) m_effect->holderGone();
+}
+
+void GridHolder::bindEffect(WaveEffect* effect)
+{
+    if (m_effect && m_effect != effect) m_effect->holderGone();
+    m_effect = effect;
+}
+
+void GridHolder::unbindEffect(WaveEffect* effect)
+{
+    if (m_effect != effect) return;
+    m_effect = nullptr;
+    removeGrid();
+}
 
 GridHolder* GridHolder::create() { return createNode<GridHolder>(); }
 

@@ -6,6 +6,7 @@
 namespace eng {
 
 class Texture;
+class WaveEffect;
 
 /// Draws its children through a deformable grid laid over the visible design
 /// area: the children are first drawn into a texture of the window's size,
@@ -35,6 +36,11 @@ public:
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
+    /// The effect driving the grid; when it goes (stopped, removed or
+    /// destroyed) the grid goes with it.
+    void bindEffect(WaveEffect* effect);
+    void unbindEffect(WaveEffect* effect);
+
 public:
     GridHolder();
 
@@ -43,6 +49,7 @@ private:
     Size m_area; ///< visible design size when the grid was made
     std::vector<float> m_heights;
     RefPtr<Texture> m_target;
+    WaveEffect* m_effect = nullptr;
     size_t index(int i, int j) const { return size_t(j) * size_t(m_columns + 1) + size_t(i); }
 };
 

@@ -1,0 +1,143 @@
+// Text labels: sizes with and without a window, wrapping, effects in real
+// pixels, and a missing font.
+#include "tests/engine/render/OffscreenFixture.h"
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/scene/Label.h"
+
+using namespace eng;
+using namespace rtest;
+
+namespace {
+
+constexpr const char* kFontDir = "/usr/share/fonts/truetype/liberation/";
+constexpr const char* kFont = "LiberationSans-Regular.ttf";
+
+/// A window-less engine whose asset path holds the system's Liberation fonts.
+class HeadlessLabel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EngineConfig cfg;
+        cfg.assetDirs = {kFontDir};
+        cfg.writablePath = dir.path();
+        engine = std::make_unique<Engine>(std::move(cfg));
+        if (!engine->files().isFileExist(kFont)) GTEST_SKIP() << "fonts-liberation is not installed";
+    }
+    TempDir dir;
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(HeadlessLabel, ContentSizeFollowsTheTextWithoutAWindow)
+{
+    Label* one = Label::createWithTTF("Hello", kFont, 40);
+    ASSERT_TRUE(one->hasFont());
+    Size s1 = one->getContentSize();
+    EXPECT_GT(s1.width, 60);
+    EXPECT_LT(s1.width, 140);
+    EXPECT_GT(s1.height, 35);
+    EXPECT_LT(s1.height, 60);
+
+    one->setString("Hello Hello");
+    EXPECT_GT(one->getContentSize().width, s1.width * 1.8f);
+    EXPECT_EQ(one->getContentSize().height, s1.height);
+    one->setString("");
+    EXPECT_EQ(one->getContentSize(), Size(0, 0));
+}
+
+TEST_F(HeadlessLabel, FixedWidthWrapsWordsAndHeightGrows)
+{
+    const std::string text = "the little fish swims over the rocks to wish her a happy birthday";
+    Label* free = Label::createWithTTF(text, kFont, 30);
+    Label* wrapped = Label::createWithTTF(text, kFont, 30, {300, 0}, TextHAlignment::CENTER);
+    EXPECT_GT(free->getContentSize().width, 300);
+    EXPECT_EQ(wrapped->getContentSize().width, 300);
+    EXPECT_GT(wrapped->getContentSize().height, free->getContentSize().height * 2.5f);
+    wrapped->setDimensions(300, 200);
+    EXPECT_EQ(wrapped->getContentSize(), Size(300, 200));
+}
+
+TEST_F(HeadlessLabel, OutlineAndShadowWidenTheFreeSizedPicture)
+{
+    Label* plain = Label::createWithTTF("Ab", kFont, 30);
+    Label* outlined = Label::createWithTTF("Ab", kFont, 30);
+    outlined->enableOutline({255, 0, 0, 255}, 3);
+    EXPECT_EQ(outlined->getContentSize().width, plain->getContentSize().width + 6);
+    EXPECT_EQ(outlined->getContentSize().height, plain->getContentSize().height + 6);
+    Label* shadowed = Label::createWithTTF("Ab", kFont, 30);
+    shadowed->enableShadow({0, 0, 0, 255}, {4, -4}, 0);
+    EXPECT_EQ(shadowed->getContentSize().width, plain->getContentSize().width + 4);
+}
+
+TEST_F(HeadlessLabel, MissingFontLogsOnceAndShowsNothing)
+{
+    std::vector<std::string> lines;
+    Trace trace;
+    setLogTrace(&trace);
+    setLogToStderr(false);
+    Label* a = Label::createWithTTF("Hi", "no-such-font.ttf", 20);
+    Label* b = Label::createWithTTF("Again", "no-such-font.ttf", 20);
+    setLogTrace(nullptr);
+    setLogToStderr(true);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(a->hasFont());
+    EXPECT_EQ(a->getContentSize(), Size(0, 0));
+    EXPECT_EQ(a->getTexture(), nullptr);
+    int mentions = 0;
+    for (const auto& e : trace.events())
+        if (e.ev == "log" && e.str("text").find("no-such-font.ttf") != std::string::npos) ++mentions;
+    EXPECT_EQ(mentions, 1);
+}
+
+using LabelRender = OffscreenFixture;
+
+TEST_F(LabelRender, OutlineColourRingsTheTextColour)
+{
+    makeEngine({200, 80}, {200, 80});
+    engine->files().addSearchPath(kFontDir);
+    Label* l = Label::createWithTTF("OO", kFont, 48);
+    ASSERT_TRUE(l->hasFont());
+    l->setTextColor({255, 255, 255, 255});
+    l->enableOutline({255, 0, 0, 255}, 3);
+    l->setPosition(100, 40);
+    scene->addChild(l);
+    frame();
+    int white = 0, red = 0, other = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            Rgba c = at(x, y);
+            if (near(c, kWhite, 20)) ++white;
+            else if (near(c, kRed, 30)) ++red;
+            else if (!near(c, kBlack, 20)) ++other;
+        }
+    EXPECT_GT(white, 100);
+    EXPECT_GT(red, 100);
+    // Scanning across the first "O" from the left: black, red rim, then white.
+    int y = 40, x = 0;
+    while (x < width && near(at(x, y), kBlack, 20)) ++x;
+    ASSERT_LT(x, width);
+    EXPECT_TRUE(near(at(x + 1, y), kRed, 60)) << at(x + 1, y);
+
+    l->setOpacity(0);
+    frame();
+    EXPECT_TRUE(near(at(x + 1, y), kBlack)) << at(x + 1, y);
+}
+
+TEST_F(LabelRender, SetStringRedrawsInPlace)
+{
+    makeEngine({200, 80}, {200, 80});
+    engine->files().addSearchPath(kFontDir);
+    Label* l = Label::createWithTTF("I", kFont, 48);
+    l->setPosition(100, 40);
+    scene->addChild(l);
+    frame();
+    std::vector<uint8_t> before = rgba;
+    l->setString("WWW");
+    frame();
+    EXPECT_NE(rgba, before);
+    EXPECT_GT(l->getContentSize().width, 90);
+}
+
+} // namespace
