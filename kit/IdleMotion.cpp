@@ -69,7 +69,8 @@ void SKEW_ACT(eng::Node* node)
 
 float swimmerInterval() { return kSwimIntervalSpan * unit() + kSwimIntervalMin; }
 
-eng::Sprite* sendSwimmer(eng::Node* layer, const SwimmerSpec& spec, float sx, float sy)
+eng::Sprite* sendSwimmer(eng::Node* layer, const SwimmerSpec& spec, float sx, float sy,
+                         std::function<void(eng::Sprite*)> gone)
 {
     if (spec.kind == SwimmerSpec::Kind::None) return nullptr;
     bool fromRight = true;
@@ -88,7 +89,11 @@ eng::Sprite* sendSwimmer(eng::Node* layer, const SwimmerSpec& spec, float sx, fl
 
     const float seconds = kSwimSpanSeconds * unit() + kSwimMinSeconds;
     const float endX = (fromRight ? kSwimLeftX : kSwimRightX) * sx;
-    swimmer->runAction(eng::Sequence::create(eng::MoveTo::create(seconds, {endX, y * sy}), eng::RemoveSelf::create()));
+    swimmer->runAction(eng::Sequence::create(eng::MoveTo::create(seconds, {endX, y * sy}),
+                                             eng::CallFunc::create([swimmer, gone] {
+                                                 if (gone) gone(swimmer);
+                                             }),
+                                             eng::RemoveSelf::create()));
     return swimmer;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,9 @@ inline constexpr SwimmerSpec kTopClouds{SwimmerSpec::Kind::Cloud, 700, 69};
 /// Seconds between two swimmers of one visit: 4 + 4·r/R, drawn once per scene.
 float swimmerInterval();
 /// Sends one swimmer across `layer` (design space scaled by sx, sy) and
-/// returns it; it removes itself when it has crossed. Null for Kind::None.
-eng::Sprite* sendSwimmer(eng::Node* layer, const SwimmerSpec& spec, float sx, float sy);
+/// returns it; it removes itself when it has crossed, calling `gone` (if any)
+/// just before. Null for Kind::None.
+eng::Sprite* sendSwimmer(eng::Node* layer, const SwimmerSpec& spec, float sx, float sy,
+                         std::function<void(eng::Sprite*)> gone = {});
 
 } // namespace kit

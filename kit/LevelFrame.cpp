@@ -248,7 +248,12 @@ void LevelFrame::startSwimmers()
 
 void LevelFrame::Cloud_Method(float)
 {
-    if (eng::Sprite* s = kit::sendSwimmer(this, look().swimmers, sx, sy)) Swimmer = s;
+    // The field never outlives its swimmer: it is cleared when the swimmer
+    // removes itself, unless a newer one has taken its place.
+    eng::Sprite* s = kit::sendSwimmer(this, look().swimmers, sx, sy, [this](eng::Sprite* gone) {
+        if (Swimmer == gone) Swimmer = nullptr;
+    });
+    if (s) Swimmer = s;
 }
 
 void LevelFrame::startBlink(const kit::BlinkSpec& spec, eng::Sprite* eye)

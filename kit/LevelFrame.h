@@ -45,6 +45,7 @@ public:
     eng::Button* replayButton() const { return Replay_BTN; }
     eng::Sprite* backgroundSprite() const { return Background; }
     eng::Node* ambientParticles() const { return BG_Particles; }
+    /// The last fish or cloud sent; null once it has crossed and gone.
     eng::Sprite* swimmer() const { return Swimmer; }
     eng::Sprite* talkPanel() const { return Talk_Panel; }
     eng::Sprite* speakerSign() const { return Talk_Sign; }

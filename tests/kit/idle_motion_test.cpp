@@ -1,5 +1,6 @@
 // Blinks, tail sway and the swimmers that keep a level alive.
 #include "engine/base/Ref.h"
+#include "engine/director/Director.h"
 #include "kit/IdleMotion.h"
 #include "levels/Fish_Screen.h"
 #include "tests/kit/KitTest.h"
@@ -194,6 +195,38 @@ TEST(Swimmers, CloudsKeepToTheirBandAndAlwaysComeFromTheRight)
     // Every cloud removes itself once it has crossed.
     h.advance(16);
     EXPECT_LT(layer->getChildrenCount(), before + 5);
+}
+
+} // namespace
+
+// A level frame that sends swimmers only when told to.
+class SwimProbe : public LevelScene<SwimProbe> {
+protected:
+    Look look() const override { return {"Play_BG_2.png", "BG_Bubble.plist"}; }
+};
+
+namespace {
+
+TEST(Swimmers, TheFieldLetsGoOfASwimmerThatHasCrossed)
+{
+    GameHarness h(kittest::startAt("Fish_Screen", 12));
+    h.advance(0.1);
+    eng::Director::getInstance()->replaceScene(SwimProbe::createScene());
+    h.step();
+    auto* s = h.screen<SwimProbe>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->swimmer(), nullptr);
+    s->Cloud_Method(0);
+    eng::Sprite* first = s->swimmer();
+    ASSERT_NE(first, nullptr);
+    h.advance(8);
+    s->Cloud_Method(0);
+    eng::Sprite* second = s->swimmer();
+    EXPECT_NE(second, first);
+    h.advance(8); // the first has crossed; the field keeps the second
+    EXPECT_EQ(s->swimmer(), second);
+    h.advance(8);
+    EXPECT_EQ(s->swimmer(), nullptr) << "the field never names a swimmer that is gone";
 }
 
 } // namespace
