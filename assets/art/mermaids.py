@@ -68,7 +68,7 @@ def waist_wrap(w, h, color, dark, flower):
 
 
 # ---------------------------------------------------------------- arms (sister's placement)
-SKIN_ARM = 17
+SKIN_ARM = 20
 
 
 def arm_parts(prefix, skin, sleeve=None, finger2=False, l_shoulder=(75, 88), l_hand_pos=(12, 0),
