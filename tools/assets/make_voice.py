@@ -25,9 +25,11 @@ def speak(sp, text, rate, wav):
 
 
 def tidy(src, dst, sp, max_pause, tempo=1.0):
-    # trim the start, squeeze pauses, trim the end (by trimming the reversed clip)
-    fx = ["silence", "-l", "1", "0.02", "0.8%", "-1", str(max_pause), "0.8%",
-          "reverse", "silence", "1", "0.02", "0.8%", "reverse"]
+    # trim the start, squeeze pauses, trim the end (by trimming the reversed
+    # clip); the edge threshold is low so soft onsets like the "h" of "happy"
+    # are kept
+    fx = ["silence", "-l", "1", "0.01", "0.3%", "-1", str(max_pause), "0.8%",
+          "reverse", "silence", "1", "0.01", "0.3%", "reverse"]
     if tempo != 1.0:
         fx += ["tempo", "-s", "%.3f" % tempo]
     fx += list(sp["post"])
