@@ -384,6 +384,7 @@ void Gles2Renderer::drawQuad(Texture* texture, const QuadVertex (&v)[4], BlendFu
     for (const QuadVertex& q : v)
         m_batch.push_back({q.pos.x, q.pos.y, q.u, q.v, q.color.r, q.color.g, q.color.b, q.color.a});
     ++m_quads;
+    if (!m_batching) flush();
 }
 
 void Gles2Renderer::flush()

@@ -25,6 +25,9 @@ public:
     /// a reason when the context lacks something.
     bool initGL(bool offscreenFrames, std::string* whyNot = nullptr);
     bool isReady() const { return m_ready; }
+    /// With batching off every quad is its own draw call (benchmarks compare
+    /// the two).
+    void setBatching(bool on) { m_batching = on; }
     /// Deletes every GL object it made (the context must still be current)
     /// and stops drawing; textures that outlive this leave their GL names to
     /// the dying context. Call before the context is destroyed.
@@ -96,6 +99,7 @@ private:
     unsigned m_batchTexture = 0;
     BlendFunc m_batchBlend;
     bool m_maskPass = false;
+    bool m_batching = true;
     float m_alphaMin = -1;
 
     int m_drawCalls = 0, m_quads = 0, m_lastDrawCalls = 0, m_lastQuads = 0;
