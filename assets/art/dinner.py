@@ -76,9 +76,9 @@ def cloth_front():
     out = ""
     for i in range(18):
         x = 20 + i * 40
-        out += c.circle(x, 118, 12, "#ffffff", stroke="#e0c8d8", sw=2)
-        out += c.circle(x, 118, 4, "#f0dce8", sw=0)
-    out += c.rect(0, 96, w, 10, "#ffffff", rx=5, stroke="#e0c8d8", sw=2)
+        out += c.circle(x, 106, 12, "#ffffff", stroke="#e0c8d8", sw=2)
+        out += c.circle(x, 106, 4, "#f0dce8", sw=0)
+    out += c.rect(0, 86, w, 10, "#ffffff", rx=5, stroke="#e0c8d8", sw=2)
     return out
 
 

@@ -77,9 +77,20 @@ BOOK.add("MM_C1_Body.png", 200, 290, lambda: (
 BOOK.add("MM_C1_RSolder.png", 60, 110, lambda: p.limb(60, 110, (0.6, 0.8), (23, 18), 26, COAT))
 BOOK.add("MM_C1_RHand.png", 70, 80, lambda: p.limb(70, 80, (0.8, 0.9), (18, 20), 22, COAT) +
          c.circle(16, 62, 12, c.SKIN, stroke=c.OUTLINE, sw=2.5))
-BOOK.add("MM_C1_Leg.png", 410, 70, lambda: (
-    c.rect(8, 6, 390, 28, TROUSERS, rx=14, stroke=c.OUTLINE, sw=3) +
-    c.rect(8, 34, 390, 28, "#e4defa", rx=14, stroke=c.OUTLINE, sw=3)))
+def trouser_legs(w, h):
+    # two legs stretched out to the left, the far one a little higher, knees bent a touch
+    out = ""
+    for dy, col in ((-6, "#e4defa"), (8, TROUSERS)):
+        y = h / 2 + dy
+        d = "M%s,%s Q%s,%s %s,%s L%s,%s Q%s,%s %s,%s Q%s,%s %s,%s L%s,%s Q%s,%s %s,%s Z" % tuple(c.fmt(v) for v in (
+            w - 10, y - 22, w * 0.6, y - 26, w * 0.42, y - 20, 14, y - 12, 4, y - 2, 14, y + 12,
+            w * 0.42, y + 16, w * 0.6, y + 18, w - 10, y + 20, w + 2, y, w - 10, y - 22))
+        out += c.path(d, col, stroke=c.OUTLINE, sw=3)
+        out += c.path("M%s,%s q6,-6 14,0" % (c.fmt(w * 0.42), c.fmt(y - 18)), "none", stroke="#b8b0d8", sw=2.5)
+    return out
+
+
+BOOK.add("MM_C1_Leg.png", 410, 70, lambda: trouser_legs(410, 70))
 
 
 def boot(w, h, anchor, color=BOOT):
@@ -126,9 +137,11 @@ BOOK.add("MM_C1_Sleep_Body.png", 660, 200, sleeping_prince)
 
 MM2 = girl_face("MM_C2_", 92, 120, ear=True)
 BOOK.add("MM_C2_Body.png", 200, 420, lambda: (
-    c.rect(88, 40, 22, 50, c.SKIN, stroke=c.OUTLINE, sw=3) +
-    c.path("M60,96 Q100,78 142,96 L136,210 Q100,222 66,210 Z", GOWN, stroke=c.OUTLINE, sw=3) +
-    c.path("M80,96 Q100,120 122,96", "none", stroke="#ffffff", sw=4) +
+    c.rect(88, 40, 22, 44, c.SKIN, stroke=c.OUTLINE, sw=3) +
+    c.path("M56,80 Q100,62 146,80 Q150,96 140,112 L136,212 Q100,224 66,212 L62,112 Q52,96 56,80 Z", GOWN,
+           stroke=c.OUTLINE, sw=3) +
+    c.path("M78,76 Q100,100 124,76", "none", stroke="#ffffff", sw=4) +
+    c.path("M70,200 Q100,210 132,200", "none", stroke=GOWN_DARK, sw=3) +
     c.ellipse(78, 412, 22, 10, c.SKIN, stroke=c.OUTLINE, sw=2.5) + c.ellipse(124, 412, 22, 10, c.SKIN,
                                                                              stroke=c.OUTLINE, sw=2.5)))
 BOOK.add("MM_C2_Dress.png", 190, 210, lambda: (
@@ -150,19 +163,29 @@ BOOK.add("MM_C2_RFinger.png", 36, 36, lambda: p.mitten(36, 36, (0.9, 0.9), (-0.6
 
 # ---------------------------------------------------------------- level 7: Dinner_Screen
 DS1 = prince_face("DS_C1_", 120, 150)
+def resting_arms(shoulders, elbows, hands, width, sleeve, hand_r):
+    """Arms bent at the elbow with the hands resting on the table."""
+    out = ""
+    for s_, e, h in zip(shoulders, elbows, hands):
+        out += c.capsule(s_[0], s_[1], e[0], e[1], width, sleeve)
+        out += c.capsule(e[0], e[1], h[0], h[1], width * 0.9, sleeve)
+        out += c.circle(e[0], e[1], width / 2, sleeve, sw=0)
+        out += c.circle(h[0], h[1], hand_r, c.SKIN, stroke=c.OUTLINE, sw=2.5)
+    return out
+
+
 BOOK.add("DS_C1_Body.png", 412, 450, lambda: (
-    c.capsule(150, 110, 70, 290, 30, COAT) + c.capsule(266, 110, 346, 290, 30, COAT) +
-    c.circle(66, 298, 15, c.SKIN, stroke=c.OUTLINE, sw=2.5) + c.circle(350, 298, 15, c.SKIN, stroke=c.OUTLINE, sw=2.5) +
-    coat_torso(140, 276, 74, 420, 208) + epaulette(150, 82) + epaulette(266, 82)))
+    coat_torso(140, 276, 74, 420, 208) +
+    resting_arms(((150, 110), (266, 110)), ((104, 232), (312, 232)), ((176, 292), (240, 292)), 30, COAT, 15) +
+    epaulette(150, 82) + epaulette(266, 82)))
 DS2 = girl_face("DS_C2_", 108, 150, ear=True)
 BOOK.add("DS_C2_Body.png", 316, 418, lambda: (
     c.rect(129, 66, 22, 40, c.SKIN, stroke=c.OUTLINE, sw=3) +
-    c.capsule(110, 120, 60, 290, 18, c.SKIN) + c.capsule(172, 120, 236, 290, 18, c.SKIN) +
-    c.circle(58, 296, 12, c.SKIN, stroke=c.OUTLINE, sw=2.5) + c.circle(238, 296, 12, c.SKIN, stroke=c.OUTLINE, sw=2.5) +
     c.path("M98,110 Q140,94 182,110 L176,410 Q140,424 104,410 Z", GOWN, stroke=c.OUTLINE, sw=3) +
     c.path("M116,110 Q140,134 164,110", "none", stroke="#ffffff", sw=4) +
     c.ellipse(98, 116, 18, 12, "#ffffff", stroke=GOWN_DARK, sw=2) + c.ellipse(182, 116, 18, 12, "#ffffff",
-                                                                          stroke=GOWN_DARK, sw=2)))
+                                                                          stroke=GOWN_DARK, sw=2) +
+    resting_arms(((104, 124), (176, 124)), ((74, 226), (206, 226)), ((122, 290), (158, 290)), 18, c.SKIN, 12)))
 _dsh = c.Rig(108, 150)
 _dsh.add("hair", "root", (54, 140), (0.5, 0.9), (150, 260))
 BOOK.part("DS_C2_Hair.png", _dsh, "hair",
