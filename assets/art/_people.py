@@ -13,7 +13,7 @@ class FaceGeo:
     """Where the features sit on a face picture of w x h pixels."""
 
     def __init__(self, w, h, eye_dx=0.17, eye_y=0.57, eye_r=0.085, mouth_y=0.8, head_ry=0.41,
-                 head_cy=0.53, head_rx=0.43, cx=0.5):
+                 head_cy=0.53, head_rx=0.43, cx=0.5, cheek_y=0.73, mouth_w=0.2):
         self.w, self.h = w, h
         self.cx = cx * w
         self.head = (self.cx, head_cy * h, head_rx * w, head_ry * h)
@@ -21,8 +21,8 @@ class FaceGeo:
         self.eye_rx = eye_r * w
         self.eye_ry = eye_r * w * 1.2
         self.mouth = (self.cx, mouth_y * h)
-        self.mouth_w = 0.2 * w
-        self.cheeks = [(self.cx - 0.27 * w, 0.73 * h), (self.cx + 0.27 * w, 0.73 * h)]
+        self.mouth_w = mouth_w * w
+        self.cheeks = [(self.cx - 0.27 * w, cheek_y * h), (self.cx + 0.27 * w, cheek_y * h)]
 
 
 def face(g, skin, line=c.SKIN_LINE, neck=True):

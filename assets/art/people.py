@@ -26,8 +26,8 @@ def prince_face(name_prefix, w, h, crown=False):
     return g
 
 
-def girl_face(name_prefix, w, h, hair=False, ear=False, eyes=True, extra_lips=()):
-    g = p.FaceGeo(w, h)
+def girl_face(name_prefix, w, h, hair=False, ear=False, eyes=True, extra_lips=(), geo=None):
+    g = geo or p.FaceGeo(w, h)
 
     def face():
         out = p.face(g, c.SKIN, neck=False)
@@ -215,7 +215,12 @@ BOOK.add("KS_C1_Sholder.png", 60, 170, lambda: p.limb(60, 170, (0.5, 0.9), (58, 
 BOOK.add("KS_C1_Hand.png", 70, 120, lambda: p.limb(70, 120, (0.8, 0.9), (20, 22), 24, COAT) +
          c.circle(18, 100, 13, c.SKIN, stroke=c.OUTLINE, sw=2.5))
 
-KS2 = girl_face("KS_C2_", 130, 150, hair=True, eyes=False, extra_lips=(4, 5))
+# Her face picture is taller than her head so her long hair can fall over
+# her shoulders; the head sits in its upper part, the chin at the anchor.
+KS2_SIZE = (150, 260)
+KS2 = girl_face("KS_C2_", KS2_SIZE[0], KS2_SIZE[1], hair=True, eyes=False, extra_lips=(4, 5),
+                geo=p.FaceGeo(KS2_SIZE[0], KS2_SIZE[1], eye_dx=0.15, eye_y=0.43, eye_r=0.075, mouth_y=0.535,
+                              head_ry=0.215, head_cy=0.40, head_rx=0.37, cx=0.53, cheek_y=0.5, mouth_w=0.17))
 
 
 def ks_mermaid():
@@ -240,15 +245,14 @@ def ks_face():
     # no separate eyes picture here: the open eyes are part of the face
     g = KS2
     cx, cy, rx, ry = g.head
-    out = p.face(g, c.SKIN, neck=False)
-    out += p.eyes(g, iris="#3aa0e0")
-    out += p.long_hair(cx, cy - ry - 6, rx, ry, 165, c.MERMAID_HAIR, c.MERMAID_HAIR_DARK, cy - ry * 0.45)
+    out = p.face(g, c.SKIN, neck=False) + p.eyes(g, iris="#3aa0e0")
+    out += p.long_hair(cx, cy - ry - 6, rx, ry, 205, c.MERMAID_HAIR, c.MERMAID_HAIR_DARK, cy - ry * 0.45)
     out += c.circle(cx + rx * 0.7, cy - ry * 0.8, 7, "#ff6fb0", stroke=c.OUTLINE, sw=2)
     return out
 
 
 BOOK.items.pop("KS_C2_Face.png")
-BOOK.add("KS_C2_Face.png", 130, 150, ks_face)
+BOOK.add("KS_C2_Face.png", KS2_SIZE[0], KS2_SIZE[1], ks_face)
 
 
 # ---------------------------------------------------------------- title screen group
