@@ -5,8 +5,11 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Engine.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/storage/Settings.h"
 #include "kit/Navigation.h"
+#include "engine/scene/ParticleSystem.h"
 #include "kit/Particles.h"
 #include "kit/Sound.h"
 
@@ -35,6 +38,12 @@ constexpr const char* kPopupBurst = "BG_Part_2.plist";
 constexpr float kTalkFadeSeconds = 0.5f;
 constexpr float kLineGapSeconds = 1.0f;
 constexpr eng::Vec2 kLeftSignAt{140, 150}, kRightSignAt{630, 150};
+// The caption: 30 pt white text wrapped at 600, violet rim, black drop shadow.
+constexpr float kCaptionPoints = 30, kCaptionWidth = 600;
+constexpr eng::Color4B kCaptionOutline{141, 56, 236, 100};
+constexpr int kCaptionOutlineWidth = 1;
+constexpr eng::Size kCaptionShadowOffset{2, -2};
+constexpr eng::Vec2 kCaptionAt{377, 91};
 // Hint hand loops.
 constexpr float kQuickSlideSeconds = 1.0f;
 constexpr float kSlowSlideSeconds = 2.0f, kSlowSlideWait = 0.2f;
@@ -116,6 +125,15 @@ void LevelFrame::buildTalkPanel()
     scaled(Talk_Panel);
     Talk_Panel->setOpacity(0);
     addChild(Talk_Panel, kTalkPanelZ);
+
+    Talk_Label = eng::Label::createWithTTF(Talk_Text[1], kit::kCaptionFont, kCaptionPoints,
+                                           {kCaptionWidth, 0}, eng::TextHAlignment::CENTER);
+    Talk_Label->setTextColor(eng::Color4B::WHITE);
+    Talk_Label->enableOutline(kCaptionOutline, kCaptionOutlineWidth);
+    Talk_Label->enableShadow(eng::Color4B::BLACK, kCaptionShadowOffset, 0);
+    Talk_Label->setPosition(kCaptionAt);
+    Talk_Label->setOpacity(0);
+    Talk_Panel->addChild(Talk_Label);
 
     Talk_Sign = eng::Sprite::create(kit::kLeftSign);
     Talk_Sign->setAnchorPoint({0.5f, 0});
@@ -298,6 +316,8 @@ void LevelFrame::Talk_Show(float)
     const kit::DialogueLine& line = dlg->lines[size_t(k - 1)];
     lineShown(k);
 
+    Talk_Label->setString(Talk_Text[size_t(k)]);
+    Talk_Label->runAction(eng::FadeIn::create(kTalkFadeSeconds));
     if (k == 1) Talk_Panel->runAction(eng::FadeIn::create(kTalkFadeSeconds));
     kit::Talk_Sound(line.voice);
     Line_Time = line.seconds;
@@ -324,6 +344,7 @@ void LevelFrame::Talk_Stop(float)
     kit::clearVoiceSlot();
     if (Left_Lips) kit::restLips(Left_Lips, dlg->leftLips);
     if (Right_Lips) kit::restLips(Right_Lips, dlg->rightLips);
+    Talk_Label->runAction(eng::FadeOut::create(kTalkFadeSeconds));
     Talk_Sign->runAction(eng::FadeOut::create(kTalkFadeSeconds));
     ++Line_Count;
     if (Line_Count == dlg->count() + 1) {

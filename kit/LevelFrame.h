@@ -1,5 +1,7 @@
 #pragma once
 #include "engine/director/EventDispatcher.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "kit/Dialogue.h"
@@ -11,10 +13,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-namespace eng {
-class Label;
-}
 
 /// What every level scene is built on: the design-space rule (sx, sy), the
 /// opening steps in their fixed order, the back key and back button, the touch
@@ -44,7 +42,7 @@ public:
     eng::Button* homeButton() const { return Home_BTN; }
     eng::Button* replayButton() const { return Replay_BTN; }
     eng::Sprite* backgroundSprite() const { return Background; }
-    eng::Node* ambientParticles() const { return BG_Particles; }
+    eng::ParticleSystem* ambientParticles() const { return BG_Particles; }
     /// The last fish or cloud sent; null once it has crossed and gone.
     eng::Sprite* swimmer() const { return Swimmer; }
     eng::Sprite* talkPanel() const { return Talk_Panel; }
@@ -183,7 +181,7 @@ protected:
 
     // Kit nodes.
     eng::Sprite* Back_BTN = nullptr;
-    eng::Node* BG_Particles = nullptr;
+    eng::ParticleSystem* BG_Particles = nullptr;
     eng::Sprite* Hint_Hand = nullptr;
     eng::Sprite* Popup_BG = nullptr;
     eng::Sprite* LC_Frame = nullptr;

@@ -2,12 +2,13 @@
 #include <string>
 
 namespace eng {
-class Node;
+class ParticleSystem;
 }
 
 namespace kit {
 
-/// A particle effect from a description file, ready to be placed.
-eng::Node* createParticles(const std::string& file);
+/// A particle effect from a description file, ready to be placed; never null
+/// (a bad file gives a system that shows nothing).
+eng::ParticleSystem* createParticles(const std::string& file);
 
 } // namespace kit

@@ -6,6 +6,9 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Engine.h"
+#include "engine/actions/WaveEffect.h"
+#include "engine/scene/GridHolder.h"
+#include "engine/scene/ParticleSystem.h"
 #include "kit/Particles.h"
 #include "kit/Sound.h"
 #include "levels/Birthday_Party.h"
@@ -26,6 +29,10 @@ constexpr float kFadeSeconds = 0.5f;
 constexpr float kPopSeconds = 0.2f, kPopScale = 0.9f;
 constexpr double kRandMax = 4294967295.0;
 constexpr float kPulseMinSeconds = 0.5f; // each half of a board's pulse: 0.5..1.5 s
+// Water and trees wave for ever: 50 s effects on a 10 × 10 grid.
+constexpr float kWaveSeconds = 50, kWaveCells = 10;
+constexpr unsigned kWaterWaves = 5, kTreeWaves = 10;
+constexpr float kWaterAmplitude = 20, kTreeAmplitude = 10;
 constexpr int kForegroundZ = 3, kDecorationZ = 3, kBoardZ = 4, kBackZ = 10, kBubblesZ = 100;
 // Interstitial cadence over the openings of one cycle.
 constexpr int32_t kAppLovinOpening = 2, kFullScreenOpening = 3;
@@ -210,14 +217,17 @@ void Level_Screen::buildDecorations()
 
 void Level_Screen::buildWaves()
 {
-    Water_Grid = eng::Node::create();
-    Water_Grid->addChild(Water);
-    addChild(Water_Grid);
-    for (int t = 1; t <= kTrees; ++t) {
-        Tree_Grid[size_t(t)] = eng::Node::create();
-        Tree_Grid[size_t(t)]->addChild(Tree[size_t(t)]);
-        addChild(Tree_Grid[size_t(t)]);
-    }
+    auto waving = [this](eng::Sprite* sprite, unsigned waves, float amplitude) {
+        eng::GridHolder* holder = eng::GridHolder::create();
+        holder->setPosition(0, 0);
+        holder->addChild(sprite);
+        holder->runAction(eng::RepeatForever::create(
+            eng::WaveEffect::create(kWaveSeconds, {kWaveCells, kWaveCells}, waves, amplitude)));
+        addChild(holder);
+        return holder;
+    };
+    Water_Grid = waving(Water, kWaterWaves, kWaterAmplitude);
+    for (int t = 1; t <= kTrees; ++t) Tree_Grid[size_t(t)] = waving(Tree[size_t(t)], kTreeWaves, kTreeAmplitude);
 }
 
 void Level_Screen::storeTouchPoint(eng::Touch* touch)

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/director/EventDispatcher.h"
+#include "engine/scene/GridHolder.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 
@@ -26,8 +27,8 @@ public:
     eng::Sprite* tree(int n) const { return Tree.at(size_t(n)); }
     eng::Button* backButton() const { return Back_BTN; }
     eng::Sprite* water() const { return Water; }
-    eng::Node* waterWaves() const { return Water_Grid; }
-    eng::Node* treeWaves(int n) const { return Tree_Grid.at(size_t(n)); }
+    eng::GridHolder* waterWaves() const { return Water_Grid; }
+    eng::GridHolder* treeWaves(int n) const { return Tree_Grid.at(size_t(n)); }
     int selectedLevel() const { return Level_Num; }
     float getSX() const { return sx; }
     float getSY() const { return sy; }
@@ -54,6 +55,6 @@ private:
     std::array<eng::Sprite*, kTrees + 1> Tree{};    ///< 1..5
     std::array<eng::Button*, kLevels + 1> Board{};  ///< 1..8
     eng::Button* Back_BTN = nullptr;
-    eng::Node* Water_Grid = nullptr;
-    std::array<eng::Node*, kTrees + 1> Tree_Grid{}; ///< 1..5
+    eng::GridHolder* Water_Grid = nullptr;
+    std::array<eng::GridHolder*, kTrees + 1> Tree_Grid{}; ///< 1..5
 };

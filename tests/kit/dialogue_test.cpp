@@ -184,6 +184,37 @@ TEST_F(DialogueTest, PanelStaysUpFromTheFirstLineToTheLastThenAllIsHidden)
     EXPECT_EQ(talk->lineCounter(), 5);
 }
 
+TEST_F(DialogueTest, CaptionShowsEachLineAndFadesBetweenThem)
+{
+    eng::Label* caption = talk->caption();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getParent(), talk->talkPanel());
+    EXPECT_EQ(caption->getPosition(), eng::Vec2(377, 91));
+    EXPECT_EQ(caption->getString(), kTalk.lines[0].text) << "made with the text of line 1";
+    EXPECT_EQ(caption->getOpacity(), 0);
+    EXPECT_FLOAT_EQ(caption->getFontSize(), 30);
+    EXPECT_EQ(caption->getDimensions(), eng::Size(600, 0));
+    EXPECT_EQ(caption->getAlignment(), eng::TextHAlignment::CENTER);
+    EXPECT_EQ(caption->getTextColor(), eng::Color4B::WHITE);
+    EXPECT_TRUE(caption->hasFont()) << "arial.ttf";
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(eng::format("line %d", k));
+        const double end = kShowAt[k] + kTalk.lines[size_t(k - 1)].seconds;
+        at(kShowAt[k] + 0.25);
+        EXPECT_EQ(caption->getString(), kTalk.lines[size_t(k - 1)].text);
+        EXPECT_GT(caption->getOpacity(), 0);
+        EXPECT_LT(caption->getOpacity(), 255);
+        if (end > kShowAt[k] + 0.5 + kTol) { // a half-second line starts fading out as it is fully in
+            at(kShowAt[k] + 0.5 + kTol);
+            EXPECT_EQ(caption->getOpacity(), 255);
+            EXPECT_EQ(talk->speakerSign()->getOpacity(), 255);
+        }
+        at(end + 0.5 + kTol);
+        EXPECT_EQ(caption->getOpacity(), 0);
+        EXPECT_EQ(talk->speakerSign()->getOpacity(), 0);
+    }
+}
+
 TEST_F(DialogueTest, TextsFillSlotsOneToN)
 {
     for (int slot = 0; slot < kit::kDialogueSlots; ++slot) {

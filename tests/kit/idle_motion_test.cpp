@@ -32,8 +32,8 @@ TEST(Blink, ClosedForAFifthOfASecondEveryThreePointTwoSeconds)
         bool was = false;
     };
     std::vector<Eyes> eyes;
-    eyes.push_back({"mermaid", [s] { return kittest::pictureOf(s->mermaidEyes()) == "BP_C1_Close.png"; }, 1.0});
-    eyes.push_back({"fish", [s] { return s->fishEyelid()->isVisible(); }, 2.0});
+    eyes.push_back({"mermaid", [s] { return kittest::pictureOf(s->mermaidEyes()) == "BP_C1_Close.png"; }, 1.0, {}, {}});
+    eyes.push_back({"fish", [s] { return s->fishEyelid()->isVisible(); }, 2.0, {}, {}});
     EXPECT_EQ(kittest::pictureOf(s->mermaidEyes()), "BP_C1_Eyes.png");
     EXPECT_FALSE(s->fishEyelid()->isVisible());
 

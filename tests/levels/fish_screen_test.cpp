@@ -105,6 +105,8 @@ TEST_P(FishTimeline, LinesEndingAndPopupOnTime)
         }
         h.advanceTo(l.at + l.seconds / 2);
         EXPECT_EQ(s->dialogueText(int(k + 1)), l.text);
+        EXPECT_EQ(s->caption()->getString(), l.text);
+        EXPECT_EQ(s->caption()->getOpacity(), 255);
         EXPECT_EQ(kittest::pictureOf(s->speakerSign()), l.fish ? "Talk_Sign_2.png" : "Talk_Sign_1.png");
         EXPECT_EQ(s->speakerSign()->getPositionX(), l.fish ? 630 : 140);
         EXPECT_EQ(s->talkPanel()->getOpacity(), 255);

@@ -157,6 +157,37 @@ TEST(LevelMap, LayoutFollowsTheScreenWidth)
     EXPECT_EQ(map->backButton()->getLocalZOrder(), 10);
 }
 
+TEST(LevelMap, WaterAndTreesWave)
+{
+    GameHarness h(kittest::startAt("Level_Screen"));
+    auto* map = openMap(h);
+    struct Case {
+        eng::GridHolder* holder;
+        float amplitude;
+    };
+    std::vector<Case> cases = {{map->waterWaves(), 20}};
+    for (int t = 1; t <= Level_Screen::kTrees; ++t) cases.push_back({map->treeWaves(t), 10});
+    // Added last, water first, then the trees in order.
+    const auto& kids = map->getChildren();
+    ASSERT_GE(kids.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(kids[kids.size() - cases.size() + i], cases[i].holder) << i;
+    std::vector<float> highest(cases.size(), 0);
+    while (h.now() < 6) {
+        h.step();
+        for (size_t i = 0; i < cases.size(); ++i)
+            for (int x = 0; x <= 10; ++x)
+                for (int y = 0; y <= 10; ++y)
+                    highest[i] = std::max(highest[i], std::abs(cases[i].holder->vertexHeight(x, y)));
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_TRUE(cases[i].holder->hasGrid()) << i;
+        EXPECT_EQ(cases[i].holder->gridColumns(), 10);
+        EXPECT_EQ(cases[i].holder->gridRows(), 10);
+        EXPECT_LE(highest[i], cases[i].amplitude + 1e-3) << i;
+        EXPECT_GT(highest[i], cases[i].amplitude * 0.5f) << i;
+    }
+}
+
 TEST(LevelMap, BoardsPulseOutOfStep)
 {
     GameHarness h(kittest::startAt("Level_Screen", 9));
