@@ -72,7 +72,7 @@ SKIN_ARM = 20
 
 
 def arm_parts(prefix, skin, sleeve=None, finger2=False, l_shoulder=(75, 88), l_hand_pos=(12, 0),
-              l_hand=(88, 64), l_finger_pos=(8, 13), l_finger=(34, 34),
+              l_hand=(100, 64), l_finger_pos=(8, 13), l_finger=(34, 34),
               r_shoulder=(45, 88), r_hand_pos=(36, 15), r_hand=(60, 62), r_finger_pos=(48, 12),
               r_finger=(34, 34), l_finger_anchor=(0.85, 0.9), r_finger_anchor=(0.1, 0.9)):
     lw, lh = l_shoulder

@@ -57,7 +57,7 @@ def tentacles():
     x, y, w, h = WR.rects["tail"]
     ax, ay = WR.pt("root", (56, 60))
     out = ""
-    ends = [(ax + 150, ay + 160), (ax + 110, ay + 200), (ax + 40, ay + 215), (ax + 175, ay + 100), (ax - 20, ay + 190)]
+    ends = [(ax + 112, ay + 165), (ax + 80, ay + 200), (ax + 30, ay + 205), (ax + 124, ay + 110), (ax - 30, ay + 185)]
     for i, (ex, ey) in enumerate(ends):
         d = "M%s,%s C%s,%s %s,%s %s,%s" % tuple(c.fmt(v) for v in (
             ax + (i - 2) * 8, ay - 10, ax + (i - 2) * 10, ay + 80, ex - 40, ey - 20, ex, ey))
