@@ -32,6 +32,11 @@ SdlGLView* SdlGLView::create(const std::string& title, Size windowSize, Gles2Ren
         return nullptr;
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
+    // Video and the GL library stay loaded until the process ends: unloading
+    // the driver while its allocations are still live only hides them from
+    // leak checkers, and a later window would load it all again.
+    static const bool s_glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!s_glLoaded) return fail(std::string("GL library: ") + SDL_GetError());
     applySdlGLAttributes();
     SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      int(windowSize.width), int(windowSize.height),
@@ -71,7 +76,6 @@ SdlGLView::~SdlGLView()
     if (m_renderer) m_renderer->releaseGL();
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlGLView::updateFrameSize()
