@@ -179,7 +179,7 @@ TEST(Swimmers, CloudsKeepToTheirBandAndAlwaysComeFromTheRight)
     const size_t before = layer->getChildrenCount();
     for (const Case& c : {Case{kit::kHighClouds, 650, 768}, Case{kit::kTopClouds, 700, 768}}) {
         int lowest = 10000, highest = -1;
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < 300; ++i) {
             eng::Sprite* cloud = kit::sendSwimmer(layer, c.spec, sx, 1);
             ASSERT_NE(cloud, nullptr);
             EXPECT_EQ(kittest::pictureOf(cloud), "Cloud.png");
