@@ -340,6 +340,12 @@ void Gles2Renderer::applyBlend(BlendFunc blend)
     glBlendFuncSeparate(GLenum(blend.src), GLenum(blend.dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+unsigned Gles2Renderer::glNameOf(const Texture& texture)
+{
+    auto* data = dynamic_cast<GlTextureData*>(texture.backendData());
+    return data ? data->name : 0;
+}
+
 unsigned Gles2Renderer::textureName(Texture* texture)
 {
     if (!texture) return m_white;

@@ -28,6 +28,8 @@ public:
     /// With batching off every quad is its own draw call (benchmarks compare
     /// the two).
     void setBatching(bool on) { m_batching = on; }
+    /// The GL texture name a picture was uploaded to (0: not uploaded).
+    static unsigned glNameOf(const Texture& texture);
     /// Deletes every GL object it made (the context must still be current)
     /// and stops drawing; textures that outlive this leave their GL names to
     /// the dying context. Call before the context is destroyed.

@@ -2,7 +2,11 @@
 // transform, in which order overlapping sprites draw, and how they batch.
 #include "tests/engine/render/OffscreenFixture.h"
 
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/gles2/Gles2Renderer.h"
+
+#include <GLES2/gl2.h>
 
 using namespace eng;
 using namespace rtest;
@@ -160,24 +164,39 @@ TEST_F(SpriteRender, QuadsSharingTextureAndBlendGoOutInOneDrawCall)
     EXPECT_TRUE(near(at(9, 10), kRed));
 }
 
-TEST_F(SpriteRender, PicturesUnusedAfterASceneSwitchLeaveTheCache)
+TEST_F(SpriteRender, APictureIsUploadedOnceAndFreedWhenUnusedAfterASceneSwitch)
 {
     solid("old.png", 8, 8, {255, 0, 0, 255});
     solid("new.png", 8, 8, {0, 255, 0, 255});
-    Sprite* s = Sprite::create("old.png");
-    s->setPosition(10, 10);
-    scene->addChild(s);
+    Sprite* a = Sprite::create("old.png");
+    Sprite* b = Sprite::create("old.png");
+    a->setPosition(10, 10);
+    b->setPosition(30, 10);
+    scene->addChild(a);
+    scene->addChild(b);
     frame();
-    EXPECT_TRUE(engine->textures().contains("old.png"));
+    ASSERT_EQ(a->getTexture(), b->getTexture());
+    const unsigned name = Gles2Renderer::glNameOf(*a->getTexture());
+    ASSERT_NE(name, 0u);
+    EXPECT_TRUE(glIsTexture(name));
+    frame(3);
+    EXPECT_EQ(Gles2Renderer::glNameOf(*a->getTexture()), name); // not uploaded again
 
+    // The next scene uploads nothing, so the freed name cannot be handed out
+    // again before we look.
     Scene* next = Scene::create();
-    Sprite* n = Sprite::create("new.png");
-    n->setPosition(10, 10);
-    next->addChild(n);
+    Node* holder = Node::create();
+    next->addChild(holder);
     engine->director().replaceScene(next);
     frame(2);
     EXPECT_FALSE(engine->textures().contains("old.png"));
-    EXPECT_TRUE(engine->textures().contains("new.png"));
+    EXPECT_FALSE(glIsTexture(name));
+    EXPECT_TRUE(near(at(10, 10), kBlack)) << at(10, 10);
+
+    Sprite* n = Sprite::create("new.png");
+    n->setPosition(10, 10);
+    holder->addChild(n);
+    frame();
     EXPECT_TRUE(near(at(10, 10), kGreen)) << at(10, 10);
 }
 
