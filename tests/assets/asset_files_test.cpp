@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -184,6 +185,43 @@ TEST(Pictures, LayoutSizesMatchThePlacements) {
         EXPECT_EQ(p.width, c.width) << c.name;
         EXPECT_EQ(p.height, c.height) << c.name;
     }
+}
+
+// Pictures laid out in rows or columns must fit between their neighbours:
+// tray desks stand 100 apart, the level-6 desks 150 apart, chooser
+// thumbnails 130 apart in a view 100 high; the splash bar's mask must fit
+// inside the 400-wide fill, and the heart meter inside the 180 its fill rises.
+struct FitCase {
+    const char* prefix;
+    int count;
+    int maxWidth;
+    int maxHeight;
+};
+
+const FitCase kFits[] = {
+    {"CS_Tool_Desk_%d.png", 5, 104, 100},     {"MH_Tool_Desk_%d.png", 5, 104, 100},
+    {"MM_Tool_Desk_%d.png", 3, 150, 100},     {"DS_Desk_%d.png", 6, 104, 150},
+    {"DS_Table_Cloth_T%d.png", 8, 130, 100},  {"DS_Table_Flower_T%d.png", 8, 130, 100},
+    {"DS_Table_Candle_T%d.png", 8, 130, 100}, {"DS_Table_Plate_T%d.png", 8, 130, 100},
+    {"DS_Table_Drink_T%d.png", 8, 130, 100},  {"DS_Table_Food_T%d.png", 8, 130, 100},
+    {"Splash_Bar_Clip.png", 0, 400, 36},      {"MM_Heart_Front.png", 0, 400, 180},
+    {"MM_Heart_Back.png", 0, 400, 180},
+};
+
+TEST(Pictures, RowsAndColumnsFitBetweenTheirNeighbours) {
+    for (const auto& f : kFits) {
+        for (int i = f.count ? 1 : 0; i <= f.count; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, f.prefix, i);
+            PngInfo p = decodePng(assetPath(name));
+            ASSERT_TRUE(p.ok) << name << ": " << p.error;
+            EXPECT_LE(p.width, f.maxWidth) << name;
+            EXPECT_LE(p.height, f.maxHeight) << name;
+        }
+    }
+    PngInfo fill = decodePng(assetPath("MM_Heart_Clip.png"));
+    ASSERT_TRUE(fill.ok);
+    EXPECT_EQ(fill.height, 180) << "the heart fill rises 180 units and must then cover the heart";
 }
 
 // Overlays placed at (0, 0) with anchor (0, 0) must cover their parent exactly.
