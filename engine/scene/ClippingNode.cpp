@@ -7,7 +7,10 @@ namespace eng {
 ClippingNode::ClippingNode() = default;
 ClippingNode::~ClippingNode() = default;
 
-ClippingNode* ClippingNode::create(Node* stencil) { return createNode<ClippingNode>(stencil); }
+ClippingNode* ClippingNode::create(Node* stencil)
+{
+    return createNode<ClippingNode>(stencil);
+}
 
 bool ClippingNode::init(Node* stencil)
 {

@@ -1,8 +1,8 @@
 #include "engine/scene/GridHolder.h"
 
+#include "engine/actions/WaveEffect.h"
 #include "engine/director/Director.h"
 #include "engine/director/Engine.h"
-#include "engine/actions/WaveEffect.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -37,7 +37,10 @@ void GridHolder::unbindEffect(WaveEffect* effect)
     removeGrid();
 }
 
-GridHolder* GridHolder::create() { return createNode<GridHolder>(); }
+GridHolder* GridHolder::create()
+{
+    return createNode<GridHolder>();
+}
 
 void GridHolder::setGrid(int columns, int rows)
 {
@@ -88,6 +91,8 @@ void GridHolder::visit(Renderer& renderer, const AffineTransform& parentToWorld)
         Node::visit(renderer, parentToWorld);
         return;
     }
+    // The grid keeps covering the whole view when the window is resized.
+    if (Engine* e = Engine::get()) m_area = e->director().getVisibleSize();
     if (!m_target) m_target = RefPtr<Texture>::adopt(new Texture("grid-target", 1, 1, {0, 0, 0, 0}));
     if (!renderer.beginRenderToTexture(*m_target)) {
         Node::visit(renderer, parentToWorld);

@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -98,9 +97,15 @@ void over(std::vector<uint8_t>& canvas, const Mask& mask, Color4B color)
 
 } // namespace
 
-Label::Label() { m_anchor = {0.5f, 0.5f}; }
+Label::Label()
+{
+    m_anchor = {0.5f, 0.5f};
+}
 
-Label::~Label() { closeFont(); }
+Label::~Label()
+{
+    closeFont();
+}
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
                             TextHAlignment alignment)
@@ -215,8 +220,8 @@ void Label::render()
                 : m_alignment == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
                                                        : TTF_WRAPPED_ALIGN_LEFT;
     TTF_SetFontWrappedAlign(m_font, align);
-    SDL_Surface* raw = TTF_RenderUTF8_Blended_Wrapped(m_font, m_text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                      Uint32(wrap));
+    SDL_Surface* raw =
+        TTF_RenderUTF8_Blended_Wrapped(m_font, m_text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrap));
     SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (raw) SDL_FreeSurface(raw);
     if (!s) {
@@ -287,10 +292,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& m)
     if (!m_texture || m_opacity == 0) return;
     float w = m_contentSize.width, h = m_contentSize.height;
     Color4B c(m_color, m_opacity);
-    QuadVertex q[4] = {{m.apply({0, 0}), 0, 1, c},
-                       {m.apply({w, 0}), 1, 1, c},
-                       {m.apply({0, h}), 0, 0, c},
-                       {m.apply({w, h}), 1, 0, c}};
+    QuadVertex q[4] = {
+        {m.apply({0, 0}), 0, 1, c}, {m.apply({w, 0}), 1, 1, c}, {m.apply({0, h}), 0, 0, c}, {m.apply({w, h}), 1, 0, c}};
     renderer.drawQuad(m_texture.get(), q, BlendFunc::ALPHA_NON_PREMULTIPLIED);
 }
 

@@ -6,12 +6,11 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <pugixml.hpp>
 
 namespace eng {
 
@@ -52,7 +51,10 @@ float num(const Dict& d, const char* key, float fallback = 0)
     return end == it->second.c_str() ? fallback : v;
 }
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v)
+{
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 } // namespace
 
@@ -136,10 +138,16 @@ bool ParticleConfig::load(const std::string& path, ParticleConfig& c, std::strin
     return true;
 }
 
-ParticleSystem::ParticleSystem() { m_anchor = {0.5f, 0.5f}; }
+ParticleSystem::ParticleSystem()
+{
+    m_anchor = {0.5f, 0.5f};
+}
 ParticleSystem::~ParticleSystem() = default;
 
-ParticleSystem* ParticleSystem::create(const std::string& plistFile) { return createNode<ParticleSystem>(plistFile); }
+ParticleSystem* ParticleSystem::create(const std::string& plistFile)
+{
+    return createNode<ParticleSystem>(plistFile);
+}
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config)
 {
@@ -214,14 +222,12 @@ void ParticleSystem::addParticle()
     p.pos = {c.posVar.x * rand11(), c.posVar.y * rand11()};
     if (c.positionType == ParticleConfig::PositionType::Free) p.startPos = convertToWorldSpace({0, 0});
 
-    const float start[4] = {clamp01(c.startColor.r + c.startColorVar.r * rand11()),
-                            clamp01(c.startColor.g + c.startColorVar.g * rand11()),
-                            clamp01(c.startColor.b + c.startColorVar.b * rand11()),
-                            clamp01(c.startColor.a + c.startColorVar.a * rand11())};
-    const float end[4] = {clamp01(c.endColor.r + c.endColorVar.r * rand11()),
-                          clamp01(c.endColor.g + c.endColorVar.g * rand11()),
-                          clamp01(c.endColor.b + c.endColorVar.b * rand11()),
-                          clamp01(c.endColor.a + c.endColorVar.a * rand11())};
+    const float start[4] = {
+        clamp01(c.startColor.r + c.startColorVar.r * rand11()), clamp01(c.startColor.g + c.startColorVar.g * rand11()),
+        clamp01(c.startColor.b + c.startColorVar.b * rand11()), clamp01(c.startColor.a + c.startColorVar.a * rand11())};
+    const float end[4] = {
+        clamp01(c.endColor.r + c.endColorVar.r * rand11()), clamp01(c.endColor.g + c.endColorVar.g * rand11()),
+        clamp01(c.endColor.b + c.endColorVar.b * rand11()), clamp01(c.endColor.a + c.endColorVar.a * rand11())};
     for (int k = 0; k < 4; ++k) {
         p.color[k] = start[k];
         p.deltaColor[k] = (end[k] - start[k]) / ttl;
@@ -285,7 +291,8 @@ void ParticleSystem::update(float dt)
             p.radius += p.deltaRadius * dt;
             p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
         }
-        for (int k = 0; k < 4; ++k) p.color[k] += p.deltaColor[k] * dt;
+        for (int k = 0; k < 4; ++k)
+            p.color[k] += p.deltaColor[k] * dt;
         p.size = std::max(0.0f, p.size + p.deltaSize * dt);
         p.rotation += p.deltaRotation * dt;
         ++i;

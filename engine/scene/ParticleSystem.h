@@ -91,8 +91,8 @@ public:
 
 private:
     struct Particle {
-        Vec2 pos;       ///< relative to where it was born (free) or to the emitter
-        Vec2 startPos;  ///< emitter origin in the world at birth (free mode)
+        Vec2 pos;      ///< relative to where it was born (free) or to the emitter
+        Vec2 startPos; ///< emitter origin in the world at birth (free mode)
         float color[4], deltaColor[4];
         float size, deltaSize;
         float rotation, deltaRotation;

@@ -40,7 +40,10 @@ protected:
 ScrollView::ScrollView() = default;
 ScrollView::~ScrollView() = default;
 
-ScrollView* ScrollView::create() { return createNode<ScrollView>(); }
+ScrollView* ScrollView::create()
+{
+    return createNode<ScrollView>();
+}
 
 bool ScrollView::init()
 {
@@ -66,14 +69,32 @@ void ScrollView::setInnerContainerSize(Size s)
     m_inner->setPosition(clampOffset({m_inner->getPositionX(), view.height - s.height}));
 }
 
-Size ScrollView::getInnerContainerSize() const { return m_inner->getContentSize(); }
+Size ScrollView::getInnerContainerSize() const
+{
+    return m_inner->getContentSize();
+}
 
-void ScrollView::setInnerContainerPosition(Vec2 p) { m_inner->setPosition(p); }
-Vec2 ScrollView::getInnerContainerPosition() const { return m_inner->getPosition(); }
+void ScrollView::setInnerContainerPosition(Vec2 p)
+{
+    m_inner->setPosition(p);
+}
+Vec2 ScrollView::getInnerContainerPosition() const
+{
+    return m_inner->getPosition();
+}
 
-void ScrollView::addChild(Node* child) { m_inner->addChild(child); }
-void ScrollView::addChild(Node* child, int z) { m_inner->addChild(child, z); }
-void ScrollView::addChild(Node* child, int z, int tag) { m_inner->addChild(child, z, tag); }
+void ScrollView::addChild(Node* child)
+{
+    m_inner->addChild(child);
+}
+void ScrollView::addChild(Node* child, int z)
+{
+    m_inner->addChild(child, z);
+}
+void ScrollView::addChild(Node* child, int z, int tag)
+{
+    m_inner->addChild(child, z, tag);
+}
 
 Vec2 ScrollView::minOffset() const
 {

@@ -11,7 +11,6 @@
 #include "engine/scene/Sprite.h"
 
 #include <GLES2/gl2.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +32,10 @@ constexpr Size kWindow{1024, 768};
 
 using Clock = std::chrono::steady_clock;
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 struct Result {
     double drawCalls = 0, quads = 0;
@@ -50,10 +52,9 @@ Scene* buildScene()
         Sprite* s = Sprite::create("pic" + std::to_string(pic) + ".png");
         s->setPosition(float(40 + (i * 97) % 940), float(40 + (i * 57) % 690));
         s->runAction(RepeatForever::create(RotateBy::create(2.0f + float(i % 5), 360)));
-        s->runAction(RepeatForever::create(
-            Sequence::create(MoveBy::create(1.0f, {30, 10}), MoveBy::create(1.0f, {-30, -10}))));
-        s->runAction(RepeatForever::create(
-            Sequence::create(FadeTo::create(0.7f, 120), FadeTo::create(0.7f, 255))));
+        s->runAction(
+            RepeatForever::create(Sequence::create(MoveBy::create(1.0f, {30, 10}), MoveBy::create(1.0f, {-30, -10}))));
+        s->runAction(RepeatForever::create(Sequence::create(FadeTo::create(0.7f, 120), FadeTo::create(0.7f, 255))));
         scene->addChild(s);
     }
     return scene;
@@ -83,7 +84,8 @@ Result run(Engine& engine, Gles2Renderer& renderer, bool batching)
         r.drawCalls += renderer.drawCallsLastFrame();
         r.quads += renderer.quadsLastFrame();
     }
-    for (double* v : {&r.drawCalls, &r.quads, &r.updateMs, &r.submitMs, &r.finishMs}) *v /= kFrames;
+    for (double* v : {&r.drawCalls, &r.quads, &r.updateMs, &r.submitMs, &r.finishMs})
+        *v /= kFrames;
     return r;
 }
 
@@ -134,8 +136,8 @@ int main()
         Result batched = run(engine, *gl, true);
         Result single = run(engine, *gl, false);
 
-        std::printf("scene: %d sprites from %d pictures, 3 running actions each, %dx%d offscreen on %s\n",
-                    kSprites, kPictures, int(kWindow.width), int(kWindow.height), glRenderer.c_str());
+        std::printf("scene: %d sprites from %d pictures, 3 running actions each, %dx%d offscreen on %s\n", kSprites,
+                    kPictures, int(kWindow.width), int(kWindow.height), glRenderer.c_str());
         std::printf("%d frames averaged after %d warm-up frames\n\n", kFrames, kWarmupFrames);
         std::printf("%-34s %12s %18s %8s\n", "", "batched", "one call per quad", "ratio");
         std::printf("%-34s %12.1f %18.1f %7.1fx\n", "draw calls per frame", batched.drawCalls, single.drawCalls,

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -45,7 +44,8 @@ SdlAudioEngine::~SdlAudioEngine()
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (m_music) Mix_FreeMusic(m_music);
-    for (auto& [key, c] : m_chunks) Mix_FreeChunk(c);
+    for (auto& [key, c] : m_chunks)
+        Mix_FreeChunk(c);
     m_chunks.clear();
     Mix_CloseAudio();
     Mix_Quit();
@@ -93,8 +93,14 @@ void SdlAudioEngine::doStopMusic()
     if (m_open) Mix_HaltMusic();
 }
 
-bool SdlAudioEngine::isMusicPlaying() const { return m_open && Mix_PlayingMusic() && !Mix_PausedMusic(); }
-bool SdlAudioEngine::isMusicPaused() const { return m_open && Mix_PlayingMusic() && Mix_PausedMusic(); }
+bool SdlAudioEngine::isMusicPlaying() const
+{
+    return m_open && Mix_PlayingMusic() && !Mix_PausedMusic();
+}
+bool SdlAudioEngine::isMusicPaused() const
+{
+    return m_open && Mix_PlayingMusic() && Mix_PausedMusic();
+}
 
 // --- effects ---------------------------------------------------------------------------
 

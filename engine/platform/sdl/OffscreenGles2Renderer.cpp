@@ -4,7 +4,6 @@
 #include "engine/platform/sdl/SdlHost.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 
 namespace eng {

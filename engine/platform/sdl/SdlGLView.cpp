@@ -24,8 +24,7 @@ void applySdlGLAttributes()
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
-SdlGLView* SdlGLView::create(const std::string& title, Size windowSize, Gles2Renderer* renderer,
-                             std::string* whyNot)
+SdlGLView* SdlGLView::create(const std::string& title, Size windowSize, Gles2Renderer* renderer, std::string* whyNot)
 {
     auto fail = [&](const std::string& why) -> SdlGLView* {
         if (whyNot) *whyNot = why;
@@ -38,9 +37,9 @@ SdlGLView* SdlGLView::create(const std::string& title, Size windowSize, Gles2Ren
     static const bool s_glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
     if (!s_glLoaded) return fail(std::string("GL library: ") + SDL_GetError());
     applySdlGLAttributes();
-    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     int(windowSize.width), int(windowSize.height),
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* w =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(windowSize.width),
+                         int(windowSize.height), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w) {
         std::string why = std::string("window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -65,8 +64,7 @@ SdlGLView* SdlGLView::create(const std::string& title, Size windowSize, Gles2Ren
     return v;
 }
 
-SdlGLView::SdlGLView(const std::string& title, Size pixels, SDL_Window* window, void* context,
-                     Gles2Renderer* renderer)
+SdlGLView::SdlGLView(const std::string& title, Size pixels, SDL_Window* window, void* context, Gles2Renderer* renderer)
     : GLView(title, pixels), m_window(window), m_context(context), m_renderer(renderer)
 {
 }
@@ -94,7 +92,10 @@ Vec2 SdlGLView::pointsToPixels(float x, float y) const
     return {x * kx, y * ky};
 }
 
-void SdlGLView::swapBuffers() { SDL_GL_SwapWindow(m_window); }
+void SdlGLView::swapBuffers()
+{
+    SDL_GL_SwapWindow(m_window);
+}
 
 void SdlGLView::end()
 {

@@ -16,8 +16,7 @@ public:
     /// Opens a resizable window of `windowSize` points titled `title` with the
     /// context attributes of GLView::getGLContextAttrs(). Null with a reason
     /// when SDL cannot make the window or context. Autoreleased.
-    static SdlGLView* create(const std::string& title, Size windowSize, Gles2Renderer* renderer,
-                             std::string* whyNot);
+    static SdlGLView* create(const std::string& title, Size windowSize, Gles2Renderer* renderer, std::string* whyNot);
     ~SdlGLView() override;
 
     SDL_Window* window() const { return m_window; }

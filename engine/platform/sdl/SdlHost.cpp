@@ -10,7 +10,6 @@
 #include "engine/storage/Settings.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -46,9 +45,15 @@ SdlHost::SdlHost(Options options) : m_window(options.window)
     m_engine = std::make_unique<Engine>(std::move(options.engine));
 }
 
-SdlHost::~SdlHost() { m_engine.reset(); }
+SdlHost::~SdlHost()
+{
+    m_engine.reset();
+}
 
-SdlGLView* SdlHost::view() const { return dynamic_cast<SdlGLView*>(m_engine->director().getOpenGLView()); }
+SdlGLView* SdlHost::view() const
+{
+    return dynamic_cast<SdlGLView*>(m_engine->director().getOpenGLView());
+}
 
 int SdlHost::run(Application& app)
 {
@@ -107,20 +112,27 @@ bool SdlHost::pumpEvents(Application& app)
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: return false;
+        case SDL_QUIT:
+            return false;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-            case SDL_WINDOWEVENT_CLOSE: return false;
+            case SDL_WINDOWEVENT_CLOSE:
+                return false;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 if (v) v->updateFrameSize();
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
             case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN: enterBackground(app); break;
+            case SDL_WINDOWEVENT_HIDDEN:
+                enterBackground(app);
+                break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
             case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN: enterForeground(app); break;
-            default: break;
+            case SDL_WINDOWEVENT_SHOWN:
+                enterForeground(app);
+                break;
+            default:
+                break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -147,7 +159,8 @@ bool SdlHost::pumpEvents(Application& app)
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                 director.handleKey(kKeyBack, e.type == SDL_KEYDOWN);
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return true;

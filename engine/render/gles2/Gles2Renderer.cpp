@@ -5,7 +5,6 @@
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -122,7 +121,10 @@ bool makeFramebuffer(GLuint& fbo, GLuint colour, GLuint& depthStencil, int w, in
 
 Gles2Renderer::Gles2Renderer() : m_life(std::make_shared<Life>()) {}
 
-Gles2Renderer::~Gles2Renderer() { releaseGL(); }
+Gles2Renderer::~Gles2Renderer()
+{
+    releaseGL();
+}
 
 void Gles2Renderer::releaseGL()
 {
@@ -487,7 +489,8 @@ bool Gles2Renderer::readPixels(int& width, int& height, std::vector<uint8_t>& rg
     for (int y = 0; y < h; ++y)
         std::memcpy(&rgba[size_t(y) * row], &bottomUp[size_t(h - 1 - y) * row], row);
     // The window is opaque whatever alpha the drawing left behind.
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
     width = w;
     height = h;
     return true;

@@ -53,8 +53,8 @@ public:
 
     bool beginRenderToTexture(Texture& target) override;
     void endRenderToTexture() override;
-    void drawTriangles(Texture* texture, const std::vector<QuadVertex>& vertices,
-                       const std::vector<uint16_t>& indices, BlendFunc blend) override;
+    void drawTriangles(Texture* texture, const std::vector<QuadVertex>& vertices, const std::vector<uint16_t>& indices,
+                       BlendFunc blend) override;
 
     /// Shared with texture backend data so a texture that outlives the
     /// renderer does not touch a dead context.

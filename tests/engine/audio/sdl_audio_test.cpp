@@ -4,12 +4,11 @@
 #include "engine/files/FileUtils.h"
 #include "tests/engine/render/OffscreenFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <thread>
 
 using namespace eng;
@@ -38,7 +37,8 @@ void writeTone(const std::string& path, double seconds, double hz)
     u16(16);
     std::fwrite("data", 1, 4, f);
     u32(bytes);
-    for (uint32_t i = 0; i < frames; ++i) u16(uint16_t(int16_t(8000 * std::sin(2 * 3.14159265 * hz * i / kRate))));
+    for (uint32_t i = 0; i < frames; ++i)
+        u16(uint16_t(int16_t(8000 * std::sin(2 * 3.14159265 * hz * i / kRate))));
     std::fclose(f);
 }
 
@@ -57,8 +57,7 @@ protected:
     void TearDown() override { audio.reset(); }
 
     /// Waits (real time: the mixer plays in real time) until `done` holds.
-    template <class F>
-    bool waitFor(F done, int maxMs = 2000)
+    template <class F> bool waitFor(F done, int maxMs = 2000)
     {
         for (int ms = 0; ms < maxMs; ms += 10) {
             if (done()) return true;
@@ -122,7 +121,8 @@ TEST_F(SdlAudio, EachFileDecodesOncePlusOnceForEachPitch)
 {
     audio->preloadEffect("blip.wav");
     EXPECT_EQ(audio->cachedEffectCount(), 1u);
-    for (int i = 0; i < 4; ++i) audio->playEffect("blip.wav");
+    for (int i = 0; i < 4; ++i)
+        audio->playEffect("blip.wav");
     EXPECT_EQ(audio->cachedEffectCount(), 1u);
     unsigned high = audio->playEffect("long.wav", false, 1.5f);
     EXPECT_TRUE(audio->isEffectPlaying(high));

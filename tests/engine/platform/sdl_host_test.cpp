@@ -11,9 +11,8 @@
 #include "engine/scene/Sprite.h"
 
 #include <SDL.h>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -32,7 +31,10 @@ struct Seen {
     int frames = 0;
 };
 
-void push(SDL_Event e) { SDL_PushEvent(&e); }
+void push(SDL_Event e)
+{
+    SDL_PushEvent(&e);
+}
 
 void pushMouse(Uint32 type, int x, int y)
 {
@@ -115,10 +117,18 @@ private:
     {
         auto* view = dynamic_cast<SdlGLView*>(Engine::get()->director().getOpenGLView());
         switch (++m_seen.frames) {
-        case 2: pushMouse(SDL_MOUSEBUTTONDOWN, 100, 200); break;
-        case 3: pushMouse(SDL_MOUSEMOTION, 150, 210); break;
-        case 4: pushMouse(SDL_MOUSEBUTTONUP, 150, 210); break;
-        case 5: pushMouse(SDL_MOUSEMOTION, 300, 300); break; // no button held: no touch
+        case 2:
+            pushMouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+            break;
+        case 3:
+            pushMouse(SDL_MOUSEMOTION, 150, 210);
+            break;
+        case 4:
+            pushMouse(SDL_MOUSEBUTTONUP, 150, 210);
+            break;
+        case 5:
+            pushMouse(SDL_MOUSEMOTION, 300, 300);
+            break; // no button held: no touch
         case 6:
             pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
             pushKey(SDL_KEYUP, SDLK_ESCAPE);

@@ -8,11 +8,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,14 +94,12 @@ protected:
 
     void frame(int n = 1)
     {
-        for (int i = 0; i < n; ++i) engine->director().mainLoop(kTick);
+        for (int i = 0; i < n; ++i)
+            engine->director().mainLoop(kTick);
         grab();
     }
 
-    void grab()
-    {
-        ASSERT_TRUE(engine->renderer().readPixels(width, height, rgba));
-    }
+    void grab() { ASSERT_TRUE(engine->renderer().readPixels(width, height, rgba)); }
 
     /// Pixel at window (x, y) with y counted up from the bottom.
     Rgba at(int x, int y) const
@@ -135,7 +132,8 @@ protected:
     /// Left half red, right half blue.
     void halves(const std::string& name, int w, int h)
     {
-        picture(name, w, h, [w](int x, int) { return x < w / 2 ? eng::Color4B(255, 0, 0, 255) : eng::Color4B(0, 0, 255, 255); });
+        picture(name, w, h,
+                [w](int x, int) { return x < w / 2 ? eng::Color4B(255, 0, 0, 255) : eng::Color4B(0, 0, 255, 255); });
     }
 
     TempDir dir;

@@ -1,10 +1,9 @@
 // Pixels of real offscreen frames: where a sprite lands for each part of its
 // transform, in which order overlapping sprites draw, and how they batch.
-#include "tests/engine/render/OffscreenFixture.h"
-
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/gles2/Gles2Renderer.h"
+#include "tests/engine/render/OffscreenFixture.h"
 
 #include <GLES2/gl2.h>
 
@@ -30,29 +29,86 @@ struct TransformCase {
     std::vector<Probe> probes;
 };
 
-std::ostream& operator<<(std::ostream& os, const TransformCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const TransformCase& c)
+{
+    return os << c.name;
+}
 
 class SpriteTransform : public OffscreenFixture, public ::testing::WithParamInterface<TransformCase> {};
 
 // The picture is 20 × 10: left half red, right half blue.
 const TransformCase kCases[] = {
-    {"anchor_lower_left", {10, 10}, {0, 0}, 0, 1, 1, 0, false, 255,
+    {"anchor_lower_left",
+     {10, 10},
+     {0, 0},
+     0,
+     1,
+     1,
+     0,
+     false,
+     255,
      {{15, 15, kRed}, {25, 15, kBlue}, {5, 15, kBlack}, {15, 25, kBlack}}},
-    {"anchor_upper_right", {40, 30}, {1, 1}, 0, 1, 1, 0, false, 255,
+    {"anchor_upper_right",
+     {40, 30},
+     {1, 1},
+     0,
+     1,
+     1,
+     0,
+     false,
+     255,
      {{25, 25, kRed}, {35, 25, kBlue}, {15, 25, kBlack}, {35, 33, kBlack}}},
-    {"anchor_centre", {32, 24}, {0.5f, 0.5f}, 0, 1, 1, 0, false, 255,
+    {"anchor_centre",
+     {32, 24},
+     {0.5f, 0.5f},
+     0,
+     1,
+     1,
+     0,
+     false,
+     255,
      {{27, 24, kRed}, {37, 24, kBlue}, {20, 24, kBlack}, {44, 24, kBlack}}},
-    {"flip_x_mirrors_the_picture", {32, 24}, {0.5f, 0.5f}, 0, 1, 1, 0, true, 255,
-     {{27, 24, kBlue}, {37, 24, kRed}}},
-    {"rotation_90_turns_clockwise", {32, 24}, {0.5f, 0.5f}, 90, 1, 1, 0, false, 255,
+    {"flip_x_mirrors_the_picture", {32, 24}, {0.5f, 0.5f}, 0, 1, 1, 0, true, 255, {{27, 24, kBlue}, {37, 24, kRed}}},
+    {"rotation_90_turns_clockwise",
+     {32, 24},
+     {0.5f, 0.5f},
+     90,
+     1,
+     1,
+     0,
+     false,
+     255,
      {{32, 30, kRed}, {32, 18, kBlue}, {24, 24, kBlack}, {40, 24, kBlack}}},
-    {"scale_x_stretches", {2, 2}, {0, 0}, 0, 2, 1, 0, false, 255,
+    {"scale_x_stretches",
+     {2, 2},
+     {0, 0},
+     0,
+     2,
+     1,
+     0,
+     false,
+     255,
      {{20, 5, kRed}, {30, 5, kBlue}, {45, 5, kBlack}, {20, 15, kBlack}}},
-    {"scale_y_stretches", {2, 2}, {0, 0}, 0, 1, 3, 0, false, 255,
-     {{5, 28, kRed}, {18, 28, kBlue}, {5, 35, kBlack}}},
-    {"skew_x_shears_the_top", {10, 10}, {0, 0}, 0, 1, 1, 45, false, 255,
+    {"scale_y_stretches", {2, 2}, {0, 0}, 0, 1, 3, 0, false, 255, {{5, 28, kRed}, {18, 28, kBlue}, {5, 35, kBlack}}},
+    {"skew_x_shears_the_top",
+     {10, 10},
+     {0, 0},
+     0,
+     1,
+     1,
+     45,
+     false,
+     255,
      {{12, 11, kRed}, {12, 19, kBlack}, {38, 19, kBlue}, {29, 11, kBlue}}},
-    {"opacity_blends_over_the_background", {32, 24}, {0.5f, 0.5f}, 0, 1, 1, 0, false, 128,
+    {"opacity_blends_over_the_background",
+     {32, 24},
+     {0.5f, 0.5f},
+     0,
+     1,
+     1,
+     0,
+     false,
+     128,
      {{27, 24, {128, 0, 0, 255}}, {37, 24, {0, 0, 128, 255}}}},
 };
 
@@ -71,8 +127,8 @@ TEST_P(SpriteTransform, LandsWhereTheTransformSays)
     scene->addChild(s);
     frame();
     for (const Probe& p : c.probes)
-        EXPECT_TRUE(near(at(p.x, p.y), p.want)) << "at (" << p.x << "," << p.y << ") got " << at(p.x, p.y)
-                                                 << " want " << p.want;
+        EXPECT_TRUE(near(at(p.x, p.y), p.want))
+            << "at (" << p.x << "," << p.y << ") got " << at(p.x, p.y) << " want " << p.want;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SpriteTransform, ::testing::ValuesIn(kCases),
@@ -151,12 +207,14 @@ TEST_F(SpriteRender, QuadsSharingTextureAndBlendGoOutInOneDrawCall)
     EXPECT_EQ(engine->renderer().drawCallsLastFrame(), 1);
 
     // Alternating pictures break every batch.
-    for (int i = 1; i < 10; i += 2) sprites[size_t(i)]->setTexture("b.png");
+    for (int i = 1; i < 10; i += 2)
+        sprites[size_t(i)]->setTexture("b.png");
     frame();
     EXPECT_EQ(engine->renderer().drawCallsLastFrame(), 10);
 
     // So does a change of blend mode.
-    for (int i = 1; i < 10; i += 2) sprites[size_t(i)]->setTexture("a.png");
+    for (int i = 1; i < 10; i += 2)
+        sprites[size_t(i)]->setTexture("a.png");
     sprites[5]->setBlendFunc(BlendFunc::ADDITIVE);
     frame();
     EXPECT_EQ(engine->renderer().drawCallsLastFrame(), 3);

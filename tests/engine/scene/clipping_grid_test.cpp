@@ -1,9 +1,8 @@
 // Offscreen frames of clipping masks and the rippling grid.
-#include "tests/engine/render/OffscreenFixture.h"
-
 #include "engine/actions/WaveEffect.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/GridHolder.h"
+#include "tests/engine/render/OffscreenFixture.h"
 
 using namespace eng;
 using namespace rtest;
@@ -18,7 +17,10 @@ struct ClipCase {
     Rgba outsideMask;
 };
 
-std::ostream& operator<<(std::ostream& os, const ClipCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const ClipCase& c)
+{
+    return os << c.name;
+}
 
 class Clipping : public OffscreenFixture, public ::testing::WithParamInterface<ClipCase> {};
 
@@ -77,10 +79,10 @@ TEST_F(ClippingNodeRender, NestedMasksIntersectAndDrawingAfterwardsIsUnclipped)
     after->setPosition(4, 44);
     scene->addChild(after);
     frame();
-    EXPECT_TRUE(near(at(30, 24), kRed)) << at(30, 24);    // inside both
-    EXPECT_TRUE(near(at(10, 24), kBlack)) << at(10, 24);  // only the outer
-    EXPECT_TRUE(near(at(50, 24), kBlack)) << at(50, 24);  // only the inner
-    EXPECT_TRUE(near(at(4, 44), kBlue)) << at(4, 44);     // drawn after: unclipped
+    EXPECT_TRUE(near(at(30, 24), kRed)) << at(30, 24);   // inside both
+    EXPECT_TRUE(near(at(10, 24), kBlack)) << at(10, 24); // only the outer
+    EXPECT_TRUE(near(at(50, 24), kBlack)) << at(50, 24); // only the inner
+    EXPECT_TRUE(near(at(4, 44), kBlue)) << at(4, 44);    // drawn after: unclipped
 }
 
 TEST_F(ClippingNodeRender, StencilActionsRunWhileTheNodeIsOnStage)
@@ -99,9 +101,8 @@ protected:
     void stripes()
     {
         // Vertical stripes 4 px wide: any sideways shift shows.
-        picture("stripes.png", 64, 48, [](int x, int) {
-            return (x / 4) % 2 ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 255);
-        });
+        picture("stripes.png", 64, 48,
+                [](int x, int) { return (x / 4) % 2 ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 255); });
     }
     std::vector<uint8_t> shot()
     {

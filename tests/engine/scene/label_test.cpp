@@ -1,10 +1,9 @@
 // Text labels: sizes with and without a window, wrapping, effects in real
 // pixels, and a missing font.
-#include "tests/engine/render/OffscreenFixture.h"
-
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Label.h"
+#include "tests/engine/render/OffscreenFixture.h"
 
 using namespace eng;
 using namespace rtest;
@@ -108,15 +107,19 @@ TEST_F(LabelRender, OutlineColourRingsTheTextColour)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             Rgba c = at(x, y);
-            if (near(c, kWhite, 20)) ++white;
-            else if (near(c, kRed, 30)) ++red;
-            else if (!near(c, kBlack, 20)) ++other;
+            if (near(c, kWhite, 20))
+                ++white;
+            else if (near(c, kRed, 30))
+                ++red;
+            else if (!near(c, kBlack, 20))
+                ++other;
         }
     EXPECT_GT(white, 100);
     EXPECT_GT(red, 100);
     // Scanning across the first "O" from the left: black, red rim, then white.
     int y = 40, x = 0;
-    while (x < width && near(at(x, y), kBlack, 20)) ++x;
+    while (x < width && near(at(x, y), kBlack, 20))
+        ++x;
     ASSERT_LT(x, width);
     EXPECT_TRUE(near(at(x + 1, y), kRed, 60)) << at(x + 1, y);
 

@@ -1,9 +1,8 @@
 // Particle systems from plist descriptions: emission, determinism, the end
 // of a finite system, bad files, and real pixels.
-#include "tests/engine/render/OffscreenFixture.h"
-
 #include "engine/base/Log.h"
 #include "engine/scene/ParticleSystem.h"
+#include "tests/engine/render/OffscreenFixture.h"
 
 #include <fstream>
 #include <map>
@@ -42,13 +41,26 @@ std::string plist(const Keys& keys)
 
 Keys baseKeys()
 {
-    return {{"maxParticles", "30"},      {"duration", "-1"},          {"emitterType", "0"},
-            {"particleLifespan", "1"},   {"speed", "40"},             {"speedVariance", "10"},
-            {"angle", "90"},             {"angleVariance", "20"},     {"gravityx", "0"},
-            {"gravityy", "-20"},         {"startParticleSize", "12"}, {"finishParticleSize", "4"},
-            {"startColorRed", "1"},      {"startColorGreen", "1"},    {"startColorBlue", "1"},
-            {"startColorAlpha", "1"},    {"finishColorRed", "1"},     {"finishColorAlpha", "0.2"},
-            {"blendFuncSource", "770"},  {"blendFuncDestination", "1"}};
+    return {{"maxParticles", "30"},
+            {"duration", "-1"},
+            {"emitterType", "0"},
+            {"particleLifespan", "1"},
+            {"speed", "40"},
+            {"speedVariance", "10"},
+            {"angle", "90"},
+            {"angleVariance", "20"},
+            {"gravityx", "0"},
+            {"gravityy", "-20"},
+            {"startParticleSize", "12"},
+            {"finishParticleSize", "4"},
+            {"startColorRed", "1"},
+            {"startColorGreen", "1"},
+            {"startColorBlue", "1"},
+            {"startColorAlpha", "1"},
+            {"finishColorRed", "1"},
+            {"finishColorAlpha", "0.2"},
+            {"blendFuncSource", "770"},
+            {"blendFuncDestination", "1"}};
 }
 
 class Particles : public ::testing::Test {
@@ -69,7 +81,8 @@ protected:
     void write(const std::string& name, const std::string& text) { std::ofstream(dir.path() + name) << text; }
     void frame(int n = 1)
     {
-        for (int i = 0; i < n; ++i) engine->director().mainLoop(1.0f / 60);
+        for (int i = 0; i < n; ++i)
+            engine->director().mainLoop(1.0f / 60);
     }
     TempDir dir;
     std::unique_ptr<Engine> engine;
@@ -158,7 +171,7 @@ TEST_F(Particles, RadiusModeCirclesBetweenTheRadii)
 
 struct BadCase {
     const char* name;
-    const char* file;      ///< written when `content` is not null
+    const char* file; ///< written when `content` is not null
     const char* content;
 };
 

@@ -97,7 +97,8 @@ TEST_F(ScrollViewTest, ContentStopsAtItsEndsWithoutBounce)
 {
     drag({{200, 360}, {300, 360}, {450, 360}});
     EXPECT_EQ(scroll->getInnerContainerPosition().x, 0);
-    for (int i = 0; i < 5; ++i) drag({{480, 360}, {400, 360}, {200, 360}, {120, 360}});
+    for (int i = 0; i < 5; ++i)
+        drag({{480, 360}, {400, 360}, {200, 360}, {120, 360}});
     EXPECT_EQ(scroll->getInnerContainerPosition().x, -600); // 400 − 1000
 }
 
