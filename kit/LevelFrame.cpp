@@ -5,11 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Engine.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/storage/Settings.h"
 #include "kit/Navigation.h"
-#include "engine/scene/ParticleSystem.h"
 #include "kit/Particles.h"
 #include "kit/Sound.h"
 
@@ -81,10 +78,7 @@ bool LevelFrame::initFrame()
 
     // 7-8. Background and ambient particles.
     const Look lk = look();
-    Background = eng::Sprite::create(lk.background);
-    Background->setPosition(D(512, 384));
-    scaled(Background);
-    addChild(Background, 0);
+    Background = layerPicture(lk.background, {512, 384}, 0);
     BG_Particles = kit::createParticles(lk.particles);
     BG_Particles->setPosition(D(512, 384));
     BG_Particles->setScale(sx, sy);
