@@ -83,6 +83,10 @@ public:
     void LEVEL_COMPLETE();
     /// A particle burst from `file` at `node`'s position, above the popup.
     void Posi_Part(eng::Node* node, const std::string& file);
+    /// Click handlers of the popup buttons: to the level map, or a new copy of
+    /// this level, through a 1 s fade. Each button works once (tag 1 → 2).
+    void Home_Click(eng::Button* button);
+    void Replay_Click(eng::Button* button);
 
 protected:
     /// How the hint hand slides from a tool to its target.
@@ -155,9 +159,6 @@ protected:
     /// Plays the tap, pops the button and leaves for the level map.
     void Back_Button_Rule();
     void storeTouchPoint(eng::Touch* touch);
-    /// Click handlers of the popup buttons; each works once (tag 1 → 2).
-    void Home_Click(eng::Button* button);
-    void Replay_Click(eng::Button* button);
 
     // Frame fields (non-owning: the node tree owns every node).
     eng::Vec2 touchPoint;

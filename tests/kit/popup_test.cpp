@@ -123,6 +123,31 @@ TEST_F(PopupTest, TwoQuickTapsOnHomeStartOneSwitch)
     EXPECT_NE(h.screen<Level_Screen>(), nullptr);
 }
 
+TEST(PopupButtons, EachActsOnceEvenWhenClickedAgainBeforeTheSwitch)
+{
+    // Clicks that reach the handlers directly, as a second touch of the same
+    // frame would: only the first builds a scene (and counts a map opening).
+    struct Case {
+        bool home;
+        std::string scene;
+    };
+    for (const Case& c : {Case{true, "Level_Screen@1.0"}, Case{false, "Fish_Screen@1.0"}}) {
+        GameHarness g(kittest::startAt("Fish_Screen"));
+        auto* f = kittest::firstFrame<Fish_Screen>(g);
+        f->LEVEL_COMPLETE();
+        g.advance(2.1);
+        g.trace().clear();
+        const int32_t openings = LOAD_ADD;
+        eng::Button* b = c.home ? f->homeButton() : f->replayButton();
+        for (int i = 0; i < 3; ++i) c.home ? f->Home_Click(b) : f->Replay_Click(b);
+        EXPECT_EQ(b->getTag(), 2);
+        EXPECT_EQ(g.effectFiles(), (std::vector<std::string>{"Sparkle_S_7.mp3"})) << c.scene;
+        EXPECT_EQ(kittest::sceneSwitches(g), (std::vector<std::string>{c.scene}));
+        EXPECT_EQ(LOAD_ADD, openings + (c.home ? 1 : 0)) << c.scene;
+        EXPECT_EQ(g.events("log").size(), 0u) << "no second switch was even asked for";
+    }
+}
+
 TEST_F(PopupTest, ReplayBuildsTheLevelAfreshFromItsStart)
 {
     const eng::Vec2 replay = kittest::tapPoint(s->replayButton());
