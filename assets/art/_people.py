@@ -108,16 +108,56 @@ def joint_points(w, h, anchor, child):
     return a, b
 
 
-def limb(w, h, anchor, child, width, fill, sleeve=None, sleeve_to=0.0):
-    a, b = joint_points(w, h, anchor, child)
-    out = c.capsule(a[0], a[1], b[0], b[1], width, fill)
-    if sleeve:
-        m = (a[0] + (b[0] - a[0]) * sleeve_to, a[1] + (b[1] - a[1]) * sleeve_to)
-        out += c.capsule(a[0], a[1], m[0], m[1], width + 6, sleeve)
+def _segment(a, b, width, fill, part="both"):
+    """A limb segment that starts flat at the joint a (where it tucks into
+    its parent part) and ends round at b: no outline crosses the joint, so
+    the seam between two parts does not show. part: "outline", "fill" or
+    "both", so several segments can share one outline."""
+    out = ""
+    if part in ("outline", "both"):
+        out += c.line(a[0], a[1], b[0], b[1], c.OUTLINE, width + 6, stroke_linecap_override="butt")
+        out += c.circle(b[0], b[1], width / 2 + 3, c.OUTLINE, sw=0)
+    if part in ("fill", "both"):
+        out += c.line(a[0], a[1], b[0], b[1], fill, width, stroke_linecap_override="butt")
+        out += c.circle(b[0], b[1], width / 2, fill, sw=0)
     return out
 
 
-def mitten(w, h, anchor, direction, r, fill):
+def limb(w, h, anchor, child, width, fill, sleeve=None, sleeve_to=0.0, also=(), shoulder=False):
+    """An arm part from its joint (the anchor) to where its child hangs.
+    `also` lists more (anchor, child) pairs to cover, for a picture that is
+    also shown mirrored with other placements. A shoulder gets a rounded,
+    outlined top at its joint (squashed to stay inside the picture)."""
+    pairs = [joint_points(w, h, anchor, child)]
+    for an, ch in also:
+        pairs.append(joint_points(w, h, an, ch))
+
+    def layer(width, color):
+        out = ""
+        if shoulder:
+            for a, _ in pairs:
+                ry = max(3.0, min(width / 2 + 3, a[1] - 1.5))
+                out += c.ellipse(a[0], a[1], width / 2 + 3, ry, c.OUTLINE, sw=0)
+        for a, b in pairs:
+            out += _segment(a, b, width, color, "outline")
+        for a, b in pairs:
+            out += _segment(a, b, width, color, "fill")
+        for a, _ in pairs:
+            if shoulder:
+                ry = max(1.5, min(width / 2, a[1] - 4.5))
+                out += c.ellipse(a[0], a[1], width / 2, ry, color, sw=0)
+            else:
+                out += c.circle(a[0], a[1], width / 2, color, sw=0)
+        return out
+
+    out = layer(width, fill)
+    if sleeve:
+        pairs = [(a, (a[0] + (b[0] - a[0]) * sleeve_to, a[1] + (b[1] - a[1]) * sleeve_to)) for a, b in pairs]
+        out += layer(width + 6, sleeve)
+    return out
+
+
+def mitten(w, h, anchor, direction, r, fill, also_anchor=None):
     """A round little hand hanging from the anchor point toward `direction`
     (dx, dy in SVG units), with a thumb."""
     ax, ay = anchor[0] * w, (1 - anchor[1]) * h
@@ -125,13 +165,17 @@ def mitten(w, h, anchor, direction, r, fill):
     n = math.hypot(dx, dy) or 1
     ux, uy = dx / n, dy / n
     cx, cy = ax + ux * r * 0.9, ay + uy * r * 0.9
-    out = c.capsule(ax, ay, cx, cy, r * 1.1, fill)
+    out = _segment((ax, ay), (cx, cy), r * 1.1, fill)
+    if also_anchor:
+        bx, by = also_anchor[0] * w, (1 - also_anchor[1]) * h
+        out += _segment((bx, by), (cx, cy), r * 1.1, fill)
     out += c.circle(cx, cy, r, fill, stroke=c.OUTLINE, sw=2.5)
     # thumb on the side facing away from the body (perpendicular)
     tx, ty = cx - uy * r * 0.9, cy + ux * r * 0.9
     out += c.ellipse(tx, ty, r * 0.42, r * 0.3, fill, stroke=c.OUTLINE, sw=2.5,
                      transform="rotate(%s %s %s)" % (c.fmt(math.degrees(math.atan2(uy, ux))), c.fmt(tx), c.fmt(ty)))
     out += c.circle(cx, cy, r - 1.5, fill, sw=0)
+    out += c.circle(ax, ay, r * 0.55, fill, sw=0)
     return out
 
 

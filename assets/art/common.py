@@ -104,9 +104,9 @@ def path(d, fill, stroke=OUTLINE, sw=3, **kw):
                                 stroke_linecap="round", **kw)
 
 
-def line(x1, y1, x2, y2, stroke, sw, **kw):
+def line(x1, y1, x2, y2, stroke, sw, stroke_linecap_override=None, **kw):
     return "<line %s/>" % attrs(x1=x1, y1=y1, x2=x2, y2=y2, stroke=stroke, stroke_width=sw,
-                                stroke_linecap="round", **kw)
+                                stroke_linecap=stroke_linecap_override or "round", **kw)
 
 
 def group(content, transform=None, **kw):

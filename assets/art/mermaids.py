@@ -71,37 +71,31 @@ def waist_wrap(w, h, color, dark, flower):
 SKIN_ARM = 20
 
 
-def arm_parts(prefix, skin, sleeve=None, finger2=False, l_shoulder=(75, 88), l_hand_pos=(12, 0),
-              l_hand=(100, 64), l_finger_pos=(8, 13), l_finger=(34, 34),
-              r_shoulder=(45, 88), r_hand_pos=(36, 15), r_hand=(60, 62), r_finger_pos=(48, 12),
-              r_finger=(34, 34), l_finger_anchor=(0.85, 0.9), r_finger_anchor=(0.1, 0.9)):
+def arm_parts(prefix, skin, l_shoulder=(75, 88), l_hand_pos=(12, 0), l_hand=(100, 64), l_finger_pos=(8, 13),
+              l_finger=(34, 34), r_shoulder=(45, 88), r_hand_pos=(36, 15), r_hand=(60, 62), r_finger_pos=(48, 12),
+              r_finger=(34, 34)):
+    """The sister's arms; the young mermaid wears the same pictures mirrored,
+    with her own placements, so each part also reaches the mirrored places."""
+    def mirrored(size, anchor, pos):
+        # where a child placed at `pos` on the mirrored picture sits on the plain one
+        return ((1 - anchor[0], anchor[1]), (size[0] - pos[0], pos[1]))
     lw, lh = l_shoulder
-    BOOK.add(prefix + "LSolder.png", lw, lh,
-             lambda: p.limb(lw, lh, (0.75, 0.9), l_hand_pos, SKIN_ARM + 2, skin, sleeve, 0.7))
+    BOOK.add(prefix + "LSolder.png", lw, lh, lambda: p.limb(
+        lw, lh, (0.75, 0.9), l_hand_pos, SKIN_ARM + 2, skin, also=[mirrored(l_shoulder, (0.25, 0.9), (63, 12))], shoulder=True))
     hw, hh = l_hand
-    BOOK.add(prefix + "LHand.png", hw, hh,
-             lambda: p.limb(hw, hh, (0.83, 0.9), l_finger_pos, SKIN_ARM, skin))
+    BOOK.add(prefix + "LHand.png", hw, hh, lambda: p.limb(
+        hw, hh, (0.83, 0.9), l_finger_pos, SKIN_ARM, skin, also=[mirrored(l_hand, (0.27, 0.9), (80, 13))]))
     fw, fh = l_finger
     BOOK.add(prefix + "LFinger.png", fw, fh,
-             lambda: p.mitten(fw, fh, l_finger_anchor, (-0.6, 1), 10, skin))
-    if finger2:
-        # the same hand closed round a bottle's neck
-        def grip():
-            out = p.mitten(fw, fh, l_finger_anchor, (-0.6, 1), 10, skin)
-            ax, ay = l_finger_anchor[0] * fw, (1 - l_finger_anchor[1]) * fh
-            out += c.path("M%s,%s q-8,6 -10,16" % (c.fmt(ax - 10), c.fmt(ay + 12)), "none",
-                          stroke=c.OUTLINE, sw=2.5)
-            return out
-        BOOK.add(prefix + "LFinger2.png", fw, fh, grip)
+             lambda: p.mitten(fw, fh, (0.85, 0.9), (-0.6, 1), 10, skin, also_anchor=(0.75, 0.9)))
     rw, rh = r_shoulder
-    BOOK.add(prefix + "RSolder.png", rw, rh,
-             lambda: p.limb(rw, rh, (0.2, 0.9), r_hand_pos, SKIN_ARM + 2, skin, sleeve, 0.7))
+    BOOK.add(prefix + "RSolder.png", rw, rh, lambda: p.limb(
+        rw, rh, (0.2, 0.9), r_hand_pos, SKIN_ARM + 2, skin, also=[mirrored(r_shoulder, (0.8, 0.9), (23, 16))], shoulder=True))
     qw, qh = r_hand
-    BOOK.add(prefix + "RHand.png", qw, qh,
-             lambda: p.limb(qw, qh, (0.2, 0.9), r_finger_pos, SKIN_ARM, skin))
+    BOOK.add(prefix + "RHand.png", qw, qh, lambda: p.limb(
+        qw, qh, (0.2, 0.9), r_finger_pos, SKIN_ARM, skin, also=[mirrored(r_hand, (0.8, 0.9), (11, 12))]))
     gw, gh = r_finger
-    BOOK.add(prefix + "RFinger.png", gw, gh,
-             lambda: p.mitten(gw, gh, r_finger_anchor, (0.6, 1), 10, skin))
+    BOOK.add(prefix + "RFinger.png", gw, gh, lambda: p.mitten(gw, gh, (0.1, 0.9), (0.6, 1), 10, skin))
 
 
 arm_parts("BP_C1_", c.SKIN)
@@ -205,7 +199,9 @@ def cs_body():
 
 
 BOOK.add("CS_Body.png", 169, 310, cs_body)
-BOOK.add("CS_Sholder.png", 75, 90, lambda: p.limb(75, 90, (0.2, 0.8), (63, 16), 22, c.SKIN))
+# worn plain on her right and mirrored on her left, where the hand hangs at (0, 12)
+BOOK.add("CS_Sholder.png", 75, 90, lambda: p.limb(75, 90, (0.2, 0.8), (63, 16), 22, c.SKIN,
+                                                  also=[((0.2, 0.8), (72, 12))], shoulder=True))
 
 
 def cs_hand():

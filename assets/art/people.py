@@ -74,7 +74,7 @@ MM1 = prince_face("MM_C1_", 120, 140)
 BOOK.add("MM_C1_Body.png", 200, 290, lambda: (
     c.capsule(60, 60, 34, 200, 26, COAT) + c.circle(34, 204, 12, c.SKIN, stroke=c.OUTLINE, sw=2.5) +
     coat_torso(48, 172, 28, 236, 112) + epaulette(58, 36) + epaulette(166, 36)))
-BOOK.add("MM_C1_RSolder.png", 60, 110, lambda: p.limb(60, 110, (0.6, 0.8), (23, 18), 26, COAT))
+BOOK.add("MM_C1_RSolder.png", 60, 110, lambda: p.limb(60, 110, (0.6, 0.8), (23, 18), 26, COAT, shoulder=True))
 BOOK.add("MM_C1_RHand.png", 70, 80, lambda: p.limb(70, 80, (0.8, 0.9), (18, 20), 22, COAT) +
          c.circle(16, 62, 12, c.SKIN, stroke=c.OUTLINE, sw=2.5))
 def trouser_legs(w, h):
@@ -153,10 +153,10 @@ _mmh = c.Rig(92, 120)
 _mmh.add("hair", "root", (46, 121), (0.5, 0.9), (130, 230))
 BOOK.part("MM_C2_Hair.png", _mmh, "hair",
           lambda: p.long_hair(MM2.head[0], 4, MM2.head[2], MM2.head[3], 200, c.MERMAID_HAIR, c.MERMAID_HAIR_DARK, 38))
-BOOK.add("MM_C2_LSolder.png", 84, 100, lambda: p.limb(84, 100, (0.25, 0.9), (63, 12), 19, c.SKIN))
+BOOK.add("MM_C2_LSolder.png", 84, 100, lambda: p.limb(84, 100, (0.25, 0.9), (63, 12), 19, c.SKIN, shoulder=True))
 BOOK.add("MM_C2_LHand.png", 90, 80, lambda: p.limb(90, 80, (0.27, 0.9), (70, 13), 17, c.SKIN))
 BOOK.add("MM_C2_LFinger.png", 36, 36, lambda: p.mitten(36, 36, (0.25, 0.9), (0.6, 1), 10, c.SKIN))
-BOOK.add("MM_C2_RSolder.png", 80, 100, lambda: p.limb(80, 100, (0.8, 0.9), (22, 16), 19, c.SKIN))
+BOOK.add("MM_C2_RSolder.png", 80, 100, lambda: p.limb(80, 100, (0.8, 0.9), (22, 16), 19, c.SKIN, shoulder=True))
 BOOK.add("MM_C2_RHand.png", 70, 80, lambda: p.limb(70, 80, (0.8, 0.9), (11, 12), 17, c.SKIN))
 BOOK.add("MM_C2_RFinger.png", 36, 36, lambda: p.mitten(36, 36, (0.9, 0.9), (-0.6, 1), 10, c.SKIN))
 
@@ -211,7 +211,7 @@ def ks_prince():
 
 
 BOOK.add("KS_C1_Body.png", 180, 610, ks_prince)
-BOOK.add("KS_C1_Sholder.png", 60, 170, lambda: p.limb(60, 170, (0.5, 0.9), (58, 45), 28, COAT))
+BOOK.add("KS_C1_Sholder.png", 60, 170, lambda: p.limb(60, 170, (0.5, 0.9), (58, 45), 28, COAT, shoulder=True))
 BOOK.add("KS_C1_Hand.png", 70, 120, lambda: p.limb(70, 120, (0.8, 0.9), (20, 22), 24, COAT) +
          c.circle(18, 100, 13, c.SKIN, stroke=c.OUTLINE, sw=2.5))
 

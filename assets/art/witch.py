@@ -78,7 +78,7 @@ BOOK.part("Witch_Tail.png", WR, "tail", tentacles)
 
 
 def sleeve_arm(w, h, anchor, child, width):
-    return p.limb(w, h, anchor, child, width, c.WITCH_SKIN, ROBE, 0.85)
+    return p.limb(w, h, anchor, child, width, c.WITCH_SKIN, ROBE, 0.85, shoulder=True)
 
 
 BOOK.add("Witch_LSolder.png", 75, 88, lambda: sleeve_arm(75, 88, (0.75, 0.9), (12, 13), 19))
