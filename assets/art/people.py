@@ -258,7 +258,7 @@ BOOK.add("KS_C2_Face.png", KS2_SIZE[0], KS2_SIZE[1], ks_face)
 # ---------------------------------------------------------------- title screen group
 MC_W, MC_H = 640, 520
 HEAD = (265, 92, 52)  # the mermaid's head on the group picture (SVG)
-FISH_EYE = (494, 246)
+FISH_EYE = (474, 224)
 
 
 def main_char():
@@ -286,11 +286,11 @@ def main_char():
     out += p.lips(g, 5)
     out += "</g>"
     # Nimo beside her
-    out += c.path("M590,272 L636,236 Q626,272 636,308 Z", "#e0761f", stroke=c.OUTLINE, sw=3)
-    out += c.ellipse(540, 272, 68, 54, "#ffa64d", stroke=c.OUTLINE, sw=4)
-    out += c.path("M556,220 C566,252 566,292 556,324 L576,318 C584,290 584,252 576,226 Z", "#ffffff",
+    out += c.path("M570,250 L616,214 Q606,250 616,286 Z", "#e0761f", stroke=c.OUTLINE, sw=3)
+    out += c.ellipse(520, 250, 68, 54, "#ffa64d", stroke=c.OUTLINE, sw=4)
+    out += c.path("M536,198 C546,230 546,270 536,302 L556,296 C564,268 564,230 556,204 Z", "#ffffff",
                   stroke=c.OUTLINE, sw=3)
-    out += c.path("M478,290 q10,10 22,0", "none", stroke=c.MOUTH, sw=3)
+    out += c.path("M458,268 q10,10 22,0", "none", stroke=c.MOUTH, sw=3)
     return out, g, off
 
 
