@@ -50,7 +50,9 @@ TEST(Blink, ClosedForAFifthOfASecondEveryThreePointTwoSeconds)
         ASSERT_GE(e.closes.size(), 12u) << e.who << ": blinks go on during and after the dialogue";
         for (size_t k = 0; k < e.closes.size(); ++k) {
             EXPECT_NEAR(e.closes[k], e.firstClose + 3.2 * double(k), kTol) << e.who << " close " << k;
-            if (k < e.opens.size()) EXPECT_NEAR(e.opens[k] - e.closes[k], 0.2, kTol) << e.who << " open " << k;
+            if (k < e.opens.size()) {
+                EXPECT_NEAR(e.opens[k] - e.closes[k], 0.2, kTol) << e.who << " open " << k;
+            }
         }
     }
     // The mermaid's eye swap returns to the open picture, not to some other one.
@@ -142,7 +144,9 @@ TEST(Swimmers, FishComeFromEitherSideMirroredFromTheLeft)
         for (size_t i = 0; i < seen.size(); ++i) {
             const Seen& w = seen[i];
             SCOPED_TRACE(eng::format("seed %u swimmer %zu (%s)", c.seed, i, w.picture.c_str()));
-            if (i > 0) EXPECT_NEAR(w.born - seen[i - 1].born, interval, kTol) << "one interval per visit";
+            if (i > 0) {
+                EXPECT_NEAR(w.born - seen[i - 1].born, interval, kTol) << "one interval per visit";
+            }
             int n = 0;
             ASSERT_EQ(std::sscanf(w.picture.c_str(), "Fish_%d.png", &n), 1);
             EXPECT_GE(n, 1);
