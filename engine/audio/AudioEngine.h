@@ -28,7 +28,7 @@ public:
     void resumeAllEffects();
     void stopAllEffects();
     /// Decodes and caches an effect ahead of its first play.
-    void preloadEffect(const std::string& file) { doPreloadEffect(file); }
+    void preloadEffect(const std::string& file) { doPreloadEffect(resolve(file)); }
 
     void attach(FileUtils* files, Trace* trace)
     {

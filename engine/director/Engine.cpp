@@ -34,7 +34,10 @@ Engine::Engine(EngineConfig config)
 
     std::string writable = withSlash(config.writablePath.empty() ? std::string("./") : config.writablePath);
     m_files = std::make_unique<FileUtils>(std::move(config.assetDirs), writable);
-    if (config.seed) m_random.seed(*config.seed);
+    if (config.seed) {
+        m_random.seed(*config.seed);
+        m_effectsRandom.seed(*config.seed ^ 0x9e3779b9u);
+    }
     m_settings = std::make_unique<Settings>(writable + config.settingsFile, &m_trace);
     m_audio = config.audio ? std::move(config.audio) : std::make_unique<NullAudioEngine>();
     m_audio->attach(m_files.get(), &m_trace);

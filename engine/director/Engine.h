@@ -51,7 +51,11 @@ public:
     Trace& trace() { return m_trace; }
     AutoreleasePool& pool() { return m_pool; }
     FileUtils& files() { return *m_files; }
+    /// The game's random source (its draws decide what the child sees).
     Random& random() { return m_random; }
+    /// A separate source for visual noise (particles), so that how many
+    /// effects a scene makes never shifts the game's own draws.
+    Random& effectsRandom() { return m_effectsRandom; }
     Settings& settings() { return *m_settings; }
     AudioEngine& audio() { return *m_audio; }
     ActionManager& actions() { return *m_actions; }
@@ -69,6 +73,7 @@ private:
     AutoreleasePool* m_previousPool = nullptr;
     std::unique_ptr<FileUtils> m_files;
     Random m_random;
+    Random m_effectsRandom;
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<AudioEngine> m_audio;
     std::unique_ptr<ActionManager> m_actions;

@@ -163,7 +163,7 @@ bool ParticleSystem::init(const std::string& plistFile)
     std::string error;
     if (!ParticleConfig::load(full, c, error)) {
         log("Particles %s: %s; nothing shown", plistFile.c_str(), error.c_str());
-        m_rng.seed(e ? e->random().next() : 0);
+        m_rng.seed(e ? e->effectsRandom().next() : 0);
         return true; // inert: never emits
     }
     return init(c);
@@ -173,7 +173,7 @@ bool ParticleSystem::init(const ParticleConfig& config)
 {
     m_config = config;
     Engine* e = Engine::get();
-    m_rng.seed(e ? e->random().next() : 0);
+    m_rng.seed(e ? e->effectsRandom().next() : 0);
     if (!m_config.textureFile.empty() && e && e->files().isFileExist(m_config.textureFile)) {
         m_texture = e->textures().get(m_config.textureFile);
     } else {

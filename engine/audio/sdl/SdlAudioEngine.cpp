@@ -234,11 +234,9 @@ void SdlAudioEngine::doStopAllEffects()
     std::fill(m_channelIds.begin(), m_channelIds.end(), 0);
 }
 
-void SdlAudioEngine::doPreloadEffect(const std::string& file)
+void SdlAudioEngine::doPreloadEffect(const std::string& fullPath)
 {
-    // Preloading hands over the name as the game wrote it; a full path
-    // resolves to itself.
-    chunk(resolve(file), 1.0f);
+    chunk(fullPath, 1.0f);
 }
 
 } // namespace eng
