@@ -87,8 +87,11 @@ BOOK.add("Witch_LFinger.png", 40, 44, lambda: p.mitten(40, 44, (0.85, 0.9), (-0.
 
 
 def grip():
-    out = p.mitten(40, 44, (0.85, 0.9), (-0.4, 1), 10, c.WITCH_SKIN)
-    out += c.path("M20,22 q-6,4 -6,12", "none", stroke=c.OUTLINE, sw=2.5)
+    # the hand closed round the bottle's neck: fist with curled finger lines
+    out = p.mitten(40, 44, (0.85, 0.9), (-0.4, 1), 11, c.WITCH_SKIN)
+    for k in range(3):
+        out += c.path("M%s,%s q4,-3 8,0" % (c.fmt(14 + k * 1.5), c.fmt(18 + k * 5)), "none",
+                      stroke=c.WITCH_SKIN_DARK, sw=2)
     return out
 
 
