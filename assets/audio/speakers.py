@@ -24,7 +24,9 @@ MARGIN_SECONDS = 0.2
 # Above this many words per minute espeak-ng stops being clear to a child;
 # a line that is still too long there is time-stretched by sox instead.
 MAX_RATE = 290
-# Longest pause kept inside a line.
+# Longest pause kept inside a line; a line that would not end in time keeps
+# only MIN_PAUSE before it is spoken faster.
 MAX_PAUSE = 0.22
+MIN_PAUSE = 0.07
 # Loudness of speech, dB RMS (peaks are held below -1 dBFS).
 TARGET_RMS_DB = -16.0

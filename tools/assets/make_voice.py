@@ -57,15 +57,20 @@ def main():
         raw = os.path.join(tmp, "raw.wav")
         clean = os.path.join(tmp, "clean.wav")
         rate = sp["rate"]
+        pause = cfg.MAX_PAUSE
         for _ in range(8):
             speak(sp, line.text, rate, raw)
-            tidy(raw, clean, sp, cfg.MAX_PAUSE)
-            dur = soxlib.duration(clean)
+            # a line that is too long first loses its pauses, then is spoken faster
+            for pause in (cfg.MAX_PAUSE, cfg.MIN_PAUSE):
+                tidy(raw, clean, sp, pause)
+                dur = soxlib.duration(clean)
+                if dur <= limit:
+                    break
             if dur <= limit or rate >= cfg.MAX_RATE:
                 break
             rate = min(cfg.MAX_RATE, int(math.ceil(rate * dur / limit * 1.03)))
         if dur > limit:
-            tidy(raw, clean, sp, cfg.MAX_PAUSE, tempo=dur / limit * 1.02)
+            tidy(raw, clean, sp, pause, tempo=dur / limit * 1.02)
             dur = soxlib.duration(clean)
         if dur > limit:
             sys.exit("make_voice: %s is %.2f s, longer than %.2f s" % (a.name, dur, limit))
