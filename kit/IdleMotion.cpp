@@ -21,7 +21,10 @@ constexpr float kSwimMinSeconds = 10, kSwimSpanSeconds = 5;
 constexpr float kSwimIntervalMin = 4, kSwimIntervalSpan = 4;
 constexpr unsigned kFishPictures = 8;
 
-float unit() { return float(double(eng::random32()) / kRandMax); }
+float unit()
+{
+    return float(double(eng::random32()) / kRandMax);
+}
 } // namespace
 
 void showClosedEyes(eng::Sprite* eye, const BlinkSpec& spec)
@@ -40,12 +43,16 @@ void showOpenEyes(eng::Sprite* eye, const BlinkSpec& spec)
         eye->setVisible(false);
 }
 
-std::string LipSpec::picture(int frame) const { return eng::format(pattern, frame); }
+std::string LipSpec::picture(int frame) const
+{
+    return eng::format(pattern, frame);
+}
 
 void runLips(eng::Sprite* lips, const LipSpec& spec)
 {
     std::vector<std::string> frames;
-    for (int f : spec.talkFrames) frames.push_back(spec.picture(f));
+    for (int f : spec.talkFrames)
+        frames.push_back(spec.picture(f));
     lips->runAction(eng::RepeatForever::create(eng::Animate::create(std::move(frames), spec.frameSeconds, 1)));
 }
 
@@ -67,7 +74,10 @@ void SKEW_ACT(eng::Node* node)
         eng::Sequence::create(eng::SkewBy::create(t1, dx, dy), eng::SkewTo::create(t2, -a, -b))));
 }
 
-float swimmerInterval() { return kSwimIntervalSpan * unit() + kSwimIntervalMin; }
+float swimmerInterval()
+{
+    return kSwimIntervalSpan * unit() + kSwimIntervalMin;
+}
 
 eng::Sprite* sendSwimmer(eng::Node* layer, const SwimmerSpec& spec, float sx, float sy,
                          std::function<void(eng::Sprite*)> gone)

@@ -107,7 +107,8 @@ void LevelFrame::storeTexts()
 {
     const kit::Dialogue* dlg = dialogue();
     if (!dlg) return;
-    for (int k = 1; k <= dlg->count() && k < kit::kDialogueSlots; ++k) Talk_Text[size_t(k)] = dlg->lines[size_t(k - 1)].text;
+    for (int k = 1; k <= dlg->count() && k < kit::kDialogueSlots; ++k)
+        Talk_Text[size_t(k)] = dlg->lines[size_t(k - 1)].text;
 }
 
 void LevelFrame::buildTalkPanel()
@@ -120,8 +121,8 @@ void LevelFrame::buildTalkPanel()
     Talk_Panel->setOpacity(0);
     addChild(Talk_Panel, kTalkPanelZ);
 
-    Talk_Label = eng::Label::createWithTTF(Talk_Text[1], kit::kCaptionFont, kCaptionPoints,
-                                           {kCaptionWidth, 0}, eng::TextHAlignment::CENTER);
+    Talk_Label = eng::Label::createWithTTF(Talk_Text[1], kit::kCaptionFont, kCaptionPoints, {kCaptionWidth, 0},
+                                           eng::TextHAlignment::CENTER);
     Talk_Label->setTextColor(eng::Color4B::WHITE);
     Talk_Label->enableOutline(kCaptionOutline, kCaptionOutlineWidth);
     Talk_Label->enableShadow(eng::Color4B::BLACK, kCaptionShadowOffset, 0);
@@ -360,7 +361,8 @@ void LevelFrame::Hand_Move_Action(float x1, float y1, float x2, float y2)
         loop = eng::Sequence::create(eng::MoveTo::create(kSlowSlideSeconds, D(x2, y2)),
                                      eng::DelayTime::create(kSlowSlideWait), eng::MoveTo::create(0, D(x1, y1)));
     else
-        loop = eng::Sequence::create(eng::MoveTo::create(kQuickSlideSeconds, D(x2, y2)), eng::MoveTo::create(0, D(x1, y1)));
+        loop = eng::Sequence::create(eng::MoveTo::create(kQuickSlideSeconds, D(x2, y2)),
+                                     eng::MoveTo::create(0, D(x1, y1)));
     Hint_Hand->runAction(eng::RepeatForever::create(loop));
 }
 

@@ -206,8 +206,7 @@ private:
 
 /// The two factories every level class has: `createScene()` (a new scene
 /// holding one fresh layer) and `create()` (null when initialisation fails).
-template <class T>
-class LevelScene : public LevelFrame {
+template <class T> class LevelScene : public LevelFrame {
 public:
     static T* create()
     {

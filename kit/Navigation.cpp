@@ -12,7 +12,10 @@ SceneFactory& levelMapFactory()
 }
 } // namespace
 
-void setLevelMapFactory(SceneFactory f) { levelMapFactory() = std::move(f); }
+void setLevelMapFactory(SceneFactory f)
+{
+    levelMapFactory() = std::move(f);
+}
 
 eng::Scene* createLevelMap()
 {

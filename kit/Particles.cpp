@@ -4,6 +4,9 @@
 
 namespace kit {
 
-eng::ParticleSystem* createParticles(const std::string& file) { return eng::ParticleSystem::create(file); }
+eng::ParticleSystem* createParticles(const std::string& file)
+{
+    return eng::ParticleSystem::create(file);
+}
 
 } // namespace kit

@@ -20,6 +20,9 @@ void Talk_Sound(const std::string& file);
 void Vocal_Sound(bool withSparkle = false);
 
 /// Same as Stop_Sound: what every scene does when it is created.
-inline void clearVoiceSlot() { Stop_Sound(); }
+inline void clearVoiceSlot()
+{
+    Stop_Sound();
+}
 
 } // namespace kit

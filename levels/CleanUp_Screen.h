@@ -6,7 +6,6 @@ class CleanUp_Screen : public LevelScene<CleanUp_Screen> {
 protected:
     Look look() const override
     {
-        return {"Play_BG_4.png", "BG_Bubble.plist", kit::kFishSwimmers, HandSlide::Slow,
-                "Sparkle_S_5.mp3", true};
+        return {"Play_BG_4.png", "BG_Bubble.plist", kit::kFishSwimmers, HandSlide::Slow, "Sparkle_S_5.mp3", true};
     }
 };

@@ -12,16 +12,24 @@ constexpr float kMermaidLeaveX = 1236;
 constexpr float kFishArriveSeconds = 3;
 constexpr float kLeaveDelaySeconds = 1, kLeaveSeconds = 5, kPopupDelaySeconds = 1;
 constexpr float kDialogueStartSeconds = 4;
-constexpr int kHolderZ = 1;    // both characters above the background
-constexpr int kVisibleZ = 1;   // the visible body copy above the parts behind it
+constexpr int kHolderZ = 1;  // both characters above the background
+constexpr int kVisibleZ = 1; // the visible body copy above the parts behind it
 
 // Idle motions: fins and tail (skew), fin 1 (rotate and squeeze), hands (rotate).
 constexpr float kFinSeconds = 1, kFin1TurnSeconds = 2, kHandSeconds = 2;
 
-const kit::BlinkSpec kMermaidEyes{"M_Eye_Close", "M_Eye_Open", kit::BlinkSpec::Way::TextureSwap,
-                                  "BP_C1_Eyes.png", "BP_C1_Close.png", 1};
-const kit::BlinkSpec kFishEyes{"F_Eye_Close", "F_Eye_Open", kit::BlinkSpec::Way::Eyelid, nullptr,
-                               "FS_Fish_Close.png", 2};
+const kit::BlinkSpec kMermaidEyes{.closeName = "M_Eye_Close",
+                                  .openName = "M_Eye_Open",
+                                  .way = kit::BlinkSpec::Way::TextureSwap,
+                                  .openPicture = "BP_C1_Eyes.png",
+                                  .closedPicture = "BP_C1_Close.png",
+                                  .firstClose = 1};
+const kit::BlinkSpec kFishEyes{.closeName = "F_Eye_Close",
+                               .openName = "F_Eye_Open",
+                               .way = kit::BlinkSpec::Way::Eyelid,
+                               .openPicture = nullptr,
+                               .closedPicture = "FS_Fish_Close.png",
+                               .firstClose = 2};
 
 const kit::LipSpec kFishLips{"FS_Fish_Lips_%d.png", {1, 2}, 0.3f};
 const kit::LipSpec kMermaidLips{"BP_C1_Lips_%d.png", {2, 3}, 0.3f};
@@ -50,10 +58,19 @@ eng::RepeatForever* swing(eng::ActionInterval* there, eng::ActionInterval* back)
 
 } // namespace
 
-const kit::Dialogue* Fish_Screen::dialogue() const { return &kDialogue; }
+const kit::Dialogue* Fish_Screen::dialogue() const
+{
+    return &kDialogue;
+}
 
-void Fish_Screen::Lips_Anim_1(eng::Sprite* lips) { kit::runLips(lips, kFishLips); }
-void Fish_Screen::Lips_Anim_2(eng::Sprite* lips) { kit::runLips(lips, kMermaidLips); }
+void Fish_Screen::Lips_Anim_1(eng::Sprite* lips)
+{
+    kit::runLips(lips, kFishLips);
+}
+void Fish_Screen::Lips_Anim_2(eng::Sprite* lips)
+{
+    kit::runLips(lips, kMermaidLips);
+}
 
 void Fish_Screen::buildCharacters()
 {
@@ -70,7 +87,8 @@ void Fish_Screen::buildFish()
     Fish_Wing_3 = partPicture(Fish_Holder, "FS_Fish_Wing_3.png", {190, 230});
     Fish_Tail = partPicture(Fish_Holder, "FS_Fish_Tail.png", {347, 121}, {0, 0.45f});
     const eng::Size size = Fish_Holder->getContentSize();
-    Fish_Body = partPicture(Fish_Holder, "FS_Fish_Body.png", {size.width / 2, size.height / 2}, {0.5f, 0.5f}, kVisibleZ);
+    Fish_Body =
+        partPicture(Fish_Holder, "FS_Fish_Body.png", {size.width / 2, size.height / 2}, {0.5f, 0.5f}, kVisibleZ);
     Fish_Close = partPicture(Fish_Body, "FS_Fish_Close.png", {0, 0}, {0, 0});
     Fish_Close->setVisible(false);
     Fish_Lips = partPicture(Fish_Body, "FS_Fish_Lips_1.png", {0, 0}, {0, 0});
@@ -121,7 +139,8 @@ void Fish_Screen::startSchedules()
 
 void Fish_Screen::turnFish()
 {
-    for (eng::Sprite* s : {Fish_Holder, Fish_Wing_2, Fish_Wing_3, Fish_Tail, Fish_Body, Fish_Lips, Fish_Close, Fish_Wing_1})
+    for (eng::Sprite* s :
+         {Fish_Holder, Fish_Wing_2, Fish_Wing_3, Fish_Tail, Fish_Body, Fish_Lips, Fish_Close, Fish_Wing_1})
         s->setFlippedX(true);
     Fish_Wing_2->setPosition(200, 15);
     Fish_Wing_3->setPosition(160, 230);
@@ -139,5 +158,6 @@ void Fish_Screen::dialogueEnded()
         Sequence::create(DelayTime::create(kLeaveDelaySeconds), MoveTo::create(kLeaveSeconds, D(kFishStart))));
     M_Holder->runAction(Sequence::create(DelayTime::create(kLeaveDelaySeconds),
                                          MoveTo::create(kLeaveSeconds, {kMermaidLeaveX * sx, M_Holder->getPositionY()}),
-                                         DelayTime::create(kPopupDelaySeconds), CallFunc::create([this] { LEVEL_COMPLETE(); })));
+                                         DelayTime::create(kPopupDelaySeconds),
+                                         CallFunc::create([this] { LEVEL_COMPLETE(); })));
 }

@@ -6,7 +6,6 @@ class Make_Human : public LevelScene<Make_Human> {
 protected:
     Look look() const override
     {
-        return {"Play_BG_6.png", "BG_Bubble.plist", kit::kFishSwimmers, HandSlide::Slow,
-                "Sparkle_S_5.mp3", true};
+        return {"Play_BG_6.png", "BG_Bubble.plist", kit::kFishSwimmers, HandSlide::Slow, "Sparkle_S_5.mp3", true};
     }
 };

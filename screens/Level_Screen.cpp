@@ -3,10 +3,10 @@
 #include "app/AdCall_Jni.h"
 #include "app/Globals.h"
 #include "engine/actions/Action.h"
+#include "engine/actions/WaveEffect.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Engine.h"
-#include "engine/actions/WaveEffect.h"
 #include "engine/scene/GridHolder.h"
 #include "engine/scene/ParticleSystem.h"
 #include "kit/Particles.h"
@@ -41,9 +41,14 @@ constexpr int32_t kAppLovinOpening = 2, kFullScreenOpening = 3;
 using LevelFactory = eng::Scene* (*)();
 constexpr LevelFactory kLevelScenes[Level_Screen::kLevels + 1] = {
     nullptr,
-    &Fish_Screen::createScene,    &CleanUp_Screen::createScene, &Birthday_Party::createScene,
-    &Witch_Talk::createScene,     &Make_Human::createScene,     &Meet_Man::createScene,
-    &Dinner_Screen::createScene,  &Kiss_Screen::createScene,
+    &Fish_Screen::createScene,
+    &CleanUp_Screen::createScene,
+    &Birthday_Party::createScene,
+    &Witch_Talk::createScene,
+    &Make_Human::createScene,
+    &Meet_Man::createScene,
+    &Dinner_Screen::createScene,
+    &Kiss_Screen::createScene,
 };
 
 // Design positions; boards stand on their bottom centre, trees near their foot.
@@ -54,7 +59,10 @@ constexpr eng::Vec2 kTreeAt[Level_Screen::kTrees + 1] = {
     {}, {99, 82}, {742, 203}, {96, 530}, {573, 566}, {970, 500},
 };
 
-float pulseSeconds() { return float(double(eng::random32()) / kRandMax) + kPulseMinSeconds; }
+float pulseSeconds()
+{
+    return float(double(eng::random32()) / kRandMax) + kPulseMinSeconds;
+}
 
 } // namespace
 
@@ -183,8 +191,10 @@ void Level_Screen::buildBoards()
             eng::ScaleTo::create(down, kPopScale * sx, kPopScale * sy), eng::ScaleTo::create(up, sx, sy))));
         Board[size_t(n)] = b;
     }
-    for (int n = 1; n <= kLevels; ++n) Board[size_t(n)]->setPosition(D(kBoardAt[n].x, kBoardAt[n].y));
-    for (int t = 1; t <= kTrees; ++t) Tree[size_t(t)]->setPosition(D(kTreeAt[t].x, kTreeAt[t].y));
+    for (int n = 1; n <= kLevels; ++n)
+        Board[size_t(n)]->setPosition(D(kBoardAt[n].x, kBoardAt[n].y));
+    for (int t = 1; t <= kTrees; ++t)
+        Tree[size_t(t)]->setPosition(D(kTreeAt[t].x, kTreeAt[t].y));
 }
 
 void Level_Screen::buildDecorations()
@@ -227,7 +237,8 @@ void Level_Screen::buildWaves()
         return holder;
     };
     Water_Grid = waving(Water, kWaterWaves, kWaterAmplitude);
-    for (int t = 1; t <= kTrees; ++t) Tree_Grid[size_t(t)] = waving(Tree[size_t(t)], kTreeWaves, kTreeAmplitude);
+    for (int t = 1; t <= kTrees; ++t)
+        Tree_Grid[size_t(t)] = waving(Tree[size_t(t)], kTreeWaves, kTreeAmplitude);
 }
 
 void Level_Screen::storeTouchPoint(eng::Touch* touch)

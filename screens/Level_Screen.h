@@ -52,8 +52,8 @@ private:
     eng::Sprite* Water = nullptr;
     eng::Sprite* Foreground = nullptr;
     eng::Node* Bubbles = nullptr;
-    std::array<eng::Sprite*, kTrees + 1> Tree{};    ///< 1..5
-    std::array<eng::Button*, kLevels + 1> Board{};  ///< 1..8
+    std::array<eng::Sprite*, kTrees + 1> Tree{};   ///< 1..5
+    std::array<eng::Button*, kLevels + 1> Board{}; ///< 1..8
     eng::Button* Back_BTN = nullptr;
     eng::GridHolder* Water_Grid = nullptr;
     std::array<eng::GridHolder*, kTrees + 1> Tree_Grid{}; ///< 1..5

@@ -2,10 +2,9 @@
 // checked on the trace it writes.
 #include "tests/support/GameHarness.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <regex>
 #include <string>
@@ -88,7 +87,8 @@ TEST(Walkthrough, LevelMapEveryBoardAndBack)
     const char* classes[] = {"Fish_Screen", "CleanUp_Screen", "Birthday_Party", "Witch_Talk",
                              "Make_Human",  "Meet_Man",       "Dinner_Screen",  "Kiss_Screen"};
     std::vector<std::string> switches;
-    for (const Event& e : r.of("scene")) switches.push_back(e.at("class") + "@" + e.at("fade"));
+    for (const Event& e : r.of("scene"))
+        switches.push_back(e.at("class") + "@" + e.at("fade"));
     std::vector<std::string> expected = {"Level_Screen@0"};
     for (int n = 1; n <= 8; ++n) {
         SCOPED_TRACE(classes[n - 1]);
@@ -106,9 +106,10 @@ TEST(Walkthrough, LevelMapEveryBoardAndBack)
 
     // Openings 2, 5, 8 ask for the AppLovin interstitial, 3, 6, 9 for the full-screen one.
     std::vector<std::pair<std::string, double>> calls;
-    for (const Event& e : r.of("host")) calls.push_back({e.at("method"), std::stod(e.at("t"))});
+    for (const Event& e : r.of("host"))
+        calls.push_back({e.at("method"), std::stod(e.at("t"))});
     const std::vector<std::pair<std::string, double>> cadence = {
-        {"showAppLovinInterstitial", 3}, {"showInterstitial", 6},  {"showAppLovinInterstitial", 12},
+        {"showAppLovinInterstitial", 3}, {"showInterstitial", 6},          {"showAppLovinInterstitial", 12},
         {"showInterstitial", 15},        {"showAppLovinInterstitial", 21}, {"showInterstitial", 24}};
     ASSERT_EQ(calls.size(), cadence.size());
     for (size_t i = 0; i < calls.size(); ++i) {
@@ -141,7 +142,8 @@ TEST(Walkthrough, LevelOneFromItsFirstFrameToItsPopup)
 
     // The back key at 38 is ignored; home at 40 goes to the map through a 1 s fade.
     std::vector<std::string> switches;
-    for (const Event& e : r.of("scene")) switches.push_back(e.at("class") + "@" + e.at("fade"));
+    for (const Event& e : r.of("scene"))
+        switches.push_back(e.at("class") + "@" + e.at("fade"));
     EXPECT_EQ(switches, (std::vector<std::string>{"Fish_Screen@0", "Level_Screen@1"}));
     EXPECT_TRUE(near(r.times("scene", "class", "Level_Screen"), 40));
     EXPECT_TRUE(near(r.times("effect", "file", "Sparkle_S_7.mp3"), 40));

@@ -24,15 +24,17 @@ inline testsupport::GameHarness::Options startAt(const char* scene, uint32_t see
 
 /// The running screen as `T` after the first frame (a scene started at
 /// launch becomes the running one in that frame).
-template <class T>
-T* firstFrame(testsupport::GameHarness& h)
+template <class T> T* firstFrame(testsupport::GameHarness& h)
 {
     if (!h.screen<T>()) h.step();
     return h.screen<T>();
 }
 
 /// The picture a sprite shows, by the name it was asked for.
-inline std::string pictureOf(const eng::Sprite* s) { return s && s->getTexture() ? s->getTexture()->key() : ""; }
+inline std::string pictureOf(const eng::Sprite* s)
+{
+    return s && s->getTexture() ? s->getTexture()->key() : "";
+}
 
 /// Virtual times of the trace events of kind `ev` whose `key` field is `value`.
 inline std::vector<double> timesOf(const testsupport::GameHarness& h, const std::string& ev, const std::string& key,
@@ -48,7 +50,8 @@ inline std::vector<double> timesOf(const testsupport::GameHarness& h, const std:
 inline std::vector<std::string> sceneSwitches(const testsupport::GameHarness& h)
 {
     std::vector<std::string> out;
-    for (const auto& e : h.events("scene")) out.push_back(e.str("class") + "@" + eng::format("%.1f", e.number("fade")));
+    for (const auto& e : h.events("scene"))
+        out.push_back(e.str("class") + "@" + eng::format("%.1f", e.number("fade")));
     return out;
 }
 
@@ -56,7 +59,8 @@ inline std::vector<std::string> sceneSwitches(const testsupport::GameHarness& h)
 inline std::vector<std::string> hostCalls(const testsupport::GameHarness& h)
 {
     std::vector<std::string> out;
-    for (const auto& e : h.events("host")) out.push_back(e.str("method"));
+    for (const auto& e : h.events("host"))
+        out.push_back(e.str("method"));
     return out;
 }
 

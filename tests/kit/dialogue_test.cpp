@@ -6,7 +6,6 @@
 #include "tests/kit/KitTest.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 using kittest::kFrame;
@@ -34,7 +33,10 @@ const kit::Dialogue kTalk{
     kRightLips,
 };
 
-double virtualNow() { return eng::Engine::get()->trace().now(); }
+double virtualNow()
+{
+    return eng::Engine::get()->trace().now();
+}
 
 } // namespace
 
@@ -131,8 +133,11 @@ TEST_F(DialogueTest, SignAndLipsFollowTheSpeaker)
         const char* sign;
         eng::Vec2 signAt;
     };
-    const Expect byLine[] = {{}, {true, "Talk_Sign_4.png", {630, 150}}, {false, "Talk_Sign_1.png", {140, 150}},
-                             {true, "Talk_Sign_4.png", {630, 150}}, {false, "Talk_Sign_1.png", {140, 150}}};
+    const Expect byLine[] = {{},
+                             {true, "Talk_Sign_4.png", {630, 150}},
+                             {false, "Talk_Sign_1.png", {140, 150}},
+                             {true, "Talk_Sign_4.png", {630, 150}},
+                             {false, "Talk_Sign_1.png", {140, 150}}};
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE(eng::format("line %d", k));
         const Expect& e = byLine[k];
@@ -153,11 +158,13 @@ TEST_F(DialogueTest, SignAndLipsFollowTheSpeaker)
             frames.insert(kittest::pictureOf(speaking));
         }
         std::set<std::string> talking;
-        for (int f : lips.talkFrames) talking.insert(lips.picture(f));
+        for (int f : lips.talkFrames)
+            talking.insert(lips.picture(f));
         EXPECT_EQ(frames, talking);
         // Line over: both mouths closed and still, whoever spoke.
         at(kShowAt[k] + kTalk.lines[size_t(k - 1)].seconds + kTol);
-        for (auto* l : {talk->leftLips, talk->rightLips}) EXPECT_EQ(l->getNumberOfRunningActions(), 0u);
+        for (auto* l : {talk->leftLips, talk->rightLips})
+            EXPECT_EQ(l->getNumberOfRunningActions(), 0u);
         EXPECT_EQ(kittest::pictureOf(talk->leftLips), "BP_C1_Lips_1.png");
         EXPECT_EQ(kittest::pictureOf(talk->rightLips), "Witch_Lips_1.png");
     }

@@ -52,7 +52,8 @@ TEST_P(HintHandSlide, LoopsFromToolToTargetAndJumpsBack)
         lastX = x;
     }
     ASSERT_EQ(jumps.size(), 3u);
-    for (size_t k = 0; k < jumps.size(); ++k) EXPECT_NEAR(jumps[k], period * double(k + 1), kTol) << k;
+    for (size_t k = 0; k < jumps.size(); ++k)
+        EXPECT_NEAR(jumps[k], period * double(k + 1), kTol) << k;
 
     // Held at the target for the wait, if any.
     if (c.wait > 0) {

@@ -5,11 +5,10 @@
 #include "levels/Fish_Screen.h"
 #include "tests/kit/KitTest.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 
 using kittest::kFrame;
 using testsupport::GameHarness;
@@ -74,7 +73,8 @@ TEST(TailSway, SwingsWithinItsRandomBoundsAndRepeatsTheSameValues)
         const auto& v = *series;
         // The first swing goes from 0 by 1..5 degrees.
         size_t firstPeak = 1;
-        while (firstPeak + 1 < v.size() && v[firstPeak + 1] >= v[firstPeak]) ++firstPeak;
+        while (firstPeak + 1 < v.size() && v[firstPeak + 1] >= v[firstPeak])
+            ++firstPeak;
         EXPECT_GE(v[firstPeak], 1 - 1e-3);
         EXPECT_LE(v[firstPeak], 5 + 1e-3);
         // Every way back ends at the same skew, between -2 and -1 degrees (seen
@@ -111,7 +111,8 @@ std::vector<Seen> watchSwimmers(GameHarness& h, double until)
         h.step();
         if (s->swimmer() && (seen.empty() || seen.back().sprite.get() != s->swimmer())) {
             eng::Sprite* f = s->swimmer();
-            seen.push_back({f, kittest::pictureOf(f), h.now(), -1, f->getPosition(), f->getPosition(), f->isFlippedX()});
+            seen.push_back(
+                {f, kittest::pictureOf(f), h.now(), -1, f->getPosition(), f->getPosition(), f->isFlippedX()});
         }
         for (Seen& w : seen) {
             if (w.gone >= 0) continue;

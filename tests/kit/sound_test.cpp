@@ -1,11 +1,10 @@
 // The voice slot and the "play F" rule every scene plays its sounds by.
 #include "app/Globals.h"
-#include "kit/Sound.h"
 #include "kit/LevelFrame.h"
+#include "kit/Sound.h"
 #include "tests/kit/KitTest.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 
 using testsupport::GameHarness;
@@ -98,8 +97,10 @@ TEST_F(SoundTest, PraiseClipsAreOneToNineAndAboutEquallyLikely)
 {
     constexpr int kDraws = 9000;
     std::map<std::string, int> seen;
-    for (int i = 0; i < kDraws; ++i) kit::Vocal_Sound();
-    for (const auto& f : h.effectFiles()) ++seen[f];
+    for (int i = 0; i < kDraws; ++i)
+        kit::Vocal_Sound();
+    for (const auto& f : h.effectFiles())
+        ++seen[f];
     ASSERT_EQ(seen.size(), 9u);
     double chi2 = 0;
     for (int n = 1; n <= 9; ++n) {

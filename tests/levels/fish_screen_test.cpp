@@ -3,9 +3,8 @@
 #include "levels/Fish_Screen.h"
 #include "tests/kit/KitTest.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 using kittest::kFrame;
 using testsupport::GameHarness;
@@ -126,7 +125,8 @@ TEST_P(FishTimeline, LinesEndingAndPopupOnTime)
     EXPECT_TRUE(s->fishHolder()->isFlippedX());
     EXPECT_TRUE(s->fishEyelid()->isFlippedX());
     EXPECT_TRUE(s->fishLips()->isFlippedX());
-    for (int n = 1; n <= 3; ++n) EXPECT_TRUE(s->fishFin(n)->isFlippedX()) << "fin " << n;
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(s->fishFin(n)->isFlippedX()) << "fin " << n;
     EXPECT_EQ(s->fishFin(2)->getPosition(), eng::Vec2(200, 15));
     EXPECT_EQ(s->fishFin(3)->getPosition(), eng::Vec2(160, 230));
     EXPECT_EQ(s->fishTail()->getAnchorPoint(), eng::Vec2(1, 0.45f));

@@ -1,13 +1,12 @@
 // The level map: its layout, the interstitial cadence, the boards and the way back.
 #include "app/Globals.h"
-#include "kit/LevelFrame.h"
 #include "engine/director/Director.h"
+#include "kit/LevelFrame.h"
 #include "screens/HelloWorld.h"
 #include "screens/Level_Screen.h"
 #include "tests/kit/KitTest.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 using kittest::kFrame;
@@ -18,8 +17,8 @@ namespace {
 constexpr double kTol = kFrame + 1e-6;
 constexpr float kFade = 0.5f;
 
-const char* const kLevelClass[] = {nullptr,       "Fish_Screen", "CleanUp_Screen", "Birthday_Party", "Witch_Talk",
-                                   "Make_Human",  "Meet_Man",    "Dinner_Screen",  "Kiss_Screen"};
+const char* const kLevelClass[] = {nullptr,      "Fish_Screen", "CleanUp_Screen", "Birthday_Party", "Witch_Talk",
+                                   "Make_Human", "Meet_Man",    "Dinner_Screen",  "Kiss_Screen"};
 
 Level_Screen* openMap(GameHarness& h)
 {
@@ -40,12 +39,8 @@ TEST(LevelMap, CadenceOverSixOpenings)
         std::vector<std::string> calls; ///< host calls made by this opening
         int32_t loadAdd;
     };
-    const Opening expected[] = {{{}, 1},
-                                {{"showAppLovinInterstitial"}, 2},
-                                {{"showInterstitial"}, 0},
-                                {{}, 1},
-                                {{"showAppLovinInterstitial"}, 2},
-                                {{"showInterstitial"}, 0}};
+    const Opening expected[] = {{{}, 1}, {{"showAppLovinInterstitial"}, 2}, {{"showInterstitial"}, 0},
+                                {{}, 1}, {{"showAppLovinInterstitial"}, 2}, {{"showInterstitial"}, 0}};
     for (size_t k = 0; k < std::size(expected); ++k) {
         SCOPED_TRACE(eng::format("opening %zu", k + 1));
         if (k > 0) {
@@ -76,7 +71,8 @@ TEST_P(BoardClick, AnnouncesItsLevelAndFadesToIt)
     EXPECT_EQ(kittest::sceneSwitches(h), (std::vector<std::string>{std::string(kLevelClass[n]) + "@0.5"}));
     EXPECT_EQ(map->selectedLevel(), n);
     const double t0 = h.now();
-    while (h.engine().director().isTransitioning()) h.step();
+    while (h.engine().director().isTransitioning())
+        h.step();
     EXPECT_NEAR(h.now() - t0, kFade, 2 * kTol);
     EXPECT_EQ(h.runningScene()->displayName(), kLevelClass[n]);
 }
@@ -104,7 +100,8 @@ TEST(LevelMap, BackButtonAndBackKeyReturnToTheTitle)
         GameHarness h(kittest::startAt("Level_Screen"));
         auto* map = openMap(h);
         h.trace().clear();
-        for (int code : {0, 5, 7, 59}) h.key(code);
+        for (int code : {0, 5, 7, 59})
+            h.key(code);
         EXPECT_TRUE(kittest::sceneSwitches(h).empty()) << "other keys do nothing";
         if (c.button)
             tapNode(h, map->backButton());
@@ -135,7 +132,7 @@ TEST(LevelMap, LayoutFollowsTheScreenWidth)
     auto* map = openMap(h);
     const float sx = map->getSX();
     ASSERT_NEAR(sx, 1365.0f / 1024, 1e-3);
-    const eng::Vec2 boards[] = {{}, {237, 66}, {644, 50}, {422, 240}, {115, 325},
+    const eng::Vec2 boards[] = {{},         {237, 66},  {644, 50},  {422, 240}, {115, 325},
                                 {290, 528}, {558, 447}, {847, 535}, {935, 260}};
     for (int n = 1; n <= Level_Screen::kLevels; ++n) {
         eng::Button* b = map->board(n);
@@ -166,11 +163,13 @@ TEST(LevelMap, WaterAndTreesWave)
         float amplitude;
     };
     std::vector<Case> cases = {{map->waterWaves(), 20}};
-    for (int t = 1; t <= Level_Screen::kTrees; ++t) cases.push_back({map->treeWaves(t), 10});
+    for (int t = 1; t <= Level_Screen::kTrees; ++t)
+        cases.push_back({map->treeWaves(t), 10});
     // Added last, water first, then the trees in order.
     const auto& kids = map->getChildren();
     ASSERT_GE(kids.size(), cases.size());
-    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(kids[kids.size() - cases.size() + i], cases[i].holder) << i;
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(kids[kids.size() - cases.size() + i], cases[i].holder) << i;
     std::vector<float> highest(cases.size(), 0);
     while (h.now() < 6) {
         h.step();
