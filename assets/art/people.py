@@ -219,14 +219,14 @@ BOOK.add("KS_C1_Hand.png", 70, 120, lambda: p.limb(70, 120, (0.8, 0.9), (20, 22)
 # her shoulders; the head sits in its upper part, the chin at the anchor.
 KS2_SIZE = (150, 260)
 KS2 = girl_face("KS_C2_", KS2_SIZE[0], KS2_SIZE[1], hair=True, eyes=False, extra_lips=(4, 5),
-                geo=p.FaceGeo(KS2_SIZE[0], KS2_SIZE[1], eye_dx=0.15, eye_y=0.43, eye_r=0.075, mouth_y=0.535,
-                              head_ry=0.215, head_cy=0.40, head_rx=0.37, cx=0.53, cheek_y=0.5, mouth_w=0.17))
+                geo=p.FaceGeo(KS2_SIZE[0], KS2_SIZE[1], eye_dx=0.15, eye_y=0.49, eye_r=0.075, mouth_y=0.595,
+                              head_ry=0.215, head_cy=0.46, head_rx=0.37, cx=0.53, cheek_y=0.56, mouth_w=0.17))
 
 
 def ks_mermaid():
-    out = c.rect(146, 60, 24, 60, c.SKIN, stroke=c.OUTLINE, sw=3)
-    out += c.path("M100,110 Q158,92 196,112 L214,560 Q120,590 20,560 Z", GOWN, stroke=c.OUTLINE, sw=3)
-    out += c.path("M118,112 Q150,140 180,112", "none", stroke="#ffffff", sw=4)
+    out = c.rect(146, 26, 24, 56, c.SKIN, stroke=c.OUTLINE, sw=3)
+    out += c.path("M92,80 Q158,62 200,84 L214,560 Q120,590 20,560 Z", GOWN, stroke=c.OUTLINE, sw=3)
+    out += c.path("M120,78 Q152,106 182,80", "none", stroke="#ffffff", sw=4)
     out += c.path("M40,470 Q120,500 206,470", "none", stroke="#ffffff", sw=4, opacity=0.8)
     for k in range(7):
         out += c.circle(40 + k * 28, 560, 6, "#ffffff", sw=0)

@@ -351,14 +351,17 @@ def main_water():
 
 
 def lvl_water_up():
+    # Shimmer on the water, strongest in a band that lies on the sea of the
+    # beach scene (centred there) and in open water on the level map.
     w, h = 1024, 468
-    out = c.lin_grad("w", [(0, "#ffffff", 0), (0.4, "#ffffff", 0.16), (1, "#ffffff", 0)])
+    out = c.lin_grad("w", [(0, "#ffffff", 0), (0.42, "#ffffff", 0.05), (0.56, "#ffffff", 0.16),
+                           (0.72, "#ffffff", 0.05), (1, "#ffffff", 0)])
     out += c.rect(0, 0, w, h, "url(#w)", sw=0)
     rnd = c.Lcg(9)
-    for i in range(50):
-        x, y = rnd.uniform(0, w), rnd.uniform(40, h - 40)
+    for i in range(46):
+        x, y = rnd.uniform(0, w), rnd.uniform(205, 330)
         out += c.path("M%s,%s q16,-8 32,0 t32,0" % (c.fmt(x), c.fmt(y)), "none", stroke="#ffffff", sw=2.5,
-                      opacity=0.3)
+                      opacity=0.45)
     return out
 
 
