@@ -19,7 +19,7 @@ for _f in (1, 2, 3):
     BOOK.add("BP_C1_Lips_%d.png" % _f, FACE_W, FACE_H, (lambda f=_f: p.lips(G, f)))
 
 
-def torso(w, neck_x, skin, top_color, shoulder_y=82, shoulder_l=18, shoulder_r=None, waist_y=170,
+def torso(w, neck_x, skin, top_color, shoulder_y=74, shoulder_l=18, shoulder_r=None, waist_y=170,
           hip_y=232, bottom=262, shells=True):
     shoulder_r = w - shoulder_l if shoulder_r is None else shoulder_r
     cx = w / 2
