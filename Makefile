@@ -8,14 +8,14 @@ CMAKE_FLAGS := -DMAREL_ASSET_OUT=$(ASSET_DIR)
 .PHONY: all deps run test bench assets assets-sheet clean
 
 all: deps
-	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAREL_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD_RUN) -j $(JOBS)
 
 deps:
 	@bash scripts/install-deps.sh
 
 run: all
-	@bash scripts/run.sh $(BUILD_RUN)/marel
+	@bash scripts/run.sh $(BUILD_RUN)/host/marel
 
 test: deps
 	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DMAREL_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
