@@ -5,10 +5,13 @@ Reads assets/required.txt and prints one line per name:
     <kind> <name> <source>
 kind is png (source: the art module that draws it), plist (the particle
 file), ttf (the font recipe), voice or sound (the audio recipe files).
+Then one line per art module: module <name> <art files it reads>, the
+module itself and every art file it imports, directly or not.
 Exits non-zero, naming them, if some required name has no recipe, or if a
 recipe makes a file nobody requires (so the list and the sources agree)."""
 
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -23,6 +26,26 @@ def read_required(path):
         if line and not line.startswith("#"):
             names.append(line)
     return names
+
+
+def art_imports(art_dir):
+    """module -> the art files it is built from (itself and what it imports)."""
+    local = {f[:-3] for f in os.listdir(art_dir) if f.endswith(".py")}
+    direct = {}
+    for m in local:
+        src = open(os.path.join(art_dir, m + ".py"), encoding="utf-8").read()
+        names = set(re.findall(r"^\s*import (\w+)", src, re.M)) | set(re.findall(r"^\s*from (\w+) import", src, re.M))
+        direct[m] = names & local
+    out = {}
+    for m in local:
+        seen, todo = set(), [m]
+        while todo:
+            x = todo.pop()
+            if x not in seen:
+                seen.add(x)
+                todo.extend(direct[x])
+        out[m] = sorted(x + ".py" for x in seen)
+    return out
 
 
 def main():
@@ -58,6 +81,9 @@ def main():
         for n in unused:
             sys.stderr.write("manifest: %s is made but not listed in required.txt\n" % n)
         sys.exit(1)
+    for module, files in sorted(art_imports(os.path.join(root, "art")).items()):
+        if not module.startswith("_") and module != "common":
+            out.append("module %s %s" % (module, ",".join(files)))
     print("\n".join(out))
 
 
