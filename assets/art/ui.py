@@ -155,7 +155,7 @@ def talk_panel(w, h, tint="p"):
     out += c.rect(6, 6, w - 12, h - 14, "url(#%s)" % tint, rx=34, stroke=c.OUTLINE, sw=4)
     out += c.rect(16, 16, w - 32, h - 34, "none", rx=26, stroke="#ffb86b", sw=3, stroke_dasharray="2 9")
     # caption backing so white text with its purple outline reads on it
-    out += c.rect(34, 28, w - 68, h - 62, "#8a5cd6", rx=24, sw=0, opacity=0.55)
+    out += c.rect(34, 28, w - 68, h - 62, "#5e3bb5", rx=24, sw=0, opacity=0.88)
     return out
 
 
