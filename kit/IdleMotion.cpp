@@ -29,18 +29,20 @@ float unit()
 
 void showClosedEyes(eng::Sprite* eye, const BlinkSpec& spec)
 {
-    if (spec.way == BlinkSpec::Way::TextureSwap)
+    if (spec.way == BlinkSpec::Way::TextureSwap) {
         eye->setTexture(spec.closedPicture);
-    else
+    } else {
         eye->setVisible(true);
+    }
 }
 
 void showOpenEyes(eng::Sprite* eye, const BlinkSpec& spec)
 {
-    if (spec.way == BlinkSpec::Way::TextureSwap)
+    if (spec.way == BlinkSpec::Way::TextureSwap) {
         eye->setTexture(spec.openPicture);
-    else
+    } else {
         eye->setVisible(false);
+    }
 }
 
 std::string LipSpec::picture(int frame) const
@@ -80,7 +82,7 @@ float swimmerInterval()
 }
 
 eng::Sprite* sendSwimmer(eng::Node* layer, const SwimmerSpec& spec, float sx, float sy,
-                         std::function<void(eng::Sprite*)> gone)
+                         const std::function<void(eng::Sprite*)>& gone)
 {
     if (spec.kind == SwimmerSpec::Kind::None) return nullptr;
     bool fromRight = true;

@@ -82,6 +82,6 @@ float swimmerInterval();
 /// returns it; it removes itself when it has crossed, calling `gone` (if any)
 /// just before. Null for Kind::None.
 eng::Sprite* sendSwimmer(eng::Node* layer, const SwimmerSpec& spec, float sx, float sy,
-                         std::function<void(eng::Sprite*)> gone = {});
+                         const std::function<void(eng::Sprite*)>& gone = {});
 
 } // namespace kit

@@ -357,12 +357,13 @@ void LevelFrame::Hand_Move_Action(float x1, float y1, float x2, float y2)
     Hint_Hand->stopAllActions();
     Hint_Hand->setPosition(D(x1, y1));
     eng::ActionInterval* loop = nullptr;
-    if (look().handSlide == HandSlide::Slow)
+    if (look().handSlide == HandSlide::Slow) {
         loop = eng::Sequence::create(eng::MoveTo::create(kSlowSlideSeconds, D(x2, y2)),
                                      eng::DelayTime::create(kSlowSlideWait), eng::MoveTo::create(0, D(x1, y1)));
-    else
+    } else {
         loop = eng::Sequence::create(eng::MoveTo::create(kQuickSlideSeconds, D(x2, y2)),
                                      eng::MoveTo::create(0, D(x1, y1)));
+    }
     Hint_Hand->runAction(eng::RepeatForever::create(loop));
 }
 

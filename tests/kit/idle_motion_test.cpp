@@ -116,10 +116,11 @@ std::vector<Seen> watchSwimmers(GameHarness& h, double until)
         }
         for (Seen& w : seen) {
             if (w.gone >= 0) continue;
-            if (w.sprite->getParent())
+            if (w.sprite->getParent()) {
                 w.last = w.sprite->getPosition();
-            else
+            } else {
                 w.gone = h.now();
+            }
         }
     }
     return seen;

@@ -103,10 +103,11 @@ TEST(LevelMap, BackButtonAndBackKeyReturnToTheTitle)
         for (int code : {0, 5, 7, 59})
             h.key(code);
         EXPECT_TRUE(kittest::sceneSwitches(h).empty()) << "other keys do nothing";
-        if (c.button)
+        if (c.button) {
             tapNode(h, map->backButton());
-        else
+        } else {
             h.key(eng::kKeyBack);
+        }
         EXPECT_EQ(h.effectFiles(), c.sounds);
         EXPECT_EQ(kittest::sceneSwitches(h), (std::vector<std::string>{"HelloWorld@0.5"}));
         h.advance(1);
@@ -173,10 +174,13 @@ TEST(LevelMap, WaterAndTreesWave)
     std::vector<float> highest(cases.size(), 0);
     while (h.now() < 6) {
         h.step();
-        for (size_t i = 0; i < cases.size(); ++i)
-            for (int x = 0; x <= 10; ++x)
-                for (int y = 0; y <= 10; ++y)
+        for (size_t i = 0; i < cases.size(); ++i) {
+            for (int x = 0; x <= 10; ++x) {
+                for (int y = 0; y <= 10; ++y) {
                     highest[i] = std::max(highest[i], std::abs(cases[i].holder->vertexHeight(x, y)));
+                }
+            }
+        }
     }
     for (size_t i = 0; i < cases.size(); ++i) {
         EXPECT_TRUE(cases[i].holder->hasGrid()) << i;
