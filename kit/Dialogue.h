@@ -20,8 +20,8 @@ struct Dialogue {
     /// Line k belongs to the right-hand speaker when bit k is set.
     uint32_t speakerMask;
     const char* rightSign; ///< the right-hand speaker's sign picture
-    LipSpec leftLips;
-    LipSpec rightLips;
+    LipSeries leftLips;
+    LipSeries rightLips;
 
     int count() const { return int(lines.size()); }
     bool rightSpeaks(int line) const { return (speakerMask >> line) & 1u; }

@@ -27,41 +27,41 @@ float unit()
 }
 } // namespace
 
-void showClosedEyes(eng::Sprite* eye, const BlinkSpec& spec)
+void showClosedEyes(eng::Sprite* eye, const BlinkPair& eyes)
 {
-    if (spec.way == BlinkSpec::Way::TextureSwap) {
-        eye->setTexture(spec.closedPicture);
+    if (eyes.way == BlinkPair::Way::TextureSwap) {
+        eye->setTexture(eyes.closedPicture);
     } else {
         eye->setVisible(true);
     }
 }
 
-void showOpenEyes(eng::Sprite* eye, const BlinkSpec& spec)
+void showOpenEyes(eng::Sprite* eye, const BlinkPair& eyes)
 {
-    if (spec.way == BlinkSpec::Way::TextureSwap) {
-        eye->setTexture(spec.openPicture);
+    if (eyes.way == BlinkPair::Way::TextureSwap) {
+        eye->setTexture(eyes.openPicture);
     } else {
         eye->setVisible(false);
     }
 }
 
-std::string LipSpec::picture(int frame) const
+std::string LipSeries::picture(int frame) const
 {
     return eng::format(pattern, frame);
 }
 
-void runLips(eng::Sprite* lips, const LipSpec& spec)
+void runLips(eng::Sprite* lips, const LipSeries& series)
 {
     std::vector<std::string> frames;
-    for (int f : spec.talkFrames)
-        frames.push_back(spec.picture(f));
-    lips->runAction(eng::RepeatForever::create(eng::Animate::create(std::move(frames), spec.frameSeconds, 1)));
+    for (int f : series.talkFrames)
+        frames.push_back(series.picture(f));
+    lips->runAction(eng::RepeatForever::create(eng::Animate::create(std::move(frames), series.frameSeconds, 1)));
 }
 
-void restLips(eng::Sprite* lips, const LipSpec& spec)
+void restLips(eng::Sprite* lips, const LipSeries& series)
 {
     lips->stopAllActions();
-    lips->setTexture(spec.restPicture());
+    lips->setTexture(series.restPicture());
 }
 
 void SKEW_ACT(eng::Node* node)
@@ -81,17 +81,17 @@ float swimmerInterval()
     return kSwimIntervalSpan * unit() + kSwimIntervalMin;
 }
 
-eng::Sprite* sendSwimmer(eng::Node* layer, const SwimmerSpec& spec, float sx, float sy,
+eng::Sprite* sendSwimmer(eng::Node* layer, const Swimmers& what, float sx, float sy,
                          const std::function<void(eng::Sprite*)>& gone)
 {
-    if (spec.kind == SwimmerSpec::Kind::None) return nullptr;
+    if (what.kind == Swimmers::Kind::None) return nullptr;
     bool fromRight = true;
     std::string picture = "Cloud.png";
-    if (spec.kind == SwimmerSpec::Kind::Fish) {
+    if (what.kind == Swimmers::Kind::Fish) {
         fromRight = eng::random32() % 2 == 0;
         picture = eng::format("Fish_%u.png", eng::random32() % kFishPictures + 1);
     }
-    const float y = float(spec.bandLow + int(eng::random32() % unsigned(spec.bandSpan)));
+    const float y = float(what.bandLow + int(eng::random32() % unsigned(what.bandSpan)));
 
     eng::Sprite* swimmer = eng::Sprite::create(picture);
     swimmer->setPosition((fromRight ? kSwimRightX : kSwimLeftX) * sx, y * sy);

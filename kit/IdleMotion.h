@@ -17,7 +17,7 @@ namespace kit {
 /// One character's blink. Eyes close for kClosedSeconds, then stay open for
 /// kOpenSeconds, for the scene's whole life; the first close comes `firstClose`
 /// seconds after creation (1 s for the first character, 2 s for the second).
-struct BlinkSpec {
+struct BlinkPair {
     enum class Way {
         TextureSwap, ///< the eye node swaps between the open and the closed picture
         Eyelid,      ///< the eye node is a closed-eyes picture, hidden while open
@@ -33,13 +33,13 @@ struct BlinkSpec {
 inline constexpr float kBlinkClosedSeconds = 0.2f;
 inline constexpr float kBlinkOpenSeconds = 3.0f;
 
-/// Shows the closed eyes of `eye` the way `spec` says.
-void showClosedEyes(eng::Sprite* eye, const BlinkSpec& spec);
-void showOpenEyes(eng::Sprite* eye, const BlinkSpec& spec);
+/// Shows the closed eyes of `eye` the way `eyes` says.
+void showClosedEyes(eng::Sprite* eye, const BlinkPair& eyes);
+void showOpenEyes(eng::Sprite* eye, const BlinkPair& eyes);
 
 /// A character's lip pictures: `pattern` formatted with a frame number. Frame 1
 /// is the closed mouth at rest; `talkFrames` are shown in turn while talking.
-struct LipSpec {
+struct LipSeries {
     const char* pattern; ///< e.g. "BP_C1_Lips_%d.png"
     std::vector<int> talkFrames;
     float frameSeconds;
@@ -48,10 +48,10 @@ struct LipSpec {
     std::string restPicture() const { return picture(1); }
 };
 
-/// Runs the endless talking animation of `spec` on `lips`.
-void runLips(eng::Sprite* lips, const LipSpec& spec);
+/// Runs the endless talking animation of `series` on `lips`.
+void runLips(eng::Sprite* lips, const LipSeries& series);
 /// Stops whatever `lips` runs and shows the closed mouth.
-void restLips(eng::Sprite* lips, const LipSpec& spec);
+void restLips(eng::Sprite* lips, const LipSeries& series);
 
 /// Starts the endless random sway of a tail: skew by (dx, dy) ∈ [1, 5]° over
 /// t1 ∈ [1, 2] s, then skew to (−a, −b) with a, b ∈ [1, 2]° over t2 ∈ [1, 2] s.
@@ -59,7 +59,7 @@ void restLips(eng::Sprite* lips, const LipSpec& spec);
 void SKEW_ACT(eng::Node* node);
 
 /// What drifts across a scene's background.
-struct SwimmerSpec {
+struct Swimmers {
     enum class Kind {
         None,
         Fish,  ///< "Fish_1.png".."Fish_8.png", from either side (mirrored from the left), y 0..768
@@ -70,18 +70,18 @@ struct SwimmerSpec {
     int bandSpan = 769;
 };
 
-inline constexpr SwimmerSpec kFishSwimmers{SwimmerSpec::Kind::Fish, 0, 769};
+inline constexpr Swimmers kFishSwimmers{Swimmers::Kind::Fish, 0, 769};
 /// Clouds high in the sky, y 650..768 (dinner and kiss scenes).
-inline constexpr SwimmerSpec kHighClouds{SwimmerSpec::Kind::Cloud, 650, 119};
+inline constexpr Swimmers kHighClouds{Swimmers::Kind::Cloud, 650, 119};
 /// Clouds along the top edge, y 700..768 (the meeting on the shore).
-inline constexpr SwimmerSpec kTopClouds{SwimmerSpec::Kind::Cloud, 700, 69};
+inline constexpr Swimmers kTopClouds{Swimmers::Kind::Cloud, 700, 69};
 
 /// Seconds between two swimmers of one visit: 4 + 4·r/R, drawn once per scene.
 float swimmerInterval();
 /// Sends one swimmer across `layer` (design space scaled by sx, sy) and
 /// returns it; it removes itself when it has crossed, calling `gone` (if any)
 /// just before. Null for Kind::None.
-eng::Sprite* sendSwimmer(eng::Node* layer, const SwimmerSpec& spec, float sx, float sy,
+eng::Sprite* sendSwimmer(eng::Node* layer, const Swimmers& what, float sx, float sy,
                          const std::function<void(eng::Sprite*)>& gone = {});
 
 } // namespace kit

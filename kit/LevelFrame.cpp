@@ -255,7 +255,7 @@ void LevelFrame::leaveTo(eng::Scene* scene, float fadeSeconds)
 
 void LevelFrame::startSwimmers()
 {
-    if (look().swimmers.kind == kit::SwimmerSpec::Kind::None) return;
+    if (look().swimmers.kind == kit::Swimmers::Kind::None) return;
     schedule([this](float dt) { Cloud_Method(dt); }, kit::swimmerInterval(), "Cloud_Method");
 }
 
@@ -269,25 +269,25 @@ void LevelFrame::Cloud_Method(float)
     if (s) Swimmer = s;
 }
 
-void LevelFrame::startBlink(const kit::BlinkSpec& spec, eng::Sprite* eye)
+void LevelFrame::startBlink(const kit::BlinkPair& eyes, eng::Sprite* eye)
 {
     const size_t slot = m_blinks.size();
-    m_blinks.push_back({spec, eye});
-    scheduleOnce([this, slot](float) { Eye_Close(slot); }, spec.firstClose, spec.closeName);
+    m_blinks.push_back({eyes, eye});
+    scheduleOnce([this, slot](float) { Eye_Close(slot); }, eyes.firstClose, eyes.closeName);
 }
 
 void LevelFrame::Eye_Close(size_t slot)
 {
     const Blink& b = m_blinks.at(slot);
-    kit::showClosedEyes(b.eye, b.spec);
-    scheduleOnce([this, slot](float) { Eye_Open(slot); }, kit::kBlinkClosedSeconds, b.spec.openName);
+    kit::showClosedEyes(b.eye, b.eyes);
+    scheduleOnce([this, slot](float) { Eye_Open(slot); }, kit::kBlinkClosedSeconds, b.eyes.openName);
 }
 
 void LevelFrame::Eye_Open(size_t slot)
 {
     const Blink& b = m_blinks.at(slot);
-    kit::showOpenEyes(b.eye, b.spec);
-    scheduleOnce([this, slot](float) { Eye_Close(slot); }, kit::kBlinkOpenSeconds, b.spec.closeName);
+    kit::showOpenEyes(b.eye, b.eyes);
+    scheduleOnce([this, slot](float) { Eye_Close(slot); }, kit::kBlinkOpenSeconds, b.eyes.closeName);
 }
 
 // --- dialogue -------------------------------------------------------------------

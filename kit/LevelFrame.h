@@ -17,9 +17,18 @@
 /// What every level scene is built on: the design-space rule (sx, sy), the
 /// opening steps in their fixed order, the back key and back button, the touch
 /// point, the sound helpers, the idle motions, the dialogue sequencer, the hint
-/// hand and the level-complete popup. A level adds its own nodes and timeline
-/// through the hooks and describes the rest with tables (Look, Dialogue,
-/// BlinkSpec, LipSpec).
+/// hand and the level-complete popup.
+///
+/// A level is its nodes, its timeline and a few tables:
+///  - look(): background, particles, swimmers, hint-hand timing, fanfare;
+///  - dialogue(): its lines (text, voice, seconds), speaker mask, the
+///    right-hand sign and both speakers' lip series;
+///  - one kit::BlinkPair per character, started with startBlink().
+/// buildCharacters() makes the nodes (layerPicture, holderPicture,
+/// partPicture) and names the speakers' lips (setSpeakerLips); startSchedules()
+/// starts swimmers, blinks and the opening (startDialogue); dialogueEnded() is
+/// the ending after the last line, lineShown() lets a line start something of
+/// its own.
 class LevelFrame : public eng::Layer {
 public:
     /// Design point (5000000, 5000000): where nodes out of play wait.
@@ -99,7 +108,7 @@ protected:
     struct Look {
         const char* background; ///< full-screen picture
         const char* particles;  ///< "BG_Bubble.plist" under the sea, "BG_Heart.plist" on land
-        kit::SwimmerSpec swimmers = kit::kFishSwimmers;
+        kit::Swimmers swimmers = kit::kFishSwimmers;
         HandSlide handSlide = HandSlide::Quick;
         const char* completeSound = "Sparkle_S_1.mp3"; ///< first sound of LEVEL_COMPLETE
         bool praiseSparkle = false;                    ///< Vocal_Sound plays "Sparkle_S_1.mp3" first
@@ -140,7 +149,7 @@ protected:
     /// The swimmer schedule: Cloud_Method every 4..8 s (drawn once).
     void startSwimmers();
     /// Starts one character's blink cycle on `eye` (the eye node or the eyelid).
-    void startBlink(const kit::BlinkSpec& spec, eng::Sprite* eye);
+    void startBlink(const kit::BlinkPair& eyes, eng::Sprite* eye);
     /// Blink members of the scenes forward here; `slot` is the order of startBlink.
     void Eye_Close(size_t slot);
     void Eye_Open(size_t slot);
@@ -193,7 +202,7 @@ protected:
 
 private:
     struct Blink {
-        kit::BlinkSpec spec;
+        kit::BlinkPair eyes;
         eng::Sprite* eye;
     };
     std::vector<Blink> m_blinks;

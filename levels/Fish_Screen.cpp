@@ -18,21 +18,21 @@ constexpr int kVisibleZ = 1; // the visible body copy above the parts behind it
 // Idle motions: fins and tail (skew), fin 1 (rotate and squeeze), hands (rotate).
 constexpr float kFinSeconds = 1, kFin1TurnSeconds = 2, kHandSeconds = 2;
 
-const kit::BlinkSpec kMermaidEyes{.closeName = "M_Eye_Close",
+const kit::BlinkPair kMermaidEyes{.closeName = "M_Eye_Close",
                                   .openName = "M_Eye_Open",
-                                  .way = kit::BlinkSpec::Way::TextureSwap,
+                                  .way = kit::BlinkPair::Way::TextureSwap,
                                   .openPicture = "BP_C1_Eyes.png",
                                   .closedPicture = "BP_C1_Close.png",
                                   .firstClose = 1};
-const kit::BlinkSpec kFishEyes{.closeName = "F_Eye_Close",
+const kit::BlinkPair kFishEyes{.closeName = "F_Eye_Close",
                                .openName = "F_Eye_Open",
-                               .way = kit::BlinkSpec::Way::Eyelid,
+                               .way = kit::BlinkPair::Way::Eyelid,
                                .openPicture = nullptr,
                                .closedPicture = "FS_Fish_Close.png",
                                .firstClose = 2};
 
-const kit::LipSpec kFishLips{"FS_Fish_Lips_%d.png", {1, 2}, 0.3f};
-const kit::LipSpec kMermaidLips{"BP_C1_Lips_%d.png", {2, 3}, 0.3f};
+const kit::LipSeries kFishLips{"FS_Fish_Lips_%d.png", {1, 2}, 0.3f};
+const kit::LipSeries kMermaidLips{"BP_C1_Lips_%d.png", {2, 3}, 0.3f};
 
 // Lines 1, 3, 4 and 6 are the fish's (right), 2, 5 and 7 the young mermaid's (left).
 const kit::Dialogue kDialogue{

@@ -16,8 +16,8 @@ namespace {
 constexpr double kTol = kFrame + 1e-6;
 constexpr float kStartSeconds = 3;
 
-const kit::LipSpec kLeftLips{"BP_C1_Lips_%d.png", {2, 3}, 0.3f};
-const kit::LipSpec kRightLips{"Witch_Lips_%d.png", {2, 3, 4}, 0.2f};
+const kit::LipSeries kLeftLips{"BP_C1_Lips_%d.png", {2, 3}, 0.3f};
+const kit::LipSeries kRightLips{"Witch_Lips_%d.png", {2, 3, 4}, 0.2f};
 
 // Lines 1 and 3 are the right-hand speaker's.
 const kit::Dialogue kTalk{
@@ -49,7 +49,7 @@ public:
     eng::Sprite* rightLips = nullptr;
 
 protected:
-    Look look() const override { return {"Play_BG_2.png", "BG_Bubble.plist", kit::SwimmerSpec{}}; }
+    Look look() const override { return {"Play_BG_2.png", "BG_Bubble.plist", kit::Swimmers{}}; }
     void buildCharacters() override
     {
         leftLips = layerPicture("BP_C1_Lips_1.png", {300, 400});
@@ -147,7 +147,7 @@ TEST_F(DialogueTest, SignAndLipsFollowTheSpeaker)
         EXPECT_EQ(talk->speakerSign()->getPosition(), e.signAt);
         eng::Sprite* speaking = e.right ? talk->rightLips : talk->leftLips;
         eng::Sprite* silent = e.right ? talk->leftLips : talk->rightLips;
-        const kit::LipSpec& lips = e.right ? kRightLips : kLeftLips;
+        const kit::LipSeries& lips = e.right ? kRightLips : kLeftLips;
         EXPECT_EQ(silent->getNumberOfRunningActions(), 0u);
         EXPECT_EQ(kittest::pictureOf(silent), (e.right ? kLeftLips : kRightLips).restPicture());
         // The speaker's mouth goes through its talking frames only.

@@ -176,7 +176,7 @@ TEST(Swimmers, FishComeFromEitherSideMirroredFromTheLeft)
 TEST(Swimmers, CloudsKeepToTheirBandAndAlwaysComeFromTheRight)
 {
     struct Case {
-        kit::SwimmerSpec spec;
+        kit::Swimmers swimmers;
         int low, high;
     };
     GameHarness h(kittest::startAt("Fish_Screen", 4, {1365, 768}));
@@ -186,7 +186,7 @@ TEST(Swimmers, CloudsKeepToTheirBandAndAlwaysComeFromTheRight)
     for (const Case& c : {Case{kit::kHighClouds, 650, 768}, Case{kit::kTopClouds, 700, 768}}) {
         int lowest = 10000, highest = -1;
         for (int i = 0; i < 300; ++i) {
-            eng::Sprite* cloud = kit::sendSwimmer(layer, c.spec, sx, 1);
+            eng::Sprite* cloud = kit::sendSwimmer(layer, c.swimmers, sx, 1);
             ASSERT_NE(cloud, nullptr);
             EXPECT_EQ(kittest::pictureOf(cloud), "Cloud.png");
             EXPECT_FALSE(cloud->isFlippedX());
