@@ -21,14 +21,14 @@ def read_lines(path):
 
 
 def load_sounds(audio_dir):
-    spec = importlib.util.spec_from_file_location("sounds", os.path.join(audio_dir, "sounds.py"))
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
+    module_info = importlib.util.spec_from_file_location("sounds", os.path.join(audio_dir, "sounds.py"))
+    mod = importlib.util.module_from_spec(module_info)
+    module_info.loader.exec_module(mod)
     return mod.SOUNDS
 
 
 def load_speakers(audio_dir):
-    spec = importlib.util.spec_from_file_location("speakers", os.path.join(audio_dir, "speakers.py"))
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
+    module_info = importlib.util.spec_from_file_location("speakers", os.path.join(audio_dir, "speakers.py"))
+    mod = importlib.util.module_from_spec(module_info)
+    module_info.loader.exec_module(mod)
     return mod
