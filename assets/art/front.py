@@ -56,9 +56,17 @@ def kelp_tree(w, h, color=c.WEED, dark=c.WEED_DARK):
     return out
 
 
+def kelp_tree_narrow(w, h, color, dark):
+    out = ""
+    for x, hh, sway in ((w * 0.32, h * 0.9, 1), (w * 0.5, h, -1), (w * 0.62, h * 0.75, 1), (w * 0.42, h * 0.6, -1)):
+        out += s.seaweed(x, h - 2, hh - 20, color, dark, sway, width=w * 0.14)
+    return out
+
+
 BOOK.add("Main_Tree.png", 300, 440, lambda: kelp_tree(300, 440) + s.coral(120, 430, 120, "#ff8fb0", "#d45a80"))
 BOOK.add("Main_Tree2.png", 220, 200, lambda: s.coral(110, 196, 180, "#ffb347", "#d98a1f"))
-BOOK.add("LS_Tree.png", 140, 260, lambda: kelp_tree(140, 260, "#5ad1a0", "#2f9a70"))
+# The map's trees are narrow: keep every stalk's leaves inside the picture.
+BOOK.add("LS_Tree.png", 140, 260, lambda: kelp_tree_narrow(140, 260, "#5ad1a0", "#2f9a70"))
 
 
 # ---------------------------------------------------------------- level boards
