@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libegl-dev libgles-dev libegl1-mesa-dev libgles2-mesa-dev libgl1-mesa-dri
   libpugixml-dev libpng-dev zlib1g-dev
-  librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame optipng imagemagick fonts-liberation fontforge
+  librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame optipng imagemagick fonts-liberation
   default-jdk-headless
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth python3
