@@ -1,10 +1,99 @@
 #pragma once
+#include "engine/director/EventDispatcher.h"
+#include "engine/scene/GridHolder.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 
-/// The title screen.
+/// The title screen: waving water, two trees, drifting particles, the young
+/// mermaid swaying her arms and blinking, the title dropping in, and four
+/// buttons: play (to the level map), more games, rate, and the sound switch,
+/// the one place where sound is turned off and on again. The back key goes to
+/// the host activity.
 class HelloWorld : public eng::Layer {
 public:
     static eng::Scene* createScene();
     static HelloWorld* create();
     bool init() override;
+
+    // Scheduled steps, each named by its schedule key.
+    /// Plays the title jingle (sound on only) on the voice slot.
+    void Load_Title(float);
+    /// Brings the four buttons to their places.
+    void load_btn(float);
+    /// The mermaid's two blink cycles: her eyelids, and her eye picture.
+    void CH1_Eye_Close(float);
+    void CH1_Eye_Open(float);
+    void CH2_Eye_Close(float);
+    void CH2_Eye_Open(float);
+    /// The title's wobble, every 3 s.
+    void Jelly_Effect(float);
+    /// The sound switch: music paused and MUSIC 0, or resumed and MUSIC 1.
+    void sound_method();
+
+    eng::Sprite* background() const { return Background; }
+    eng::Sprite* water() const { return Water; }
+    eng::Sprite* tree(int n) const { return n == 1 ? Tree : Tree2; }
+    eng::ParticleSystem* particles() const { return Particles; }
+    /// The character's back copy (the one on the layer) and its front copy.
+    eng::Sprite* character() const { return Main_Char; }
+    eng::Sprite* characterFront() const { return Char_Front; }
+    eng::Sprite* leftShoulder() const { return L_Solder; }
+    eng::Sprite* leftHand() const { return L_Hand; }
+    eng::Sprite* leftFinger() const { return L_Finger; }
+    eng::Sprite* rightShoulder() const { return R_Solder; }
+    eng::Sprite* rightHand() const { return R_Hand; }
+    eng::Sprite* rightFinger() const { return R_Finger; }
+    eng::Sprite* eyes() const { return Main_Eyes; }
+    eng::Sprite* eyelids() const { return Main_Close; }
+    eng::Sprite* secondShoulder() const { return Sholder2; }
+    eng::Sprite* secondHand() const { return Hand2; }
+    eng::Sprite* title() const { return Title; }
+    eng::Sprite* playButton() const { return Play_BTN; }
+    eng::Sprite* moreButton() const { return More_BTN; }
+    eng::Sprite* rateButton() const { return Rate_BTN; }
+    eng::Sprite* soundButton() const { return Sound_BTN; }
+    eng::GridHolder* waterWaves() const { return Water_Grid; }
+    eng::Vec2 getTouchPoint() const { return touchPoint; }
+    float getSX() const { return sx; }
+    float getSY() const { return sy; }
+
+private:
+    eng::Vec2 D(float x, float y) const { return {x * sx, y * sy}; }
+    void buildScenery();
+    void buildCharacter();
+    void buildTitleAndButtons();
+    void buildWaves();
+    void showSoundState();
+    bool onTouchBegan(eng::Touch* touch);
+    void onKeyReleased(int keyCode);
+    /// Tap sound (sound on only) and the 0.2 s + 0.2 s pop of a button.
+    void pressButton(eng::Sprite* button, const char* sound);
+    void storeTouchPoint(eng::Touch* touch);
+
+    eng::Vec2 touchPoint;
+    eng::Size visibleSize;
+    float sx = 1, sy = 1;
+    eng::Sprite* Background = nullptr;
+    eng::Sprite* Water = nullptr;
+    eng::Sprite* Tree = nullptr;
+    eng::Sprite* Tree2 = nullptr;
+    eng::ParticleSystem* Particles = nullptr;
+    eng::Sprite* Main_Char = nullptr;
+    eng::Sprite* L_Solder = nullptr;
+    eng::Sprite* L_Hand = nullptr;
+    eng::Sprite* L_Finger = nullptr;
+    eng::Sprite* Char_Front = nullptr;
+    eng::Sprite* R_Solder = nullptr;
+    eng::Sprite* R_Hand = nullptr;
+    eng::Sprite* R_Finger = nullptr;
+    eng::Sprite* Main_Eyes = nullptr;
+    eng::Sprite* Main_Close = nullptr;
+    eng::Sprite* Sholder2 = nullptr;
+    eng::Sprite* Hand2 = nullptr;
+    eng::Sprite* Title = nullptr;
+    eng::Sprite* Play_BTN = nullptr;
+    eng::Sprite* More_BTN = nullptr;
+    eng::Sprite* Rate_BTN = nullptr;
+    eng::Sprite* Sound_BTN = nullptr;
+    eng::GridHolder* Water_Grid = nullptr;
 };

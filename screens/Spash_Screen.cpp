@@ -1,26 +1,104 @@
 #include "screens/Spash_Screen.h"
 
+#include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/director/Engine.h"
 #include "screens/HelloWorld.h"
 
+#include <new>
+
 namespace {
-constexpr float kSplashSeconds = 8.0f;
+
+// The fill travels 400 points (whatever the screen width) in 6 s; the title
+// follows at 8 s.
+constexpr float kFillSeconds = 6, kFillTravel = 400;
+constexpr float kSplashSeconds = 8;
+constexpr float kMaskAlphaThreshold = 0; // the fill shows wherever the mask is not fully transparent
+constexpr int kPictureZ = 1, kBarZ = 2;
+
+} // namespace
+
+Spash_Screen* Spash_Screen::createScene()
+{
+    return create();
 }
 
-Spash_Screen* Spash_Screen::createScene() { return eng::createNode<Spash_Screen>(); }
+Spash_Screen* Spash_Screen::create()
+{
+    auto* scene = new (std::nothrow) Spash_Screen();
+    if (!scene) return nullptr;
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
 
 bool Spash_Screen::init()
 {
+    // 1. Base scene.
     if (!eng::Scene::init()) return false;
-    eng::Size vs = eng::Director::getInstance()->getVisibleSize();
-    eng::log("visiablesize x: %f y: %f", double(vs.width), double(vs.height));
-    float sx = vs.width / 1024, sy = vs.height / 768;
-    auto* bg = eng::Sprite::create("Splash_BG.png");
-    bg->setPosition(512 * sx, 384 * sy);
-    bg->setScale(sx, sy);
-    addChild(bg, 0);
-    scheduleOnce([](float) { eng::Director::getInstance()->replaceScene(HelloWorld::createScene()); }, kSplashSeconds,
-                 "Next_Screen");
+
+    // 2-3. Design-space scale factors.
+    auto* director = eng::Director::getInstance();
+    visibleSize = director->getVisibleSize();
+    const eng::Vec2 origin = director->getVisibleOrigin();
+    sx = visibleSize.width * 0.0009765625f;
+    sy = visibleSize.height / 768;
+    eng::log("visiablesize x: %f y: %f", double(visibleSize.width + origin.x), double(visibleSize.height + origin.y));
+
+    // 4. Picture, bar frame, and the fill behind the bar-shaped mask.
+    Splash_BG = eng::Sprite::create("Splash_BG.png");
+    Splash_BG->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    Splash_BG->setScale(sx, sy);
+    addChild(Splash_BG, kPictureZ);
+
+    Bar_Frame = eng::Sprite::create("Splash_Bar_1.png");
+    Bar_Frame->setPosition(512 * sx, 200 * sy);
+    Bar_Frame->setScale(sx, sy);
+    addChild(Bar_Frame, kPictureZ);
+
+    Bar_Clip = eng::Sprite::create("Splash_Bar_Clip.png");
+    Bar_Clip->setPosition(512 * sx, 202 * sy);
+    Bar_Clip->setScale(sx, sy);
+
+    Bar_Clipper = eng::ClippingNode::create();
+    Bar_Clipper->setPosition(0, 0);
+    Bar_Clipper->setStencil(Bar_Clip);
+    Bar_Clipper->setAlphaThreshold(kMaskAlphaThreshold);
+    addChild(Bar_Clipper, kBarZ);
+
+    Bar_Fill = eng::Sprite::create("Splash_Bar_2.png");
+    Bar_Fill->setPosition(visibleSize.width / 2 - kFillTravel, 198 * sy);
+    Bar_Fill->setScale(sx, sy);
+    Bar_Clipper->addChild(Bar_Fill);
+
+    // 5. The fill slides in and ends centred under the mask.
+    Bar_Fill->runAction(eng::MoveBy::create(kFillSeconds, {kFillTravel, 0}));
+
+    // 6. Touches are only recorded.
+    auto* touches = eng::EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [this](eng::Touch* t, eng::Event*) {
+        storeTouchPoint(t);
+        return true;
+    };
+    touches->onTouchMoved = [this](eng::Touch* t, eng::Event*) { storeTouchPoint(t); };
+    touches->onTouchEnded = [this](eng::Touch* t, eng::Event*) {
+        storeTouchPoint(t);
+        eng::log("x==>%f,y==>%f", double(touchPoint.x), double(touchPoint.y));
+    };
+    eng::Engine::get()->events().addEventListenerWithSceneGraphPriority(touches, this);
+
+    // 7. On to the title, straight cut.
+    runAction(eng::Sequence::create(eng::DelayTime::create(kSplashSeconds), eng::CallFunc::create([] {
+                                        eng::Director::getInstance()->replaceScene(HelloWorld::createScene());
+                                    })));
     return true;
+}
+
+void Spash_Screen::storeTouchPoint(eng::Touch* touch)
+{
+    touchPoint = convertToNodeSpace(eng::Director::getInstance()->convertToGL(touch->getLocationInView()));
 }
