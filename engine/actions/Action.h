@@ -24,9 +24,9 @@ public:
     virtual void step(float dt) = 0;
     /// Applies progress `t` (0 start .. 1 end; easing may overshoot).
     virtual void update(float t) {}
-    /// Started between two frames (from input): the next frame's time counts
-    /// in full, as it does for timers, so the action ends exactly `duration`
-    /// after it was started.
+    /// Started outside the frame that steps it (from input, or on a scene not
+    /// yet running): its first frame's time counts in full, as it does for
+    /// timers, so the action ends exactly `duration` after it was started.
     virtual void startedBetweenFrames() {}
 
     Node* getTarget() const { return m_target; }

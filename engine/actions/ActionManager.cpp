@@ -16,7 +16,10 @@ void ActionManager::addAction(Action* action, Node* target)
         if (!e.dead && e.action.get() == action) return; // already running
     m_entries.push_back({target, action});
     action->startWithTarget(target);
-    if (!m_inFrame) action->startedBetweenFrames();
+    // An action's clock starts when it is started. One started from input, or
+    // on a node that is not running yet (a scene being built), first steps in
+    // a later frame, whose time counts in full, as it does for timers.
+    if (!m_inFrame || !target->isRunning()) action->startedBetweenFrames();
 }
 
 void ActionManager::removeAction(Action* action)
