@@ -1,8 +1,78 @@
 #pragma once
 #include "kit/LevelFrame.h"
 
-/// Level 3.
+/// Level 3: at the party under the sea the elder sister waits on the right;
+/// the young mermaid swims in from the left, is wished a happy birthday and
+/// wishes to see the world outside the sea. After seven lines she swims back
+/// out to the left and the popup comes up.
 class Birthday_Party : public LevelScene<Birthday_Party> {
+public:
+    // Blink cycles: the sister first, the young mermaid a second later; both swap their eye picture.
+    void CH1_Eye_Close(float) { Eye_Close(kSisterBlink); }
+    void CH1_Eye_Open(float) { Eye_Open(kSisterBlink); }
+    void CH2_Eye_Close(float) { Eye_Close(kMermaidBlink); }
+    void CH2_Eye_Open(float) { Eye_Open(kMermaidBlink); }
+    /// The talking lips of either sister, run on the speaker's own lips node.
+    void Lips_Anim(eng::Sprite* lips);
+
+    eng::Sprite* sisterHolder() const { return S_Holder; }
+    eng::Sprite* sisterBody() const { return S_Body; }
+    eng::Sprite* sisterFace() const { return S_Face; }
+    eng::Sprite* sisterEyes() const { return S_Eyes; }
+    eng::Sprite* sisterLips() const { return S_Lips; }
+    eng::Sprite* sisterTail() const { return S_Tail; }
+    eng::Sprite* sisterHand(bool left) const { return left ? S_LHand : S_RHand; }
+    eng::Sprite* mermaidHolder() const { return M_Holder; }
+    eng::Sprite* mermaidBody() const { return M_Body; }
+    eng::Sprite* mermaidFace() const { return M_Face; }
+    eng::Sprite* mermaidEyes() const { return M_Eyes; }
+    eng::Sprite* mermaidLips() const { return M_Lips; }
+    eng::Sprite* mermaidTail() const { return M_Tail; }
+    eng::Sprite* mermaidHand(bool left) const { return left ? M_LHand : M_RHand; }
+    eng::Sprite* mermaidHair() const { return M_Hair; }
+
 protected:
     Look look() const override { return {"Play_BG_2.png", "BG_Bubble.plist"}; }
+    void buildCharacters() override;
+    void startSchedules() override;
+    const kit::Dialogue* dialogue() const override;
+    void dialogueEnded() override;
+
+private:
+    static constexpr size_t kSisterBlink = 0, kMermaidBlink = 1;
+
+    void buildSister();
+    void buildMermaid();
+    void startIdleActions();
+
+    eng::Sprite* S_Holder = nullptr;
+    eng::Sprite* S_LSolder = nullptr;
+    eng::Sprite* S_LHand = nullptr;
+    eng::Sprite* S_LFinger = nullptr;
+    eng::Sprite* S_Body = nullptr;
+    eng::Sprite* S_Face = nullptr;
+    eng::Sprite* S_Eyes = nullptr;
+    eng::Sprite* S_Lips = nullptr;
+    eng::Sprite* S_Tail = nullptr;
+    eng::Sprite* S_Dress = nullptr;
+    eng::Sprite* S_RSolder = nullptr;
+    eng::Sprite* S_RHand = nullptr;
+    eng::Sprite* S_RFinger = nullptr;
+    eng::Sprite* S_Hair = nullptr;
+
+    eng::Sprite* M_Holder = nullptr;
+    eng::Sprite* M_LSolder = nullptr;
+    eng::Sprite* M_LHand = nullptr;
+    eng::Sprite* M_LFinger = nullptr;
+    eng::Sprite* M_Body = nullptr;
+    eng::Sprite* M_Face = nullptr;
+    eng::Sprite* M_Eyes = nullptr;
+    eng::Sprite* M_Lips = nullptr;
+    eng::Sprite* M_Tail = nullptr;
+    eng::Sprite* M_Dress = nullptr;
+    eng::Sprite* M_RSolder = nullptr;
+    eng::Sprite* M_RHand = nullptr;
+    eng::Sprite* M_RFinger = nullptr;
+    eng::Sprite* M_Hair = nullptr;
+    eng::Sprite* M_Ear = nullptr;
 };
