@@ -1,1 +1,252 @@
 #include "levels/Kiss_Screen.h"
+
+#include "engine/actions/Action.h"
+#include "engine/actions/WaveEffect.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/GridHolder.h"
+
+namespace {
+
+// Where the two wait off screen, where they stand to talk, and how near they
+// come for the kiss (each 120 design units nearer the middle).
+constexpr eng::Vec2 kPrinceStart{1200, -170};
+constexpr eng::Vec2 kMermaidStart{-200, -100};
+constexpr float kPrinceTalkX = 700, kMermaidTalkX = 300;
+constexpr eng::Vec2 kPrinceKissAt{580, -170};
+constexpr eng::Vec2 kMermaidKissAt{420, -100};
+constexpr eng::Vec2 kFeetAnchor{0.5f, 0}; // both stand on the bottom edge of their holder
+constexpr int kHolderZ = 1;
+constexpr int kVisibleZ = 1; // the visible body copy above the parts behind it
+
+// The opening: the prince sets off at 1 s, the mermaid when he has arrived,
+// the first line 6 s after she sets off.
+constexpr float kPrinceSetsOffSeconds = 1;
+constexpr float kWalkSeconds = 5;
+constexpr float kFirstLineAfterMermaidSeconds = 6;
+// A walk bobs five times: down to 0.99 of the scale over 0.5 s and back.
+constexpr unsigned kBobs = 5;
+constexpr float kBobSeconds = 0.5f, kBobScale = 0.99f;
+
+// The kiss: 1 s after the last line it starts; the heart fills over 9.5 s; it
+// lasts 10 s.
+constexpr float kKissDelaySeconds = 1;
+constexpr float kHeartFillSeconds = 9.5f;
+constexpr float kKissSeconds = 10;
+
+// The heart: back picture and mask stand at design (500, 180) on their bottom
+// edge; the fill rises from design (500, 0) to (500, 180) behind the mask.
+constexpr eng::Vec2 kHeartAt{500, 180};
+constexpr eng::Vec2 kHeartFillStart{500, 0};
+constexpr eng::Vec2 kHeartAnchor{0.5f, 0};
+constexpr int kHeartBackZ = 3;
+constexpr int kHeartClipZ = 6;
+constexpr float kHeartMaskAlphaThreshold = 0; // wherever the mask is not fully clear
+
+// The mermaid's hand: hanging at rest, reaching out during the kiss.
+constexpr const char* kHandDown = "KS_C2_Hand_1.png";
+constexpr eng::Vec2 kHandDownAnchor{0, 1};
+constexpr const char* kHandOut = "KS_C2_Hand_2.png";
+constexpr eng::Vec2 kHandOutAnchor{0, 0.8f};
+
+// Idle motions: both faces tilt to -1 degree and back, 2 s each way.
+constexpr float kFaceTiltSeconds = 2, kFaceTiltDegrees = -1;
+// The water: 3D waves over a 10 x 10 grid, ten waves per 50 s, 10 high.
+constexpr float kWaveSeconds = 50;
+constexpr float kWaveCells = 10;
+constexpr unsigned kWaves = 10;
+constexpr float kWaveAmplitude = 10;
+
+const kit::BlinkPair kPrinceEyes{.closeName = "CH1_Eye_Close",
+                                 .openName = "CH1_Eye_Open",
+                                 .way = kit::BlinkPair::Way::Eyelid,
+                                 .openPicture = nullptr,
+                                 .closedPicture = "KS_C1_Close.png",
+                                 .firstClose = 1};
+const kit::BlinkPair kMermaidEyes{.closeName = "CH2_Eye_Close",
+                                  .openName = "CH2_Eye_Open",
+                                  .way = kit::BlinkPair::Way::Eyelid,
+                                  .openPicture = nullptr,
+                                  .closedPicture = "KS_C2_Close.png",
+                                  .firstClose = 2};
+
+const kit::LipSeries kPrinceLips{"KS_C1_Lips_%d.png", {2, 3}, 0.3f};
+const kit::LipSeries kMermaidLips{"KS_C2_Lips_%d.png", {2, 3, 4, 5}, 0.3f};
+
+// Lines 1, 2 and 4 are the prince's (right), 3 and 5 the mermaid's (left).
+const kit::Dialogue kDialogue{
+    {
+        {"Ohhh Marel ! i can't live without you.", "Vocal_L8_1.mp3", 2},
+        {"I want to spend whole life with you ! Will you marry me ?", "Vocal_L8_2.mp3", 3},
+        {"Yes!! i will.", "Vocal_L8_3.mp3", 1},
+        {"I Love You.", "Vocal_L8_4.mp3", 1},
+        {"I Love You Too....", "Vocal_L8_5.mp3", 2},
+    },
+    0x16,
+    "Talk_Sign_5.png",
+    kMermaidLips,
+    kPrinceLips,
+};
+
+eng::RepeatForever* swing(eng::ActionInterval* there, eng::ActionInterval* back)
+{
+    return eng::RepeatForever::create(eng::Sequence::create(there, back));
+}
+
+} // namespace
+
+const kit::Dialogue* Kiss_Screen::dialogue() const
+{
+    return &kDialogue;
+}
+
+void Kiss_Screen::Lips_Anim_1(eng::Sprite* lips)
+{
+    kit::runLips(lips, kPrinceLips);
+}
+void Kiss_Screen::Lips_Anim_2(eng::Sprite* lips)
+{
+    kit::runLips(lips, kMermaidLips);
+}
+
+// --- building -------------------------------------------------------------------
+
+void Kiss_Screen::buildCharacters()
+{
+    buildPrince();
+    buildMermaid();
+    buildHeart();
+    setSpeakerLips(CH2_Lips, CH1_Lips);
+    for (eng::Sprite* face : {CH1_Face, CH2_Face}) {
+        face->runAction(swing(eng::RotateTo::create(kFaceTiltSeconds, kFaceTiltDegrees),
+                              eng::RotateTo::create(kFaceTiltSeconds, 0)));
+    }
+}
+
+void Kiss_Screen::buildPrince()
+{
+    CH1_Holder = holderPicture("KS_C1_Body.png", kPrinceStart, kHolderZ);
+    CH1_Holder->setAnchorPoint(kFeetAnchor);
+    // The face goes in first so that the coat's collar covers the neck.
+    CH1_Face = partPicture(CH1_Holder, "KS_C1_Face.png", {80, 595}, {0.5f, 0.1f});
+    const eng::Size size = CH1_Holder->getContentSize();
+    CH1_Body = partPicture(CH1_Holder, "KS_C1_Body.png", {size.width / 2, size.height / 2}, {0.5f, 0.5f}, kVisibleZ);
+    CH1_Close = partPicture(CH1_Face, "KS_C1_Close.png", {0, 0}, {0, 0});
+    CH1_Close->setVisible(false);
+    CH1_Lips = partPicture(CH1_Face, "KS_C1_Lips_1.png", {0, 0}, {0, 0});
+    CH1_Sholder = partPicture(CH1_Body, "KS_C1_Sholder.png", {135, 530}, {0.5f, 0.9f});
+    CH1_Hand = partPicture(CH1_Sholder, "KS_C1_Hand.png", {58, 45}, {0.8f, 0.9f});
+}
+
+void Kiss_Screen::buildMermaid()
+{
+    CH2_Holder = holderPicture("KS_C2_Body.png", kMermaidStart, kHolderZ);
+    CH2_Holder->setAnchorPoint(kFeetAnchor);
+    const eng::Size size = CH2_Holder->getContentSize();
+    CH2_Body = partPicture(CH2_Holder, "KS_C2_Body.png", {size.width / 2, size.height / 2}, {0.5f, 0.5f}, kVisibleZ);
+    CH2_Face = partPicture(CH2_Body, "KS_C2_Face.png", {170, 550}, {0.6f, 0.4f}, 1);
+    CH2_Close = partPicture(CH2_Face, "KS_C2_Close.png", {0, 0}, {0, 0});
+    CH2_Close->setVisible(false);
+    CH2_Lips = partPicture(CH2_Face, "KS_C2_Lips_1.png", {0, 0}, {0, 0});
+    CH2_Hand = partPicture(CH2_Body, kHandDown, {95, 500}, kHandDownAnchor);
+}
+
+void Kiss_Screen::buildHeart()
+{
+    Heart_Back = layerPicture("MM_Heart_Back.png", kHeartAt, kHeartBackZ);
+    Heart_Back->setAnchorPoint(kHeartAnchor);
+    Heart_Back->setVisible(false);
+
+    // The mask is the clip's stencil only; the clip sits at the layer's origin
+    // unscaled, so mask and fill are placed in design space like layer nodes.
+    Heart_Mask = eng::Sprite::create("MM_Heart_Front.png");
+    Heart_Mask->setAnchorPoint(kHeartAnchor);
+    Heart_Mask->setPosition(D(kHeartAt));
+    scaled(Heart_Mask);
+
+    Heart_Clip = eng::ClippingNode::create(Heart_Mask);
+    Heart_Clip->setPosition(0, 0);
+    Heart_Clip->setInverted(false);
+    Heart_Clip->setAlphaThreshold(kHeartMaskAlphaThreshold);
+    Heart_Clip->setVisible(false);
+    addChild(Heart_Clip, kHeartClipZ);
+
+    Heart_Fill = eng::Sprite::create("MM_Heart_Clip.png");
+    Heart_Fill->setAnchorPoint(kHeartAnchor);
+    Heart_Fill->setPosition(D(kHeartFillStart));
+    scaled(Heart_Fill);
+    Heart_Clip->addChild(Heart_Fill);
+}
+
+void Kiss_Screen::buildWater()
+{
+    Water_Grid = eng::GridHolder::create();
+    Water_Grid->setPosition(0, 0);
+    Water = eng::Sprite::create("Lvl_Water_Up.png");
+    Water->setPosition(D(512, 384));
+    scaled(Water);
+    Water_Grid->addChild(Water);
+    Water_Grid->runAction(eng::RepeatForever::create(
+        eng::WaveEffect::create(kWaveSeconds, {kWaveCells, kWaveCells}, kWaves, kWaveAmplitude)));
+    addChild(Water_Grid);
+}
+
+// --- the timeline ---------------------------------------------------------------
+
+void Kiss_Screen::startSchedules()
+{
+    startSwimmers();
+    scheduleOnce([this](float dt) { Show_Char_1(dt); }, kPrinceSetsOffSeconds, "Show_Char_1");
+    startBlink(kPrinceEyes, CH1_Close);
+    startBlink(kMermaidEyes, CH2_Close);
+    // Last of all: the water draws over the background and the hearts.
+    buildWater();
+}
+
+void Kiss_Screen::walkIn(eng::Sprite* holder, float toX)
+{
+    using namespace eng;
+    holder->runAction(MoveTo::create(kWalkSeconds, {toX * sx, holder->getPositionY()}));
+    auto* bob = Sequence::create(ScaleTo::create(kBobSeconds, kBobScale * sx, kBobScale * sy),
+                                 ScaleTo::create(kBobSeconds, sx, sy));
+    holder->runAction(Repeat::create(bob, kBobs));
+}
+
+void Kiss_Screen::Show_Char_1(float)
+{
+    walkIn(CH1_Holder, kPrinceTalkX);
+    scheduleOnce([this](float dt) { Show_Char_2(dt); }, kWalkSeconds, "Show_Char_2");
+}
+
+void Kiss_Screen::Show_Char_2(float)
+{
+    walkIn(CH2_Holder, kMermaidTalkX);
+    startDialogue(kFirstLineAfterMermaidSeconds);
+}
+
+void Kiss_Screen::dialogueEnded()
+{
+    scheduleOnce([this](float dt) { Kiss_Start(dt); }, kKissDelaySeconds, "Kiss_Start");
+}
+
+void Kiss_Screen::Kiss_Start(float)
+{
+    CH1_Holder->setPosition(D(kPrinceKissAt));
+    CH2_Holder->setPosition(D(kMermaidKissAt));
+    CH2_Hand->setTexture(kHandOut);
+    CH2_Hand->setAnchorPoint(kHandOutAnchor);
+    Heart_Back->setVisible(true);
+    Heart_Clip->setVisible(true);
+    Heart_Fill->runAction(eng::MoveTo::create(kHeartFillSeconds, D(kHeartAt)));
+    scheduleOnce([this](float dt) { Kiss_Stop(dt); }, kKissSeconds, "Kiss_Stop");
+}
+
+void Kiss_Screen::Kiss_Stop(float)
+{
+    CH1_Holder->setPosition(D(kPrinceTalkX, kPrinceStart.y));
+    CH2_Holder->setPosition(D(kMermaidTalkX, kMermaidStart.y));
+    CH2_Hand->setTexture(kHandDown);
+    CH2_Hand->setAnchorPoint(kHandDownAnchor);
+    Heart_Back->setVisible(false);
+    Heart_Clip->setVisible(false);
+    LEVEL_COMPLETE();
+}
