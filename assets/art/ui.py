@@ -242,14 +242,17 @@ BOOK.add("LC_Frame.png", 570, 420, lc_frame)
 
 def cloud():
     out = ""
-    parts = [(70, 80, 46), (120, 58, 56), (175, 76, 44), (205, 92, 30), (40, 96, 28)]
+    # Lobes and their shadow stay inside the picture, outline included.
+    parts = [(70, 76, 40), (120, 58, 52), (175, 74, 40), (205, 88, 26), (40, 92, 24)]
     for x, y, r in parts:
         out += c.circle(x, y + 4, r, "#9ec9e8", sw=0, opacity=0.35)
+    # The flat base carries the outline along the bottom too.
+    out += c.rect(38, 86, 174, 30, "#ffffff", rx=15, stroke="#b9dcf2", sw=3)
     for x, y, r in parts:
         out += c.circle(x, y, r, "#ffffff", stroke="#b9dcf2", sw=3)
     for x, y, r in parts:
         out += c.circle(x, y, r - 2, "#ffffff", sw=0)
-    out += c.rect(40, 92, 170, 30, "#ffffff", rx=15, sw=0)
+    out += c.rect(40, 86, 170, 28, "#ffffff", rx=13, sw=0)
     return out
 
 
