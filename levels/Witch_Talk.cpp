@@ -1,1 +1,202 @@
 #include "levels/Witch_Talk.h"
+
+#include "engine/actions/Action.h"
+#include "kit/Particles.h"
+
+namespace {
+
+// The witch stays on the right; the young mermaid swims in from off the left
+// edge, and back out there with the bottle when the talk is over.
+constexpr eng::Vec2 kWitchAt{812, 384};
+constexpr eng::Vec2 kMermaidStart{-300, 384};
+constexpr eng::Vec2 kMermaidAt{212, 384};
+constexpr float kMermaidArriveSeconds = 2;
+constexpr float kLeaveDelaySeconds = 1, kLeaveSeconds = 5, kPopupDelaySeconds = 1;
+constexpr float kDialogueStartSeconds = 3;
+constexpr int kHolderZ = 1;  // both characters above the background
+constexpr int kVisibleZ = 1; // the visible body copy above the arm behind it
+constexpr int kFaceZ = 1;    // the face above the body's other parts
+
+// Idle motion: the young mermaid's hands rock 2° away and back; the witch's arms keep still.
+constexpr float kHandSeconds = 2, kHandDegrees = 2;
+
+// The hand-over: lines 6 and 7 each start a step 2 s in; the arm turns in 1 s
+// and the bottle shows once it is up.
+constexpr int kRaiseLine = 6, kGiveLine = 7;
+constexpr float kHandOverDelaySeconds = 2;
+constexpr float kArmSeconds = 1;
+constexpr float kRaisedShoulder = 40, kRaisedHand = -10, kRaisedFinger = 20;
+constexpr float kWitchBottleTurn = -50;
+constexpr int kSparkZ = 100;
+constexpr const char* kHoldingFinger = "Witch_LFinger2.png";
+constexpr const char* kBottle = "MH_Liquid.png";
+constexpr const char* kSparks = "Small_Spark.plist";
+
+const kit::BlinkPair kWitchEyes{.closeName = "CH1_Eye_Close",
+                                .openName = "CH1_Eye_Open",
+                                .way = kit::BlinkPair::Way::TextureSwap,
+                                .openPicture = "BP_C1_Eyes.png",
+                                .closedPicture = "Witch_Close.png",
+                                .firstClose = 1};
+const kit::BlinkPair kMermaidEyes{.closeName = "CH2_Eye_Close",
+                                  .openName = "CH2_Eye_Open",
+                                  .way = kit::BlinkPair::Way::TextureSwap,
+                                  .openPicture = "BP_C1_Eyes.png",
+                                  .closedPicture = "BP_C1_Close.png",
+                                  .firstClose = 2};
+
+const kit::LipSeries kMermaidLips{"BP_C1_Lips_%d.png", {2, 3}, 0.3f};
+const kit::LipSeries kWitchLips{"Witch_Lips_%d.png", {2, 3, 4}, 0.2f};
+
+// Lines 1, 3, 5 and 6 are the witch's (right), 2, 4 and 7 the young mermaid's (left).
+const kit::Dialogue kDialogue{
+    {
+        {"Happy birthday Marel.", "Vocal_L4_1.mp3", 2},
+        {"Thank you so much.", "Vocal_L4_2.mp3", 2},
+        {"What you want to your birthday gift,Tell me.", "Vocal_L4_3.mp3", 3},
+        {"I wish of transforming into a human. It's possible ?", "Vocal_L4_4.mp3", 4},
+        {"Yes  !, my dear. It's possible.", "Vocal_L4_5.mp3", 2},
+        {"I am giving you this magical liquid.This will transform you into a human being.", "Vocal_L4_6.mp3", 5},
+        {"Thank you so much.", "Vocal_L4_7.mp3", 2},
+    },
+    0x6a,
+    "Talk_Sign_4.png",
+    kMermaidLips,
+    kWitchLips,
+};
+
+eng::RepeatForever* rock(float degrees)
+{
+    return eng::RepeatForever::create(
+        eng::Sequence::create(eng::RotateTo::create(kHandSeconds, degrees), eng::RotateTo::create(kHandSeconds, 0)));
+}
+
+} // namespace
+
+const kit::Dialogue* Witch_Talk::dialogue() const
+{
+    return &kDialogue;
+}
+
+void Witch_Talk::Lips_Anim(eng::Sprite* lips)
+{
+    kit::runLips(lips, kMermaidLips);
+}
+
+void Witch_Talk::WLips_Anim(eng::Sprite* lips)
+{
+    kit::runLips(lips, kWitchLips);
+}
+
+void Witch_Talk::buildCharacters()
+{
+    buildWitch();
+    buildMermaid();
+    setSpeakerLips(M_Lips, W_Lips);
+    startIdleActions();
+}
+
+void Witch_Talk::buildWitch()
+{
+    W_Holder = holderPicture("Witch_Body.png", kWitchAt, kHolderZ);
+    W_Dress = partPicture(W_Holder, "Witch_Dress.png", {60, 233}, {0.5f, 0.9f});
+    W_LSolder = partPicture(W_Holder, "Witch_LSolder.png", {20, 203}, {0.75f, 0.9f});
+    W_LHand = partPicture(W_LSolder, "Witch_LHand.png", {12, 13}, {0.83f, 0.9f});
+    W_LFinger = partPicture(W_LHand, "Witch_LFinger.png", {10, 15}, {0.85f, 0.9f});
+    W_Liquid = partPicture(W_LFinger, kBottle, {28, 35}, {0.5f, 0});
+    W_Liquid->setRotation(kWitchBottleTurn);
+    W_Liquid->setVisible(false);
+    W_Body = partPicture(W_Holder, "Witch_Body.png", {60.5f, 150}, {0.5f, 0.5f}, kVisibleZ);
+    W_Face = partPicture(W_Body, "Witch_Face.png", {65, 260}, {0.6f, 0.1f}, kFaceZ);
+    W_Eyes = partPicture(W_Face, "BP_C1_Eyes.png", {0, 0}, {0, 0});
+    W_Lips = partPicture(W_Face, "Witch_Lips_1.png", {0, 0}, {0, 0});
+    W_Tail = partPicture(W_Body, "Witch_Tail.png", {56, 60}, {0.3f, 0.9f});
+    W_RSolder = partPicture(W_Body, "Witch_RSolder.png", {100, 205}, {0.2f, 0.9f});
+    W_RHand = partPicture(W_RSolder, "Witch_RHand.png", {36, 20}, {0.2f, 0.9f});
+    W_RFinger = partPicture(W_RHand, "Witch_RFinger.png", {40, 12}, {0.1f, 0.9f});
+    W_Hair = partPicture(W_Face, "Witch_Hair.png", {55, 136}, {0.5f, 0.9f});
+    W_Hair2 = partPicture(W_Hair, "Witch_Hair2.png", {0, 0}, {0, 0});
+    W_Cap = partPicture(W_Face, "Witch_Cap.png", {55, 136}, {0.5f, 0.3f});
+}
+
+void Witch_Talk::buildMermaid()
+{
+    constexpr bool mirrored = true;
+    M_Holder = holderPicture("BP_C2_Body.png", kMermaidStart, kHolderZ);
+    M_LSolder = partPicture(M_Holder, "BP_C1_LSolder.png", {105, 203}, {0.25f, 0.9f}, 0, mirrored);
+    M_LHand = partPicture(M_LSolder, "BP_C1_LHand.png", {63, 12}, {0.27f, 0.9f}, 0, mirrored);
+    M_Liquid = partPicture(M_LHand, kBottle, {95, -10}, {0.5f, 1});
+    M_Liquid->setVisible(false);
+    M_LFinger = partPicture(M_LHand, "BP_C1_LFinger.png", {80, 13}, {0.25f, 0.9f}, 0, mirrored);
+    M_Body = partPicture(M_Holder, "BP_C2_Body.png", {59.5f, 150}, {0.5f, 0.5f}, kVisibleZ);
+    M_Face = partPicture(M_Body, "BP_C1_Face.png", {54, 260}, {0.4f, 0.1f}, kFaceZ, mirrored);
+    M_Eyes = partPicture(M_Face, "BP_C1_Eyes.png", {0, 0}, {0, 0}, 0, mirrored);
+    M_Lips = partPicture(M_Face, "BP_C1_Lips_1.png", {0, 0}, {0, 0}, 0, mirrored);
+    M_Tail = partPicture(M_Body, "BP_C2_Tail.png", {63, 54}, {0.73f, 0.9f});
+    M_Dress = partPicture(M_Body, "BP_C2_Dress.png", {58, 85}, {0.5f, 1});
+    M_RSolder = partPicture(M_Body, "BP_C1_RSolder.png", {15, 205}, {0.8f, 0.9f}, 0, mirrored);
+    M_RHand = partPicture(M_RSolder, "BP_C1_RHand.png", {23, 16}, {0.8f, 0.9f}, 0, mirrored);
+    M_RFinger = partPicture(M_RHand, "BP_C1_RFinger.png", {11, 12}, {0.9f, 0.9f}, 0, mirrored);
+    M_Hair = partPicture(M_Face, "BP_C2_Hair.png", {54, 136}, {0.5f, 0.9f});
+    M_Ear = partPicture(M_Face, "BP_C2_Ear.png", {23, 53});
+}
+
+void Witch_Talk::startIdleActions()
+{
+    SKEW_ACT(W_Tail);
+    SKEW_ACT(M_Tail);
+    M_LHand->runAction(rock(kHandDegrees));
+    M_RHand->runAction(rock(-kHandDegrees));
+}
+
+void Witch_Talk::startSchedules()
+{
+    M_Holder->runAction(eng::MoveTo::create(kMermaidArriveSeconds, D(kMermaidAt)));
+    startSwimmers();
+    startBlink(kWitchEyes, W_Eyes);
+    startBlink(kMermaidEyes, M_Eyes);
+    startDialogue(kDialogueStartSeconds);
+}
+
+void Witch_Talk::lineShown(int line)
+{
+    if (line == kRaiseLine) scheduleOnce([this](float dt) { Hand_Up(dt); }, kHandOverDelaySeconds, "Hand_Up");
+    if (line == kGiveLine) scheduleOnce([this](float dt) { Hand_Down(dt); }, kHandOverDelaySeconds, "Hand_Down");
+}
+
+void Witch_Talk::Hand_Up(float)
+{
+    W_LFinger->setTexture(kHoldingFinger);
+    W_LSolder->runAction(eng::RotateTo::create(kArmSeconds, kRaisedShoulder));
+    W_LHand->runAction(eng::RotateTo::create(kArmSeconds, kRaisedHand));
+    W_LFinger->runAction(eng::RotateTo::create(kArmSeconds, kRaisedFinger));
+    scheduleOnce([this](float dt) { Hand_Act(dt); }, kArmSeconds, "Hand_Act");
+}
+
+void Witch_Talk::Hand_Act(float)
+{
+    W_Liquid->setVisible(true);
+    W_Spark = kit::createParticles(kSparks);
+    const eng::Size bottle = W_Liquid->getContentSize();
+    W_Spark->setPosition(bottle.width / 2, bottle.height / 2);
+    W_Liquid->addChild(W_Spark, kSparkZ);
+}
+
+void Witch_Talk::Hand_Down(float)
+{
+    // The sparks go with the witch's bottle; the finger keeps its holding picture.
+    W_Liquid->setVisible(false);
+    M_Liquid->setVisible(true);
+    for (eng::Sprite* part : {W_LSolder, W_LHand, W_LFinger})
+        part->runAction(eng::RotateTo::create(kArmSeconds, 0));
+}
+
+void Witch_Talk::dialogueEnded()
+{
+    // She swims back the way she came with the bottle, still facing the witch.
+    using namespace eng;
+    M_Holder->runAction(
+        Sequence::create(DelayTime::create(kLeaveDelaySeconds),
+                         MoveTo::create(kLeaveSeconds, {kMermaidStart.x * sx, M_Holder->getPositionY()}),
+                         DelayTime::create(kPopupDelaySeconds), CallFunc::create([this] { LEVEL_COMPLETE(); })));
+}

@@ -1,8 +1,99 @@
 #pragma once
 #include "kit/LevelFrame.h"
 
-/// Level 4.
+/// Level 4: under the sea the witch waits on the right; the young mermaid
+/// swims in from the left and wishes to become human. The witch raises a
+/// small bottle of magic liquid, it sparkles, and it passes into the young
+/// mermaid's hand; after seven lines she swims back out to the left with it
+/// and the popup comes up.
 class Witch_Talk : public LevelScene<Witch_Talk> {
+public:
+    // Blink cycles: the witch first, the young mermaid a second later; both swap their eye picture.
+    void CH1_Eye_Close(float) { Eye_Close(kWitchBlink); }
+    void CH1_Eye_Open(float) { Eye_Open(kWitchBlink); }
+    void CH2_Eye_Close(float) { Eye_Close(kMermaidBlink); }
+    void CH2_Eye_Open(float) { Eye_Open(kMermaidBlink); }
+    /// The young mermaid's talking lips; the witch's.
+    void Lips_Anim(eng::Sprite* lips);
+    void WLips_Anim(eng::Sprite* lips);
+
+    // The hand-over of the bottle, scheduled from lines 6 and 7.
+    /// The witch raises her arm (over 1 s); the bottle shows a second later.
+    void Hand_Up(float);
+    /// The witch's bottle shows, sparkling.
+    void Hand_Act(float);
+    /// The bottle is in the young mermaid's hand; the witch's arm goes down.
+    void Hand_Down(float);
+
+    eng::Sprite* witchHolder() const { return W_Holder; }
+    eng::Sprite* witchBody() const { return W_Body; }
+    eng::Sprite* witchFace() const { return W_Face; }
+    eng::Sprite* witchEyes() const { return W_Eyes; }
+    eng::Sprite* witchLips() const { return W_Lips; }
+    eng::Sprite* witchTail() const { return W_Tail; }
+    eng::Sprite* witchShoulder() const { return W_LSolder; }
+    eng::Sprite* witchHand() const { return W_LHand; }
+    eng::Sprite* witchFinger() const { return W_LFinger; }
+    eng::Sprite* witchBottle() const { return W_Liquid; }
+    /// The sparks on the witch's bottle; null until Hand_Act.
+    eng::ParticleSystem* bottleSparks() const { return W_Spark; }
+    eng::Sprite* mermaidHolder() const { return M_Holder; }
+    eng::Sprite* mermaidBody() const { return M_Body; }
+    eng::Sprite* mermaidFace() const { return M_Face; }
+    eng::Sprite* mermaidEyes() const { return M_Eyes; }
+    eng::Sprite* mermaidLips() const { return M_Lips; }
+    eng::Sprite* mermaidTail() const { return M_Tail; }
+    eng::Sprite* mermaidHand(bool left) const { return left ? M_LHand : M_RHand; }
+    eng::Sprite* mermaidBottle() const { return M_Liquid; }
+
 protected:
     Look look() const override { return {"Play_BG_2.png", "BG_Bubble.plist"}; }
+    void buildCharacters() override;
+    void startSchedules() override;
+    const kit::Dialogue* dialogue() const override;
+    void lineShown(int line) override;
+    void dialogueEnded() override;
+
+private:
+    static constexpr size_t kWitchBlink = 0, kMermaidBlink = 1;
+
+    void buildWitch();
+    void buildMermaid();
+    void startIdleActions();
+
+    eng::Sprite* W_Holder = nullptr;
+    eng::Sprite* W_Dress = nullptr;
+    eng::Sprite* W_LSolder = nullptr;
+    eng::Sprite* W_LHand = nullptr;
+    eng::Sprite* W_LFinger = nullptr;
+    eng::Sprite* W_Liquid = nullptr;
+    eng::ParticleSystem* W_Spark = nullptr;
+    eng::Sprite* W_Body = nullptr;
+    eng::Sprite* W_Face = nullptr;
+    eng::Sprite* W_Eyes = nullptr;
+    eng::Sprite* W_Lips = nullptr;
+    eng::Sprite* W_Tail = nullptr;
+    eng::Sprite* W_RSolder = nullptr;
+    eng::Sprite* W_RHand = nullptr;
+    eng::Sprite* W_RFinger = nullptr;
+    eng::Sprite* W_Hair = nullptr;
+    eng::Sprite* W_Hair2 = nullptr;
+    eng::Sprite* W_Cap = nullptr;
+
+    eng::Sprite* M_Holder = nullptr;
+    eng::Sprite* M_LSolder = nullptr;
+    eng::Sprite* M_LHand = nullptr;
+    eng::Sprite* M_Liquid = nullptr;
+    eng::Sprite* M_LFinger = nullptr;
+    eng::Sprite* M_Body = nullptr;
+    eng::Sprite* M_Face = nullptr;
+    eng::Sprite* M_Eyes = nullptr;
+    eng::Sprite* M_Lips = nullptr;
+    eng::Sprite* M_Tail = nullptr;
+    eng::Sprite* M_Dress = nullptr;
+    eng::Sprite* M_RSolder = nullptr;
+    eng::Sprite* M_RHand = nullptr;
+    eng::Sprite* M_RFinger = nullptr;
+    eng::Sprite* M_Hair = nullptr;
+    eng::Sprite* M_Ear = nullptr;
 };

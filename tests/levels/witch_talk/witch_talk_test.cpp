@@ -1,0 +1,526 @@
+// Level 4 from its first frame to its popup, with the hand-over of the bottle.
+#include "app/Globals.h"
+#include "engine/director/Director.h"
+#include "levels/Witch_Talk.h"
+#include "tests/kit/KitTest.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+
+using kittest::kFrame;
+using testsupport::GameHarness;
+
+namespace {
+
+constexpr double kTol = kFrame + 1e-6;
+
+struct Line {
+    double at, seconds;
+    bool witch; ///< the witch speaks (sign on the right)
+    const char* text;
+};
+const Line kLines[] = {
+    {3, 2, true, "Happy birthday Marel."},
+    {6, 2, false, "Thank you so much."},
+    {9, 3, true, "What you want to your birthday gift,Tell me."},
+    {13, 4, false, "I wish of transforming into a human. It's possible ?"},
+    {18, 2, true, "Yes  !, my dear. It's possible."},
+    {21, 5, true, "I am giving you this magical liquid.This will transform you into a human being."},
+    {27, 2, false, "Thank you so much."},
+};
+constexpr double kArmUpAt = 23, kBottleAt = 24, kGiveAt = 29;
+constexpr double kEndingAt = 29, kLeaveAt = 30, kGoneAt = 35, kPopupAt = 36;
+
+/// The child of `parent` that shows `picture`; null when there is none.
+eng::Sprite* childShowing(const eng::Node* parent, const std::string& picture)
+{
+    if (!parent) return nullptr;
+    for (eng::Node* c : parent->getChildren())
+        if (auto* s = dynamic_cast<eng::Sprite*>(c); s && kittest::pictureOf(s) == picture) return s;
+    return nullptr;
+}
+
+/// The screen box of every visible picture of a character (its transparent
+/// holder and hidden props not counted).
+eng::Rect screenBox(const eng::Node* holder)
+{
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    std::function<void(const eng::Node*)> visit = [&](const eng::Node* n) {
+        for (const eng::Node* c : n->getChildren()) {
+            if (!c->isVisible()) continue;
+            const eng::Rect b = c->getBoundingBox();
+            for (eng::Vec2 p : {eng::Vec2{b.getMinX(), b.getMinY()}, eng::Vec2{b.getMaxX(), b.getMinY()},
+                                eng::Vec2{b.getMinX(), b.getMaxY()}, eng::Vec2{b.getMaxX(), b.getMaxY()}}) {
+                const eng::Vec2 w = n->convertToWorldSpace(p);
+                x0 = std::min(x0, w.x), x1 = std::max(x1, w.x);
+                y0 = std::min(y0, w.y), y1 = std::max(y1, w.y);
+            }
+            visit(c);
+        }
+    };
+    visit(holder);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+/// The screen box of one picture alone.
+eng::Rect ownBox(const eng::Node* n)
+{
+    const eng::Rect b = n->getBoundingBox();
+    const eng::Vec2 a = n->getParent()->convertToWorldSpace({b.getMinX(), b.getMinY()});
+    const eng::Vec2 c = n->getParent()->convertToWorldSpace({b.getMaxX(), b.getMaxY()});
+    return {std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x), std::abs(c.y - a.y)};
+}
+
+// Every picture of both characters, in creation order: its parent (a row
+// above, or -1 for the layer), where it sits in its parent's units, anchor,
+// z-order, mirrored, shown at creation.
+struct Part {
+    int parent;
+    const char* picture;
+    eng::Vec2 at, anchor;
+    int z;
+    bool mirrored, shown;
+};
+constexpr eng::Vec2 kMid{0.5f, 0.5f};
+const Part kParts[] = {
+    /* 0 */ {-1, "Witch_Body.png", {812, 384}, kMid, 1, false, true},
+    /* 1 */ {0, "Witch_Dress.png", {60, 233}, {0.5f, 0.9f}, 0, false, true},
+    /* 2 */ {0, "Witch_LSolder.png", {20, 203}, {0.75f, 0.9f}, 0, false, true},
+    /* 3 */ {2, "Witch_LHand.png", {12, 13}, {0.83f, 0.9f}, 0, false, true},
+    /* 4 */ {3, "Witch_LFinger.png", {10, 15}, {0.85f, 0.9f}, 0, false, true},
+    /* 5 */ {4, "MH_Liquid.png", {28, 35}, {0.5f, 0}, 0, false, false},
+    /* 6 */ {0, "Witch_Body.png", {60.5f, 150}, kMid, 1, false, true},
+    /* 7 */ {6, "Witch_Face.png", {65, 260}, {0.6f, 0.1f}, 1, false, true},
+    /* 8 */ {7, "BP_C1_Eyes.png", {0, 0}, {0, 0}, 0, false, true},
+    /* 9 */ {7, "Witch_Lips_1.png", {0, 0}, {0, 0}, 0, false, true},
+    /* 10 */ {6, "Witch_Tail.png", {56, 60}, {0.3f, 0.9f}, 0, false, true},
+    /* 11 */ {6, "Witch_RSolder.png", {100, 205}, {0.2f, 0.9f}, 0, false, true},
+    /* 12 */ {11, "Witch_RHand.png", {36, 20}, {0.2f, 0.9f}, 0, false, true},
+    /* 13 */ {12, "Witch_RFinger.png", {40, 12}, {0.1f, 0.9f}, 0, false, true},
+    /* 14 */ {7, "Witch_Hair.png", {55, 136}, {0.5f, 0.9f}, 0, false, true},
+    /* 15 */ {14, "Witch_Hair2.png", {0, 0}, {0, 0}, 0, false, true},
+    /* 16 */ {7, "Witch_Cap.png", {55, 136}, {0.5f, 0.3f}, 0, false, true},
+    /* 17 */ {-1, "BP_C2_Body.png", {-300, 384}, kMid, 1, false, true},
+    /* 18 */ {17, "BP_C1_LSolder.png", {105, 203}, {0.25f, 0.9f}, 0, true, true},
+    /* 19 */ {18, "BP_C1_LHand.png", {63, 12}, {0.27f, 0.9f}, 0, true, true},
+    /* 20 */ {19, "MH_Liquid.png", {95, -10}, {0.5f, 1}, 0, false, false},
+    /* 21 */ {19, "BP_C1_LFinger.png", {80, 13}, {0.25f, 0.9f}, 0, true, true},
+    /* 22 */ {17, "BP_C2_Body.png", {59.5f, 150}, kMid, 1, false, true},
+    /* 23 */ {22, "BP_C1_Face.png", {54, 260}, {0.4f, 0.1f}, 1, true, true},
+    /* 24 */ {23, "BP_C1_Eyes.png", {0, 0}, {0, 0}, 0, true, true},
+    /* 25 */ {23, "BP_C1_Lips_1.png", {0, 0}, {0, 0}, 0, true, true},
+    /* 26 */ {22, "BP_C2_Tail.png", {63, 54}, {0.73f, 0.9f}, 0, false, true},
+    /* 27 */ {22, "BP_C2_Dress.png", {58, 85}, {0.5f, 1}, 0, false, true},
+    /* 28 */ {22, "BP_C1_RSolder.png", {15, 205}, {0.8f, 0.9f}, 0, true, true},
+    /* 29 */ {28, "BP_C1_RHand.png", {23, 16}, {0.8f, 0.9f}, 0, true, true},
+    /* 30 */ {29, "BP_C1_RFinger.png", {11, 12}, {0.9f, 0.9f}, 0, true, true},
+    /* 31 */ {23, "BP_C2_Hair.png", {54, 136}, {0.5f, 0.9f}, 0, false, true},
+    /* 32 */ {23, "BP_C2_Ear.png", {23, 53}, kMid, 0, false, true},
+};
+
+TEST(WitchTalk, EveryPartInItsPlace)
+{
+    // A wide screen, so that a missing design-space conversion shows.
+    GameHarness h(kittest::startAt("Witch_Talk", 1, {1365, 768}));
+    auto* s = kittest::firstFrame<Witch_Talk>(h);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(kittest::pictureOf(s->backgroundSprite()), "Play_BG_2.png");
+    EXPECT_EQ(s->ambientParticles()->getPosition(), s->D(512, 384));
+
+    std::vector<eng::Sprite*> found;
+    for (size_t i = 0; i < std::size(kParts); ++i) {
+        const Part& p = kParts[i];
+        SCOPED_TRACE(eng::format("part %zu, %s", i, p.picture));
+        const eng::Node* parent = p.parent < 0 ? static_cast<eng::Node*>(s) : found.at(size_t(p.parent));
+        eng::Sprite* n = childShowing(parent, p.picture);
+        ASSERT_NE(n, nullptr);
+        found.push_back(n);
+        EXPECT_EQ(n->getAnchorPoint(), p.anchor);
+        EXPECT_EQ(n->getLocalZOrder(), p.z);
+        EXPECT_EQ(n->isFlippedX(), p.mirrored);
+        EXPECT_EQ(n->isVisible(), p.shown);
+        if (p.parent < 0) {
+            EXPECT_FLOAT_EQ(n->getScaleX(), s->getSX());
+            EXPECT_FLOAT_EQ(n->getScaleY(), s->getSY());
+            EXPECT_EQ(n->getOpacity(), 0) << "only the holder's children show";
+            EXPECT_NEAR(n->getPositionX(), s->D(p.at).x, (212 + 300) * s->getSX() / 2 * kFrame + 1e-3);
+            EXPECT_EQ(n->getPositionY(), s->D(p.at).y);
+        } else {
+            EXPECT_EQ(n->getPosition(), p.at);
+            EXPECT_EQ(n->getScaleX(), 1) << "parts inherit their holder's scale";
+            EXPECT_EQ(n->getOpacity(), 255);
+        }
+    }
+    for (size_t i = 0; i < found.size(); ++i) {
+        std::vector<const eng::Node*> made;
+        for (size_t j = 0; j < std::size(kParts); ++j)
+            if (kParts[j].parent == int(i)) made.push_back(found[j]);
+        const auto& kids = found[i]->getChildren();
+        EXPECT_EQ(std::vector<const eng::Node*>(kids.begin(), kids.end()), made) << kParts[i].picture;
+    }
+    // The witch's bottle waits tilted in her fingers.
+    EXPECT_EQ(found[5]->getRotation(), -50);
+    EXPECT_EQ(found[20]->getRotation(), 0);
+
+    EXPECT_EQ(s->witchHolder(), found[0]);
+    EXPECT_EQ(s->witchShoulder(), found[2]);
+    EXPECT_EQ(s->witchHand(), found[3]);
+    EXPECT_EQ(s->witchFinger(), found[4]);
+    EXPECT_EQ(s->witchBottle(), found[5]);
+    EXPECT_EQ(s->witchEyes(), found[8]);
+    EXPECT_EQ(s->witchLips(), found[9]);
+    EXPECT_EQ(s->witchTail(), found[10]);
+    EXPECT_EQ(s->mermaidHolder(), found[17]);
+    EXPECT_EQ(s->mermaidBottle(), found[20]);
+    EXPECT_EQ(s->mermaidEyes(), found[24]);
+    EXPECT_EQ(s->mermaidLips(), found[25]);
+    EXPECT_EQ(s->mermaidTail(), found[26]);
+    EXPECT_EQ(s->bottleSparks(), nullptr);
+    EXPECT_EQ(s->hintHand()->getPosition(), s->parkPosition());
+    EXPECT_EQ(s->lineCounter(), 1);
+}
+
+// Where the pictures land on the screen, on a 4:3 and a 16:9 screen.
+class WitchScreens : public ::testing::TestWithParam<eng::Size> {};
+
+TEST_P(WitchScreens, BothOnScreenApartAndTheBottleInEachHand)
+{
+    GameHarness h(kittest::startAt("Witch_Talk", 1, GetParam()));
+    auto* s = kittest::firstFrame<Witch_Talk>(h);
+    const float width = s->D(1024, 0).x;
+    EXPECT_LT(screenBox(s->mermaidHolder()).getMaxX(), 0) << "not a hair of her shows before she swims in";
+
+    h.advanceTo(2 + kFrame);
+    const eng::Rect mermaid = screenBox(s->mermaidHolder()), witch = screenBox(s->witchHolder());
+    for (const eng::Rect& r : {mermaid, witch}) {
+        EXPECT_GT(r.getMinX(), 0);
+        EXPECT_LT(r.getMaxX(), width);
+        EXPECT_GT(r.getMinY(), 0);
+        EXPECT_LT(r.getMaxY(), 768);
+    }
+    EXPECT_LT(mermaid.getMaxX(), witch.getMinX()) << "the two do not overlap";
+    // The cap sits on the witch's head: above her face, centred on it.
+    const eng::Sprite* cap = childShowing(s->witchFace(), "Witch_Cap.png");
+    ASSERT_NE(cap, nullptr);
+    const eng::Rect face = ownBox(s->witchFace()), hat = ownBox(cap);
+    EXPECT_NEAR(hat.getMidX(), face.getMidX(), 15 * s->getSX());
+    EXPECT_GT(hat.getMaxY(), face.getMaxY());
+    EXPECT_GT(hat.getMinY(), face.getMidY());
+
+    // Raised, the bottle is in the witch's fingers and its sparks on it;
+    // handed over, it hangs from the young mermaid's hand.
+    h.advanceTo(kBottleAt + 0.5);
+    const eng::Vec2 bottle = kittest::tapPoint(s->witchBottle()), finger = kittest::tapPoint(s->witchFinger());
+    EXPECT_LT(bottle.distance(finger), 50 * std::max(s->getSX(), s->getSY()));
+    ASSERT_NE(s->bottleSparks(), nullptr);
+    EXPECT_LT(kittest::worldPosition(s->bottleSparks()).distance(bottle), 2);
+    EXPECT_LT(bottle.x, witch.getMidX()) << "held out towards the young mermaid";
+    h.advanceTo(kGiveAt + kFrame);
+    const eng::Rect held = ownBox(s->mermaidHand(true));
+    const eng::Vec2 given = kittest::tapPoint(s->mermaidBottle());
+    EXPECT_GT(given.x, held.getMinX());
+    EXPECT_LT(given.x, held.getMaxX() + 20 * s->getSX());
+    EXPECT_LT(given.y, held.getMinY() + 10) << "it hangs below her hand";
+    EXPECT_GT(given.y, held.getMinY() - 80);
+
+    h.advanceTo(kGoneAt + kFrame);
+    EXPECT_LT(screenBox(s->mermaidHolder()).getMaxX(), 0) << "she leaves the screen entirely, bottle and all";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WitchScreens, ::testing::Values(eng::Size{1024, 768}, eng::Size{1365, 768}),
+                         [](const auto& info) { return info.param.width > 1024 ? "Wide" : "FourByThree"; });
+
+class WitchTimeline : public ::testing::TestWithParam<int32_t> {};
+
+// The whole talk, with sound on and with sound off: the same moments either way.
+TEST_P(WitchTimeline, LinesEndingAndPopupOnTime)
+{
+    const int32_t music = GetParam();
+    GameHarness h(kittest::startAt("Witch_Talk", 4));
+    MUSIC = music;
+    auto* s = kittest::firstFrame<Witch_Talk>(h);
+    const eng::Vec2 witchAt = s->witchHolder()->getPosition();
+    h.advanceTo(2 + kFrame);
+    EXPECT_EQ(s->mermaidHolder()->getPosition(), s->D(212, 384)) << "in place a second before the first line";
+    for (size_t k = 0; k < std::size(kLines); ++k) {
+        const Line& l = kLines[k];
+        SCOPED_TRACE(eng::format("line %zu", k + 1));
+        const std::string voice = eng::format("Vocal_L4_%zu.mp3", k + 1);
+        h.advanceTo(l.at - 2 * kFrame);
+        EXPECT_EQ(s->lineCounter(), int(k + 1));
+        EXPECT_EQ(s->speakerSign()->getOpacity(), 0);
+        h.advanceTo(l.at + kFrame);
+        const auto voiced = kittest::timesOf(h, "effect", "file", voice);
+        if (music == 1) {
+            ASSERT_EQ(voiced.size(), 1u);
+            EXPECT_NEAR(voiced[0], l.at, kTol);
+        } else {
+            EXPECT_TRUE(voiced.empty());
+        }
+        EXPECT_EQ(s->speakerFlag(), l.witch ? 1 : 0);
+        EXPECT_EQ(s->caption()->getString(), l.text);
+        EXPECT_EQ(s->dialogueText(int(k + 1)), l.text);
+        EXPECT_EQ(kittest::pictureOf(s->speakerSign()), l.witch ? "Talk_Sign_4.png" : "Talk_Sign_1.png");
+        EXPECT_EQ(s->speakerSign()->getPosition(), l.witch ? eng::Vec2(630, 150) : eng::Vec2(140, 150));
+        // Only the speaker's lips move, through her own talking frames.
+        eng::Sprite* speaking = l.witch ? s->witchLips() : s->mermaidLips();
+        eng::Sprite* silent = l.witch ? s->mermaidLips() : s->witchLips();
+        const std::set<std::string> talking =
+            l.witch ? std::set<std::string>{"Witch_Lips_2.png", "Witch_Lips_3.png", "Witch_Lips_4.png"}
+                    : std::set<std::string>{"BP_C1_Lips_2.png", "BP_C1_Lips_3.png"};
+        std::set<std::string> shown;
+        while (h.now() < l.at + l.seconds - 2 * kFrame) {
+            h.step();
+            shown.insert(kittest::pictureOf(speaking));
+            EXPECT_EQ(silent->getNumberOfRunningActions(), 0u);
+        }
+        EXPECT_EQ(shown, talking);
+        EXPECT_EQ(kittest::pictureOf(silent), l.witch ? "BP_C1_Lips_1.png" : "Witch_Lips_1.png");
+        EXPECT_EQ(s->caption()->getOpacity(), 255);
+        EXPECT_EQ(s->talkPanel()->getOpacity(), 255);
+        EXPECT_EQ(s->lineCounter(), int(k + 1));
+        h.advanceTo(l.at + l.seconds + kFrame);
+        EXPECT_EQ(s->lineCounter(), int(k + 2));
+        if (music == 1) {
+            EXPECT_NEAR(kittest::stopTime(h, kittest::effectId(h, voice)), l.at + l.seconds, kTol);
+        }
+        EXPECT_EQ(kittest::pictureOf(s->witchLips()), "Witch_Lips_1.png");
+        EXPECT_EQ(kittest::pictureOf(s->mermaidLips()), "BP_C1_Lips_1.png");
+        EXPECT_EQ(s->witchLips()->getNumberOfRunningActions(), 0u);
+        EXPECT_EQ(s->mermaidLips()->getNumberOfRunningActions(), 0u);
+    }
+
+    // The ending: a second's pause, then she swims back out to the left, not turned.
+    h.advanceTo(kEndingAt + kFrame);
+    const eng::Vec2 mermaidAt = s->mermaidHolder()->getPosition();
+    EXPECT_EQ(mermaidAt, s->D(212, 384));
+    h.advanceTo(kLeaveAt - kFrame);
+    EXPECT_EQ(s->mermaidHolder()->getPosition(), mermaidAt);
+    EXPECT_EQ(s->talkPanel()->getOpacity(), 0);
+    EXPECT_EQ(s->caption()->getOpacity(), 0);
+    EXPECT_EQ(s->speakerSign()->getOpacity(), 0);
+    h.advanceTo(kGoneAt + kFrame);
+    EXPECT_EQ(s->mermaidHolder()->getPosition(), eng::Vec2(s->D(-300, 0).x, mermaidAt.y));
+    EXPECT_FALSE(s->mermaidHolder()->isFlippedX());
+    EXPECT_EQ(s->witchHolder()->getPosition(), witchAt) << "the witch stays";
+    EXPECT_EQ(COMP_LVL_1, 0);
+
+    h.advanceTo(kPopupAt + 2 * kFrame);
+    EXPECT_EQ(COMP_LVL_1, 1);
+    const auto stored = kittest::timesOf(h, "store", "key", "COMP_LVL_1_KEY");
+    ASSERT_EQ(stored.size(), 2u) << "seeded at start-up, written once by the level";
+    EXPECT_NEAR(stored[1], kPopupAt, kTol);
+    for (const char* fanfare : {"Sparkle_S_1.mp3", "Well_Done.mp3"}) {
+        const auto played = kittest::timesOf(h, "effect", "file", fanfare);
+        ASSERT_EQ(played.size(), music == 1 ? 1u : 0u) << fanfare;
+        if (music == 1) {
+            EXPECT_NEAR(played[0], kPopupAt, kTol) << fanfare;
+        }
+    }
+    h.advanceTo(kPopupAt + 10);
+    EXPECT_EQ(s->popupFrame()->getPosition(), s->D(512, 384));
+    EXPECT_EQ(s->lineCounter(), 8);
+    EXPECT_FALSE(s->isScheduled("Talk_Show"));
+    EXPECT_EQ(s->hintHand()->getPosition(), s->parkPosition()) << "the hand stays parked the whole level";
+}
+
+// The bottle and the witch's arm, with sound on and off: the same timeline.
+TEST_P(WitchTimeline, TheBottlePassesFromTheWitchToTheMermaid)
+{
+    GameHarness h(kittest::startAt("Witch_Talk", 2));
+    MUSIC = GetParam();
+    auto* s = kittest::firstFrame<Witch_Talk>(h);
+    struct Moment {
+        double t;
+        float shoulder, hand, finger; ///< degrees
+        const char* fingerPicture;
+        bool witchBottle, sparks, mermaidBottle;
+    };
+    const Moment moments[] = {
+        {kArmUpAt - kFrame, 0, 0, 0, "Witch_LFinger.png", false, false, false},
+        {kArmUpAt + 0.5, 20, -5, 10, "Witch_LFinger2.png", false, false, false},
+        {kBottleAt - kFrame, 40, -10, 20, "Witch_LFinger2.png", false, false, false},
+        {kBottleAt + kFrame, 40, -10, 20, "Witch_LFinger2.png", true, true, false},
+        {kGiveAt - kFrame, 40, -10, 20, "Witch_LFinger2.png", true, true, false},
+        {kGiveAt + 0.5, 20, -5, 10, "Witch_LFinger2.png", false, false, true},
+        {kGiveAt + 1 + kFrame, 0, 0, 0, "Witch_LFinger2.png", false, false, true},
+        {kPopupAt + 1, 0, 0, 0, "Witch_LFinger2.png", false, false, true},
+    };
+    // Still until the hand-over: the witch's arm never moves before 23 s.
+    while (h.now() < kArmUpAt - 2 * kFrame) {
+        h.step();
+        ASSERT_EQ(s->witchShoulder()->getNumberOfRunningActions(), 0u) << "t " << h.now();
+        ASSERT_EQ(s->witchShoulder()->getRotation(), 0);
+    }
+    for (const Moment& m : moments) {
+        h.advanceTo(m.t);
+        SCOPED_TRACE(eng::format("t %.2f", m.t));
+        // Half-way through a 1 s turn the angle is half-way, within a frame's worth.
+        const float slack = 40.0f / 60 + 0.01f;
+        EXPECT_NEAR(s->witchShoulder()->getRotation(), m.shoulder, slack);
+        EXPECT_NEAR(s->witchHand()->getRotation(), m.hand, slack / 2);
+        EXPECT_NEAR(s->witchFinger()->getRotation(), m.finger, slack / 2);
+        EXPECT_EQ(kittest::pictureOf(s->witchFinger()), m.fingerPicture);
+        EXPECT_EQ(s->witchBottle()->isVisible(), m.witchBottle);
+        EXPECT_EQ(s->witchBottle()->getRotation(), -50);
+        EXPECT_EQ(s->mermaidBottle()->isVisible(), m.mermaidBottle);
+        EXPECT_EQ(s->mermaidBottle()->isVisibleInTree(), m.mermaidBottle);
+        if (m.sparks) {
+            ASSERT_NE(s->bottleSparks(), nullptr);
+            EXPECT_EQ(s->bottleSparks()->getParent(), s->witchBottle());
+            EXPECT_EQ(s->bottleSparks()->getLocalZOrder(), 100);
+            const eng::Size b = s->witchBottle()->getContentSize();
+            EXPECT_EQ(s->bottleSparks()->getPosition(), eng::Vec2(b.width / 2, b.height / 2));
+        }
+        if (s->bottleSparks()) {
+            EXPECT_EQ(s->bottleSparks()->isVisibleInTree(), m.sparks) << "the sparks go with the witch's bottle";
+        }
+    }
+    // One set of sparks, made once.
+    size_t sparks = 0;
+    for (eng::Node* c : s->witchBottle()->getChildren())
+        sparks += dynamic_cast<eng::ParticleSystem*>(c) != nullptr;
+    EXPECT_EQ(sparks, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, WitchTimeline, ::testing::Values(1, 0),
+                         [](const auto& info) { return info.param == 1 ? "On" : "Off"; });
+
+TEST(WitchTalk, TheWitchClosesHerOwnEyesFirstAndTheMermaidASecondLater)
+{
+    GameHarness h(kittest::startAt("Witch_Talk"));
+    auto* s = kittest::firstFrame<Witch_Talk>(h);
+    // Closed 0.2 s in every 3.2 s: the witch from 1 s, the mermaid from 2 s;
+    // both open on the same picture, each closes on her own.
+    struct Moment {
+        double t;
+        bool witchClosed, mermaidClosed;
+    };
+    const Moment moments[] = {
+        {0.5, false, false}, {1.1, true, false},  {1.5, false, false}, {2.1, false, true},
+        {2.5, false, false}, {4.3, true, false},  {5.3, false, true},  {23.5, true, false},
+        {24.5, false, true}, {39.5, true, false}, {40.5, false, true},
+    };
+    for (const Moment& m : moments) {
+        h.advanceTo(m.t);
+        EXPECT_EQ(kittest::pictureOf(s->witchEyes()), m.witchClosed ? "Witch_Close.png" : "BP_C1_Eyes.png")
+            << "t " << m.t;
+        EXPECT_EQ(kittest::pictureOf(s->mermaidEyes()), m.mermaidClosed ? "BP_C1_Close.png" : "BP_C1_Eyes.png")
+            << "t " << m.t;
+    }
+}
+
+TEST(WitchTalk, MermaidHandsRockAndBothTailsSway)
+{
+    GameHarness h(kittest::startAt("Witch_Talk", 3));
+    auto* s = kittest::firstFrame<Witch_Talk>(h);
+    float leftLo = 1e9f, leftHi = -1e9f, rightLo = 1e9f, rightHi = -1e9f;
+    while (h.now() < 8) {
+        h.step();
+        leftLo = std::min(leftLo, s->mermaidHand(true)->getRotation());
+        leftHi = std::max(leftHi, s->mermaidHand(true)->getRotation());
+        rightLo = std::min(rightLo, s->mermaidHand(false)->getRotation());
+        rightHi = std::max(rightHi, s->mermaidHand(false)->getRotation());
+    }
+    EXPECT_NEAR(leftLo, 0, 0.05f);
+    EXPECT_NEAR(leftHi, 2, 0.05f);
+    EXPECT_NEAR(rightLo, -2, 0.05f);
+    EXPECT_NEAR(rightHi, 0, 0.05f);
+    for (eng::Sprite* tail : {s->witchTail(), s->mermaidTail()}) {
+        EXPECT_EQ(tail->getNumberOfRunningActions(), 1u);
+        EXPECT_NE(tail->getSkewX(), 0);
+        EXPECT_LE(std::abs(tail->getSkewX()), 5 + 2);
+    }
+    EXPECT_NE(s->witchTail()->getSkewX(), s->mermaidTail()->getSkewX()) << "each sways on its own values";
+}
+
+// Leaving in the middle of the hand-over leaves nothing pending: the next
+// visit starts with the bottle hidden and the arm down, and keeps its own time.
+class WitchLeaving : public ::testing::TestWithParam<double> {};
+
+TEST_P(WitchLeaving, MidHandOverTheNextVisitStartsAfresh)
+{
+    const double leaveAt = GetParam();
+    GameHarness h(kittest::startAt("Witch_Talk"));
+    auto* s = kittest::firstFrame<Witch_Talk>(h);
+    h.advanceTo(leaveAt);
+    const eng::Vec2 back = kittest::tapPoint(s->backButton());
+    h.tap(back.x, back.y);
+    h.advance(1);
+    EXPECT_EQ(kittest::sceneSwitches(h), (std::vector<std::string>{"Witch_Talk@0.0", "Level_Screen@0.5"}));
+
+    eng::Director::getInstance()->replaceScene(Witch_Talk::createScene());
+    h.step();
+    auto* again = h.screen<Witch_Talk>();
+    ASSERT_NE(again, nullptr);
+    const double t0 = h.now();
+    // Run past the moments the first visit had pending.
+    while (h.now() < t0 + 10) {
+        h.step();
+        ASSERT_FALSE(again->witchBottle()->isVisible()) << "t " << h.now() - t0;
+        ASSERT_FALSE(again->mermaidBottle()->isVisible());
+        ASSERT_EQ(again->witchShoulder()->getRotation(), 0);
+        ASSERT_EQ(kittest::pictureOf(again->witchFinger()), "Witch_LFinger.png");
+        ASSERT_EQ(again->bottleSparks(), nullptr);
+    }
+    EXPECT_EQ(again->lineCounter(), 3) << "line 3 is up 10 s in";
+    // Its own hand-over comes at its own 24 s.
+    h.advanceTo(t0 + kBottleAt + 0.5);
+    EXPECT_TRUE(again->witchBottle()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(During, WitchLeaving, ::testing::Values(23.5, 26.0),
+                         [](const auto& info) { return info.param < 24 ? "ArmRising" : "BottleShown"; });
+
+TEST(WitchTalk, WalkthroughPlaysThroughTheBinary)
+{
+    testsupport::TempDir dir;
+    const std::string trace = dir.path() + "trace.jsonl";
+    const std::string cmd = std::string("'") + MAREL_BIN + "' --headless --start Witch_Talk --seconds 41 --seed 5" +
+                            " --script '" + MAREL_WALKTHROUGH + "' --trace '" + trace + "' --data-dir '" + dir.path() +
+                            "' > '" + dir.path() + "out.txt' 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+
+    // "t" and the field that names what happened, per trace line.
+    static const std::regex time(R"re("t":([0-9.]+))re");
+    static const std::regex what(R"re("(?:file|class|key|text)":"([^"]*)")re");
+    std::vector<std::pair<double, std::string>> seen;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        std::smatch t, w;
+        if (std::regex_search(line, t, time) && std::regex_search(line, w, what))
+            seen.push_back({std::stod(t[1]), w[1]});
+    }
+    const auto at = [&](const std::string& name) {
+        std::vector<double> out;
+        for (const auto& [t, w] : seen)
+            if (w == name) out.push_back(t);
+        return out;
+    };
+    constexpr double tol = kFrame + 1e-3; // the trace prints two decimals
+    for (size_t k = 0; k < std::size(kLines); ++k) {
+        const auto voiced = at(eng::format("Vocal_L4_%zu.mp3", k + 1));
+        ASSERT_EQ(voiced.size(), 1u) << "line " << k + 1;
+        EXPECT_NEAR(voiced[0], kLines[k].at, tol) << "line " << k + 1;
+    }
+    EXPECT_EQ(at("x==>615.000000,y==>330.000000").size(), 1u);
+    for (const char* popup : {"Sparkle_S_1.mp3", "Well_Done.mp3", "COMP_LVL_1_KEY"}) {
+        const auto t = at(popup);
+        ASSERT_FALSE(t.empty()) << popup;
+        EXPECT_NEAR(t.back(), kPopupAt, tol) << popup;
+    }
+    // The back key at 37 is ignored; replay at 39 starts the level again, whose
+    // first line comes 3 s into the new scene.
+    const auto scenes = at("Witch_Talk");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_NEAR(scenes[1], 39, tol);
+    EXPECT_TRUE(at("Level_Screen").empty());
+}
+
+} // namespace
