@@ -109,4 +109,14 @@ eng::Sprite* sendSwimmer(eng::Node* layer, const Swimmers& what, float sx, float
     return swimmer;
 }
 
+eng::RepeatForever* swing(eng::ActionInterval* there, eng::ActionInterval* back)
+{
+    return eng::RepeatForever::create(eng::Sequence::create(there, back));
+}
+
+eng::RepeatForever* rock(float degrees, float seconds)
+{
+    return swing(eng::RotateTo::create(seconds, degrees), eng::RotateTo::create(seconds, 0));
+}
+
 } // namespace kit

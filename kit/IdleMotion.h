@@ -5,7 +5,9 @@
 #include <vector>
 
 namespace eng {
+class ActionInterval;
 class Node;
+class RepeatForever;
 class Sprite;
 } // namespace eng
 
@@ -57,6 +59,11 @@ void restLips(eng::Sprite* lips, const LipSeries& series);
 /// t1 ∈ [1, 2] s, then skew to (−a, −b) with a, b ∈ [1, 2]° over t2 ∈ [1, 2] s.
 /// Six random numbers are drawn once per call.
 void SKEW_ACT(eng::Node* node);
+
+/// There and back again, forever: the idle rocking of hands, fins and faces.
+eng::RepeatForever* swing(eng::ActionInterval* there, eng::ActionInterval* back);
+/// A hand that turns to `degrees` and back to 0, `seconds` each way, forever.
+eng::RepeatForever* rock(float degrees, float seconds);
 
 /// What drifts across a scene's background.
 struct Swimmers {

@@ -52,12 +52,6 @@ const kit::Dialogue kDialogue{
     kLips,
 };
 
-eng::RepeatForever* rock(float degrees)
-{
-    return eng::RepeatForever::create(
-        eng::Sequence::create(eng::RotateTo::create(kHandSeconds, degrees), eng::RotateTo::create(kHandSeconds, 0)));
-}
-
 } // namespace
 
 const kit::Dialogue* Birthday_Party::dialogue() const
@@ -121,10 +115,10 @@ void Birthday_Party::startIdleActions()
     SKEW_ACT(S_Tail);
     SKEW_ACT(M_Tail);
     // The sister faces left, the young mermaid right: their hands rock in mirror.
-    S_LHand->runAction(rock(-kHandDegrees));
-    S_RHand->runAction(rock(kHandDegrees));
-    M_LHand->runAction(rock(kHandDegrees));
-    M_RHand->runAction(rock(-kHandDegrees));
+    S_LHand->runAction(kit::rock(-kHandDegrees, kHandSeconds));
+    S_RHand->runAction(kit::rock(kHandDegrees, kHandSeconds));
+    M_LHand->runAction(kit::rock(kHandDegrees, kHandSeconds));
+    M_RHand->runAction(kit::rock(-kHandDegrees, kHandSeconds));
 }
 
 void Birthday_Party::startSchedules()

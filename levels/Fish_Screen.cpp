@@ -51,11 +51,6 @@ const kit::Dialogue kDialogue{
     kFishLips,
 };
 
-eng::RepeatForever* swing(eng::ActionInterval* there, eng::ActionInterval* back)
-{
-    return eng::RepeatForever::create(eng::Sequence::create(there, back));
-}
-
 } // namespace
 
 const kit::Dialogue* Fish_Screen::dialogue() const
@@ -118,14 +113,14 @@ void Fish_Screen::buildMermaid()
 void Fish_Screen::startIdleActions()
 {
     using namespace eng;
-    Fish_Tail->runAction(swing(SkewBy::create(kFinSeconds, 5, 5), SkewTo::create(kFinSeconds, -5, -5)));
-    Fish_Wing_2->runAction(swing(SkewBy::create(kFinSeconds, 5, 5), SkewTo::create(kFinSeconds, -5, -5)));
-    Fish_Wing_3->runAction(swing(SkewBy::create(kFinSeconds, 10, 5), SkewTo::create(kFinSeconds, -10, -5)));
-    Fish_Wing_1->runAction(swing(RotateTo::create(kFin1TurnSeconds, -2), RotateTo::create(kFin1TurnSeconds, 0)));
-    Fish_Wing_1->runAction(swing(ScaleTo::create(kFinSeconds, 0.7f, 1), ScaleTo::create(kFinSeconds, 1, 1)));
+    Fish_Tail->runAction(kit::swing(SkewBy::create(kFinSeconds, 5, 5), SkewTo::create(kFinSeconds, -5, -5)));
+    Fish_Wing_2->runAction(kit::swing(SkewBy::create(kFinSeconds, 5, 5), SkewTo::create(kFinSeconds, -5, -5)));
+    Fish_Wing_3->runAction(kit::swing(SkewBy::create(kFinSeconds, 10, 5), SkewTo::create(kFinSeconds, -10, -5)));
+    Fish_Wing_1->runAction(kit::swing(RotateTo::create(kFin1TurnSeconds, -2), RotateTo::create(kFin1TurnSeconds, 0)));
+    Fish_Wing_1->runAction(kit::swing(ScaleTo::create(kFinSeconds, 0.7f, 1), ScaleTo::create(kFinSeconds, 1, 1)));
     SKEW_ACT(M_Tail);
-    M_LHand->runAction(swing(RotateTo::create(kHandSeconds, 2), RotateTo::create(kHandSeconds, 0)));
-    M_RHand->runAction(swing(RotateTo::create(kHandSeconds, -2), RotateTo::create(kHandSeconds, 0)));
+    M_LHand->runAction(kit::rock(2, kHandSeconds));
+    M_RHand->runAction(kit::rock(-2, kHandSeconds));
 }
 
 void Fish_Screen::startSchedules()

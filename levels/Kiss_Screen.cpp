@@ -87,11 +87,6 @@ const kit::Dialogue kDialogue{
     kPrinceLips,
 };
 
-eng::RepeatForever* swing(eng::ActionInterval* there, eng::ActionInterval* back)
-{
-    return eng::RepeatForever::create(eng::Sequence::create(there, back));
-}
-
 } // namespace
 
 const kit::Dialogue* Kiss_Screen::dialogue() const
@@ -117,7 +112,7 @@ void Kiss_Screen::buildCharacters()
     buildHeart();
     setSpeakerLips(CH2_Lips, CH1_Lips);
     for (eng::Sprite* face : {CH1_Face, CH2_Face}) {
-        face->runAction(swing(eng::RotateTo::create(kFaceTiltSeconds, kFaceTiltDegrees),
+        face->runAction(kit::swing(eng::RotateTo::create(kFaceTiltSeconds, kFaceTiltDegrees),
                               eng::RotateTo::create(kFaceTiltSeconds, 0)));
     }
 }

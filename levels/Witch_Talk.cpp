@@ -65,12 +65,6 @@ const kit::Dialogue kDialogue{
     kWitchLips,
 };
 
-eng::RepeatForever* rock(float degrees)
-{
-    return eng::RepeatForever::create(
-        eng::Sequence::create(eng::RotateTo::create(kHandSeconds, degrees), eng::RotateTo::create(kHandSeconds, 0)));
-}
-
 } // namespace
 
 const kit::Dialogue* Witch_Talk::dialogue() const
@@ -145,8 +139,8 @@ void Witch_Talk::startIdleActions()
 {
     SKEW_ACT(W_Tail);
     SKEW_ACT(M_Tail);
-    M_LHand->runAction(rock(kHandDegrees));
-    M_RHand->runAction(rock(-kHandDegrees));
+    M_LHand->runAction(kit::rock(kHandDegrees, kHandSeconds));
+    M_RHand->runAction(kit::rock(-kHandDegrees, kHandSeconds));
 }
 
 void Witch_Talk::startSchedules()
