@@ -1,1 +1,166 @@
 #include "levels/CleanUp_Screen.h"
+
+#include "engine/actions/Action.h"
+
+namespace {
+
+using Kind = ToolTasks::Kind;
+using TestBox = ToolTasks::TestBox;
+using HandOver = ToolTasks::HandOver;
+
+// The tray and its five tasks, in the order the child does them.
+const ToolTasks::Member kCleanUpTools{
+    .deskFormat = "CS_Tool_Desk_%d.png",
+    .toolUpFormat = "CS_Tool_Up_%d.png",
+    .loadedTool = "CS_Tool_Up_1x.png",
+    .sprayingTool = "CS_Tool_Up_4x.png",
+    .pieceFormat = "CS_T1_Dust_%d.png",
+    .piecesAt = {{{460, 461}, {511, 661}, {584, 485}, {609, 326}, {511, 299}}},
+    .platePieceFormat = "CS_T1_Dust_2.png",
+    .stainFormat = "CS_T3_Dust_%d.png",
+    .stainsAt = {{{517, 434}, {497, 598}, {548, 511}, {510, 313}, {420, 347}}},
+    .sprayPoint = {30, 95},
+    .sprayStartName = "T4_Anim_Start",
+    .sprayStopName = "T4_Anim_Stop",
+    .tasks =
+        {
+            // 1. Tweezers: five flakes onto the plate; the dot at the tips, left of and above the finger.
+            {.kind = Kind::PickAndDrop,
+             .toolAnchor = {0.83f, 0.14f},
+             .dotOffset = {-110, 70},
+             .smallDot = true,
+             .hintTarget = {460, 460}},
+            // 2. Sponge: its own picture wipes the face.
+            {.kind = Kind::RubOne,
+             .toolAnchor = {0.5f, 0.7f},
+             .dotOffset = {0, 0},
+             .testBox = TestBox::ToolPicture,
+             .rubStep = 5,
+             .hintTarget = {512, 543}},
+            // 3. Swab: five smudges, under its dot.
+            {.kind = Kind::RubFive,
+             .toolAnchor = {0.9f, 0.1f},
+             .dotOffset = {-15, 85},
+             .rubStep = 5,
+             .hintTarget = {517, 434}},
+            // 4. Sprayer over the tail; then she rises.
+            {.kind = Kind::Spray,
+             .toolAnchor = {0.3f, 0.1f},
+             .dotOffset = {-10, 80},
+             .testBox = TestBox::ToolPicture,
+             .hintTarget = {512, 330},
+             .handOver = HandOver::PauseStep},
+            // 5. Towel: 255 strokes; then she sinks back.
+            {.kind = Kind::RubOne,
+             .toolAnchor = {0.5f, 0.5f},
+             .dotOffset = {0, 0},
+             .testBox = TestBox::ToolPicture,
+             .rubStep = 1,
+             .hintTarget = {512, 384},
+             .handOver = HandOver::PauseStep},
+        },
+};
+
+// Where she floats, and where she rises to after the spray.
+constexpr eng::Vec2 kHolderAt{512, 330};
+constexpr eng::Vec2 kRisenAt{512, 750};
+constexpr float kPanSeconds = 2;
+constexpr int kHolderZ = 1;
+constexpr int kVisibleZ = 1; // the visible body over the shoulders; the face over the body
+constexpr int kHiddenZ = -1; // under the background: only the box and opacity count
+
+// The hidden copies of the two stains.
+constexpr eng::Vec2 kFaceTargetAt{512, 543};
+constexpr eng::Vec2 kTailTargetAt{512, 384};
+
+// The hands sway 2 degrees and back, 2 s each way.
+constexpr float kHandSeconds = 2, kHandTurn = 2;
+
+const kit::BlinkPair kMermaidEyes{.closeName = "CH1_Eye_Close",
+                                  .openName = "CH1_Eye_Open",
+                                  .way = kit::BlinkPair::Way::TextureSwap,
+                                  .openPicture = "CS_Eyes.png",
+                                  .closedPicture = "CS_Close.png",
+                                  .firstClose = 1};
+
+eng::RepeatForever* swing(eng::ActionInterval* there, eng::ActionInterval* back)
+{
+    return eng::RepeatForever::create(eng::Sequence::create(there, back));
+}
+
+} // namespace
+
+CleanUp_Screen::CleanUp_Screen() : Tools(*this, Tool_Drag, Task_Step, kCleanUpTools) {}
+
+void CleanUp_Screen::buildCharacters()
+{
+    buildMermaid();
+    Face_Target = layerPicture("CS_Face_Dust.png", kFaceTargetAt, kHiddenZ);
+    Tail_Target = layerPicture("CS_Tail_Dust.png", kTailTargetAt, kHiddenZ);
+
+    Tools.bindTarget(2, Face_Target, Face_Dust);
+    Tools.bindTarget(4, Tail_Target);
+    Tools.bindTarget(5, Tail_Target, Tail_Dust);
+    Tools.setHolder(M_Holder);
+    ToolTasks::Hooks hooks;
+    hooks.pauseStep = [this](int task) { task == 4 ? T4_Pause() : T5_Pause(); };
+    Tools.setHooks(std::move(hooks));
+    Tools.build();
+}
+
+void CleanUp_Screen::buildMermaid()
+{
+    using namespace eng;
+    constexpr bool mirrored = true;
+    M_Holder = holderPicture("CS_Body.png", kHolderAt, kHolderZ);
+    M_LSolder = partPicture(M_Holder, "CS_Sholder.png", {20, 246}, {0.8f, 0.8f}, 0, mirrored);
+    M_RSolder = partPicture(M_Holder, "CS_Sholder.png", {145, 246}, {0.2f, 0.8f});
+    M_LHand = partPicture(M_LSolder, "CS_Hand.png", {0, 12}, {0.8f, 0.9f}, 0, mirrored);
+    M_RHand = partPicture(M_RSolder, "CS_Hand.png", {63, 16}, {0.2f, 0.9f});
+    M_Body = partPicture(M_Holder, "CS_Body.png", {84.5f, 155}, {0.5f, 0.5f}, kVisibleZ);
+    M_Face = partPicture(M_Body, "CS_Face.png", {85, 310}, {0.5f, 0.1f}, kVisibleZ);
+    M_Eyes = partPicture(M_Face, "CS_Eyes.png", {0, 0}, {0, 0}, 0, mirrored);
+    M_Lips = partPicture(M_Face, "CS_Lips_1.png", {0, 0}, {0, 0}, 0, mirrored);
+    Face_Dust = partPicture(M_Face, "CS_Face_Dust.png", {82, 0}, {0.5f, 0});
+    M_Tail = partPicture(M_Body, "CS_Tail.png", {86, 65}, {0.75f, 0.9f});
+    Tail_Dust = partPicture(M_Tail, "CS_Tail_Dust.png", {0, 0}, {0, 0});
+    M_Dress = partPicture(M_Body, "CS_Dress.png", {80, 115}, {0.5f, 1});
+    M_Hair = partPicture(M_Face, "CS_Hair.png", {85, 185}, {0.5f, 0.9f});
+
+    SKEW_ACT(M_Tail);
+    M_LHand->runAction(swing(RotateTo::create(kHandSeconds, kHandTurn), RotateTo::create(kHandSeconds, 0)));
+    M_RHand->runAction(swing(RotateTo::create(kHandSeconds, -kHandTurn), RotateTo::create(kHandSeconds, 0)));
+}
+
+void CleanUp_Screen::startSchedules()
+{
+    Tools.showHint(1);
+    startSwimmers();
+    startBlink(kMermaidEyes, M_Eyes);
+}
+
+void CleanUp_Screen::T4_Pause()
+{
+    Tools.pauseInput();
+    M_Holder->runAction(eng::MoveTo::create(kPanSeconds, D(kRisenAt)));
+    scheduleOnce([this](float dt) { T4_Resume(dt); }, kPanSeconds, "T4_Resume");
+}
+
+void CleanUp_Screen::T4_Resume(float)
+{
+    Tools.resumeInput();
+    Tools.showHint(5);
+}
+
+void CleanUp_Screen::T5_Pause()
+{
+    Tools.pauseInput();
+    M_Holder->runAction(eng::MoveTo::create(kPanSeconds, D(kHolderAt)));
+    scheduleOnce([this](float dt) { T5_Resume(dt); }, kPanSeconds, "T5_Resume");
+}
+
+void CleanUp_Screen::T5_Resume(float)
+{
+    Tools.resumeInput();
+    LEVEL_COMPLETE();
+}

@@ -1,11 +1,91 @@
 #pragma once
 #include "kit/LevelFrame.h"
+#include "levels/ToolTasks.h"
 
-/// Level 2.
+/// Level 2: the young mermaid floats smudged and dusty in the middle of the
+/// sea, and the child cleans her with the five tools of the tray, in order:
+/// tweezers pick five flakes onto the plate, a sponge wipes her face, a swab
+/// rubs five smudges away, a sprayer washes her tail (she then rises to show
+/// it) and a towel wipes the tail clean; she sinks back and the popup
+/// comes up. The tray and its five tasks are the table at the top of the .cpp.
 class CleanUp_Screen : public LevelScene<CleanUp_Screen> {
+public:
+    CleanUp_Screen();
+
+    // Blink cycle: the young mermaid swaps her eye picture.
+    void CH1_Eye_Close(float) { Eye_Close(kMermaidBlink); }
+    void CH1_Eye_Open(float) { Eye_Open(kMermaidBlink); }
+
+    // The five tasks: flakes and smudges are counted, the rest end in one move.
+    void T_1_Check(int counted) { Tools.check(1, counted); }
+    void T_2_Comp() { Tools.complete(2); }
+    void T_3_Check(int counted) { Tools.check(3, counted); }
+    void T_4_Comp() { Tools.complete(4); }
+    void T_5_Comp() { Tools.complete(5); }
+    // The sprayer's puff while it is over the tail.
+    void T4_Anim_Start(float) { Tools.sprayStart(); }
+    void T4_Anim_Stop(float) { Tools.sprayStop(); }
+    /// After the spray: input off while she rises to show her tail.
+    void T4_Pause();
+    /// Input on again; the hint for the towel.
+    void T4_Resume(float);
+    /// After the last wipe: input off while she sinks back.
+    void T5_Pause();
+    /// Input on again, and the level is complete.
+    void T5_Resume(float);
+
+    int32_t taskStep() const { return Task_Step; }
+    int32_t toolDrag() const { return Tool_Drag; }
+    const ToolTasks& tools() const { return Tools; }
+
+    eng::Sprite* holder() const { return M_Holder; }
+    eng::Sprite* body() const { return M_Body; }
+    eng::Sprite* face() const { return M_Face; }
+    eng::Sprite* eyes() const { return M_Eyes; }
+    eng::Sprite* lips() const { return M_Lips; }
+    eng::Sprite* faceStain() const { return Face_Dust; }
+    eng::Sprite* tail() const { return M_Tail; }
+    eng::Sprite* tailStain() const { return Tail_Dust; }
+    eng::Sprite* hair() const { return M_Hair; }
+    eng::Sprite* shoulder(bool left) const { return left ? M_LSolder : M_RSolder; }
+    eng::Sprite* hand(bool left) const { return left ? M_LHand : M_RHand; }
+    /// The hidden copies under the background whose boxes and opacity count.
+    eng::Sprite* faceTarget() const { return Face_Target; }
+    eng::Sprite* tailTarget() const { return Tail_Target; }
+
 protected:
     Look look() const override
     {
         return {"Play_BG_4.png", "BG_Bubble.plist", kit::kFishSwimmers, HandSlide::Slow, "Sparkle_S_5.mp3", true};
     }
+    void initState() override { Tools.reset(); }
+    void buildCharacters() override;
+    void startSchedules() override;
+    void levelTouchBegan(eng::Touch*) override { Tools.touchBegan(); }
+    void levelTouchMoved(eng::Touch*) override { Tools.touchMoved(); }
+    void levelTouchEnded(eng::Touch*) override { Tools.touchEnded(); }
+
+private:
+    static constexpr size_t kMermaidBlink = 0;
+
+    void buildMermaid();
+
+    ToolTasks Tools;
+
+    eng::Sprite* M_Holder = nullptr;
+    eng::Sprite* M_LSolder = nullptr;
+    eng::Sprite* M_RSolder = nullptr;
+    eng::Sprite* M_LHand = nullptr;
+    eng::Sprite* M_RHand = nullptr;
+    eng::Sprite* M_Body = nullptr;
+    eng::Sprite* M_Face = nullptr;
+    eng::Sprite* M_Eyes = nullptr;
+    eng::Sprite* M_Lips = nullptr;
+    eng::Sprite* Face_Dust = nullptr;
+    eng::Sprite* M_Tail = nullptr;
+    eng::Sprite* Tail_Dust = nullptr;
+    eng::Sprite* M_Dress = nullptr;
+    eng::Sprite* M_Hair = nullptr;
+    eng::Sprite* Face_Target = nullptr;
+    eng::Sprite* Tail_Target = nullptr;
 };
