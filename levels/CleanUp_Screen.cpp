@@ -83,11 +83,6 @@ const kit::BlinkPair kMermaidEyes{.closeName = "CH1_Eye_Close",
                                   .closedPicture = "CS_Close.png",
                                   .firstClose = 1};
 
-eng::RepeatForever* swing(eng::ActionInterval* there, eng::ActionInterval* back)
-{
-    return eng::RepeatForever::create(eng::Sequence::create(there, back));
-}
-
 } // namespace
 
 CleanUp_Screen::CleanUp_Screen() : Tools(*this, Tool_Drag, Task_Step, kCleanUpTools) {}
@@ -128,8 +123,8 @@ void CleanUp_Screen::buildMermaid()
     M_Hair = partPicture(M_Face, "CS_Hair.png", {85, 185}, {0.5f, 0.9f});
 
     SKEW_ACT(M_Tail);
-    M_LHand->runAction(swing(RotateTo::create(kHandSeconds, kHandTurn), RotateTo::create(kHandSeconds, 0)));
-    M_RHand->runAction(swing(RotateTo::create(kHandSeconds, -kHandTurn), RotateTo::create(kHandSeconds, 0)));
+    M_LHand->runAction(kit::rock(kHandTurn, kHandSeconds));
+    M_RHand->runAction(kit::rock(-kHandTurn, kHandSeconds));
 }
 
 void CleanUp_Screen::startSchedules()
