@@ -1,1 +1,313 @@
 #include "levels/Make_Human.h"
+
+#include "engine/actions/Action.h"
+#include "kit/Particles.h"
+
+namespace {
+
+using Kind = ToolTasks::Kind;
+using TestBox = ToolTasks::TestBox;
+using HandOver = ToolTasks::HandOver;
+
+// The places the flakes, spots and creams share: flake i, spot i and cream i
+// all lie at place i once the pour is over.
+constexpr std::array<eng::Vec2, ToolTasks::kParts> kPlaces{
+    {{481, 412}, {475, 283}, {476, 154}, {546, 218}, {550, 336}}};
+
+// The tray and its five tasks, in the order the child does them.
+const ToolTasks::Member kMakeHumanTools{
+    .deskFormat = "MH_Tool_Desk_%d.png",
+    .toolUpFormat = "MH_Tool_Up_%d.png",
+    .loadedTool = "MH_Tool_Up_2x.png",
+    .sprayingTool = "MH_Tool_Up_5x.png",
+    .pieceFormat = "MH_T2_Dust_%d.png",
+    .piecesAt = kPlaces,
+    .platePieceFormat = "MH_T2_Dust_%d.png",
+    .stainFormat = "MH_T4_Dust_%d.png",
+    .stainsAt = kPlaces,
+    .sprayPoint = {25, 120},
+    .sprayStartName = "T5_Anim_Start",
+    .sprayStopName = "T5_Anim_Stop",
+    .tasks =
+        {
+            // 1. Bottle: its dot 70 above the finger meets the pour target; then the pour runs.
+            {.kind = Kind::Custom, .toolAnchor = {0.5f, 0.1f}, .dotOffset = {0, 70}, .hintTarget = {512, 280}},
+            // 2. Tweezers: five flakes off the legs onto the plate.
+            {.kind = Kind::PickAndDrop,
+             .toolAnchor = {0.83f, 0.14f},
+             .dotOffset = {-85, 54},
+             .smallDot = true,
+             .hintTarget = {481, 412}},
+            // 3. Sponge: its own picture rubs the stain off the legs.
+            {.kind = Kind::RubOne,
+             .toolAnchor = {0.5f, 0.7f},
+             .dotOffset = {0, 0},
+             .testBox = TestBox::ToolPicture,
+             .rubStep = 5,
+             .hintTarget = {470, 340}},
+            // 4. Cream tube: one spot per take; the cream runs by itself.
+            {.kind = Kind::Custom,
+             .toolAnchor = {0.6f, 0.2f},
+             .dotOffset = {-25, 100},
+             .smallDot = true,
+             .hintTarget = {481, 412}},
+            // 5. Sprayer over the legs for 200 moves; then she sinks back.
+            {.kind = Kind::Spray,
+             .toolAnchor = {0.7f, 0.2f},
+             .dotOffset = {-60, 90},
+             .smallDot = true,
+             .hintTarget = {512, 300},
+             .handOver = HandOver::PauseStep},
+        },
+};
+
+// Where she floats, and where the pour lifts her to.
+constexpr eng::Vec2 kHolderAt{512, 330};
+constexpr eng::Vec2 kRisenAt{512, 700};
+constexpr int kHolderZ = 1;
+constexpr int kVisibleZ = 1; // the visible body over the shoulders; the face over the body
+constexpr int kHiddenZ = -1; // under the background: only the box and opacity count
+constexpr int kCreamZ = 3;   // over the spots
+constexpr int kPartZ = 2;    // flakes and spots
+constexpr int kBurstZ = 100;
+
+// The hidden probes.
+constexpr eng::Vec2 kPourAt{512, 280};
+constexpr eng::Vec2 kLegTargetAt{512, 384};
+
+// The pour: tilt, then the potion runs while she rises; the stream and the
+// bottle sink to y 100.
+constexpr float kTiltSeconds = 0.5f, kTilt = -90;
+constexpr float kPourSeconds = 5;
+constexpr float kStreamEndY = 100;
+constexpr eng::Vec2 kPourAnchor{0.2f, 0.7f};
+constexpr const char* kPourSound = "Shower.mp3";
+constexpr const char* kLiquid = "MH_Liquid_Part.plist";
+constexpr const char* kBottleOverlay = "MH_Tool_Up_1x.png";
+
+// The cream: tilt on the spot, grow the cream, fade spot and cream.
+constexpr float kCreamSeconds = 2, kCreamFadeSeconds = 1;
+constexpr eng::Vec2 kCreamAnchor{0.1f, 1};
+constexpr const char* kCreamSound = "Bubble_SFX.mp3";
+constexpr const char* kCream = "MH_Cream.png";
+constexpr const char* kTubeSqueezed = "MH_Tool_Up_4x.png";
+constexpr const char* kTube = "MH_Tool_Up_4.png";
+
+// The way back down after the spray.
+constexpr float kSinkSeconds = 2;
+constexpr const char* kCleanBurst = "ALL_Clean.plist";
+
+// The hands sway 2 degrees and back, 2 s each way.
+constexpr float kHandSeconds = 2, kHandTurn = 2;
+
+const kit::BlinkPair kMermaidEyes{.closeName = "CH1_Eye_Close",
+                                  .openName = "CH1_Eye_Open",
+                                  .way = kit::BlinkPair::Way::TextureSwap,
+                                  .openPicture = "CS_Eyes.png",
+                                  .closedPicture = "CS_Close.png",
+                                  .firstClose = 1};
+
+} // namespace
+
+Make_Human::Make_Human() : Tools(*this, Tool_Drag, Task_Step, kMakeHumanTools) {}
+
+void Make_Human::buildCharacters()
+{
+    buildMermaid();
+    Pour_Target = layerPicture("dott_sprite.png", kPourAt, kHiddenZ);
+    Pour_Target->setTag(ToolTasks::kSpotUntreated);
+    Leg_Dust_Target = layerPicture("MH_T3_Dust.png", kLegTargetAt, kHiddenZ);
+    Leg_Target = layerPicture("MH_Leg.png", kLegTargetAt, kHiddenZ);
+
+    Tools.bindTarget(3, Leg_Dust_Target, Leg_Dust);
+    Tools.bindTarget(5, Leg_Target);
+    Tools.setHolder(M_Holder);
+    ToolTasks::Hooks hooks;
+    hooks.pauseStep = [this](int) { T5_Pause(); };
+    hooks.rule = [this](int task) { task == 1 ? pourRule() : creamRule(); };
+    Tools.setHooks(std::move(hooks));
+    Tools.build();
+
+    // Flakes, spots and creams wait off screen until the pour is over. Each
+    // flake lies over its spot: it goes to the back of the spots' arrival order.
+    const eng::Vec2 park = parkPosition();
+    for (int i = 1; i <= ToolTasks::kParts; ++i) {
+        eng::Sprite* c = eng::Sprite::create(kCream);
+        c->setPosition(park);
+        c->setScale(0);
+        addChild(c, kCreamZ);
+        Cream[size_t(i - 1)] = c;
+        spot(i)->setPosition(park);
+        flake(i)->setPosition(park);
+        flake(i)->setLocalZOrder(kPartZ + 1);
+        flake(i)->setLocalZOrder(kPartZ);
+    }
+    Tool1_Over = partPicture(Tools.toolUp(1), kBottleOverlay, {0, 0}, {0, 0});
+}
+
+void Make_Human::buildMermaid()
+{
+    constexpr bool mirrored = true;
+    M_Holder = holderPicture("CS_Body.png", kHolderAt, kHolderZ);
+    M_LSolder = partPicture(M_Holder, "CS_Sholder.png", {20, 246}, {0.8f, 0.8f}, 0, mirrored);
+    M_RSolder = partPicture(M_Holder, "CS_Sholder.png", {145, 246}, {0.2f, 0.8f});
+    M_LHand = partPicture(M_LSolder, "CS_Hand.png", {0, 12}, {0.8f, 0.9f}, 0, mirrored);
+    M_RHand = partPicture(M_RSolder, "CS_Hand.png", {63, 16}, {0.2f, 0.9f});
+    M_Body = partPicture(M_Holder, "CS_Body.png", {84.5f, 155}, {0.5f, 0.5f}, kVisibleZ);
+    M_Face = partPicture(M_Body, "CS_Face.png", {85, 310}, {0.5f, 0.1f}, kVisibleZ);
+    M_Eyes = partPicture(M_Face, "CS_Eyes.png", {0, 0}, {0, 0}, 0, mirrored);
+    M_Lips = partPicture(M_Face, "CS_Lips_1.png", {0, 0}, {0, 0}, 0, mirrored);
+    M_Tail = partPicture(M_Body, "CS_Tail.png", {86, 65}, {0.75f, 0.9f});
+    M_Legs = partPicture(M_Body, "MH_Leg.png", {85, 70}, {0.5f, 1});
+    M_Legs->setOpacity(0);
+    Leg_Dust = partPicture(M_Legs, "MH_T3_Dust.png", {0, 0}, {0, 0});
+    M_Dress = partPicture(M_Body, "CS_Dress.png", {80, 115}, {0.5f, 1});
+    M_Hair = partPicture(M_Face, "CS_Hair.png", {85, 185}, {0.5f, 0.9f});
+
+    SKEW_ACT(M_Tail);
+    M_LHand->runAction(kit::rock(kHandTurn, kHandSeconds));
+    M_RHand->runAction(kit::rock(-kHandTurn, kHandSeconds));
+}
+
+void Make_Human::startSchedules()
+{
+    Tools.showHint(1);
+    startSwimmers();
+    startBlink(kMermaidEyes, M_Eyes);
+}
+
+// --- task 1: the pour -----------------------------------------------------------
+
+void Make_Human::pourRule()
+{
+    if (Pour_Target->getTag() != ToolTasks::kSpotUntreated) return;
+    if (!Tools.hitDot(1)->getBoundingBox().intersectsRect(Pour_Target->getBoundingBox())) return;
+    Pour_Target->setTag(ToolTasks::kSpotTreated);
+    T1_Pause();
+}
+
+void Make_Human::T1_Pause()
+{
+    Tools.pauseInput();
+    eng::Sprite* bottle = Tools.toolUp(1);
+    bottle->setAnchorPoint(kPourAnchor);
+    bottle->setPosition(Pour_Target->getPosition());
+    bottle->runAction(eng::RotateTo::create(kTiltSeconds, kTilt));
+    scheduleOnce([this](float dt) { T1_Act(dt); }, kTiltSeconds, "T1_Act");
+}
+
+void Make_Human::T1_Act(float)
+{
+    Start_Sound(kPourSound);
+    M_Holder->runAction(eng::MoveTo::create(kPourSeconds, D(kRisenAt)));
+    Liquid = kit::createParticles(kLiquid);
+    Liquid->setPosition(Pour_Target->getPosition());
+    scaled(Liquid);
+    addChild(Liquid, kBurstZ);
+    eng::Sprite* bottle = Tools.toolUp(1);
+    const float downY = kStreamEndY * sy;
+    bottle->runAction(eng::MoveTo::create(kPourSeconds, {bottle->getPosition().x, downY}));
+    bottle->runAction(eng::FadeOut::create(kPourSeconds));
+    Liquid->runAction(eng::MoveTo::create(kPourSeconds, {Liquid->getPosition().x, downY}));
+    M_Tail->runAction(eng::FadeOut::create(kPourSeconds));
+    M_Legs->runAction(eng::FadeIn::create(kPourSeconds));
+    scheduleOnce([this](float dt) { T1_Resume(dt); }, kPourSeconds, "T1_Resume");
+}
+
+void Make_Human::T1_Resume(float)
+{
+    Tools.resumeInput();
+    if (Liquid) {
+        Liquid->removeFromParent();
+        Liquid = nullptr;
+    }
+    // The bottle's slide may have a last step left this frame: it must not
+    // carry the parked bottle back into view.
+    eng::Sprite* bottle = Tools.toolUp(1);
+    bottle->stopAllActions();
+    bottle->setAnchorPoint(kMakeHumanTools.tasks[0].toolAnchor);
+    bottle->setRotation(0);
+    Stop_Sound();
+    Tools.desk(1)->setVisible(true);
+    bottle->setPosition(parkPosition());
+    Tools.hitDot(1)->setPosition(parkPosition());
+    Posi_Part(Background, kCleanBurst);
+    Vocal_Sound();
+    for (int i = 1; i <= ToolTasks::kParts; ++i) {
+        const eng::Vec2 at = D(kPlaces[size_t(i - 1)]);
+        flake(i)->setPosition(at);
+        spot(i)->setPosition(at);
+        cream(i)->setPosition(at);
+    }
+    Tool_Drag = 0;
+    Task_Step = 2;
+    Tools.showHint(2);
+}
+
+// --- task 4: the cream --------------------------------------------------------------
+
+void Make_Human::creamRule()
+{
+    const eng::Rect dot = Tools.hitDot(4)->getBoundingBox();
+    for (int i = 1; i <= ToolTasks::kParts; ++i) {
+        eng::Sprite* s = spot(i);
+        if (s->getTag() != ToolTasks::kSpotUntreated || !dot.intersectsRect(s->getBoundingBox())) continue;
+        Spot_Index = i;
+        s->setTag(ToolTasks::kSpotTreated);
+        T4_Pause();
+        // One spot per take: a second spot under the dot in this same move
+        // would be marked treated without its cream.
+        return;
+    }
+}
+
+void Make_Human::T4_Pause()
+{
+    Tools.pauseInput();
+    eng::Sprite* tube = Tools.toolUp(4);
+    tube->setAnchorPoint(kCreamAnchor);
+    tube->setPosition(spot(Spot_Index)->getPosition());
+    tube->runAction(eng::RotateTo::create(kTiltSeconds, kTilt));
+    scheduleOnce([this](float dt) { T4_Act(dt); }, kTiltSeconds, "T4_Act");
+}
+
+void Make_Human::T4_Act(float)
+{
+    Start_Sound(kCreamSound);
+    Tools.toolUp(4)->setTexture(kTubeSqueezed);
+    cream(Spot_Index)->runAction(eng::ScaleTo::create(kCreamSeconds, sx, sy));
+    scheduleOnce([this](float dt) { T4_Resume(dt); }, kCreamSeconds, "T4_Resume");
+}
+
+void Make_Human::T4_Resume(float)
+{
+    Tools.resumeInput();
+    spot(Spot_Index)->runAction(eng::FadeOut::create(kCreamFadeSeconds));
+    cream(Spot_Index)->runAction(eng::FadeOut::create(kCreamFadeSeconds));
+    eng::Sprite* tube = Tools.toolUp(4);
+    tube->stopAllActions();
+    tube->setTexture(kTube);
+    tube->setAnchorPoint(kMakeHumanTools.tasks[3].toolAnchor);
+    tube->setRotation(0);
+    Stop_Sound();
+    Tools.desk(4)->setVisible(true);
+    tube->setPosition(parkPosition());
+    Tools.hitDot(4)->setPosition(parkPosition());
+    Tool_Drag = 0;
+    T_4_Check(0);
+}
+
+// --- the end ------------------------------------------------------------------------
+
+void Make_Human::T5_Pause()
+{
+    Tools.pauseInput();
+    M_Holder->runAction(eng::MoveTo::create(kSinkSeconds, D(kHolderAt)));
+    scheduleOnce([this](float dt) { T5_Resume(dt); }, kSinkSeconds, "T5_Resume");
+}
+
+void Make_Human::T5_Resume(float)
+{
+    Tools.resumeInput();
+    LEVEL_COMPLETE();
+}

@@ -1,11 +1,126 @@
 #pragma once
+#include "engine/director/Engine.h"
 #include "kit/LevelFrame.h"
+#include "levels/ToolTasks.h"
 
-/// Level 5.
+#include <array>
+
+/// Level 5: the young mermaid becomes a human. With the five tools of the
+/// tray, in order, the child pours the potion over her (she rises while her
+/// tail fades and legs appear), picks five flakes off the legs onto the plate,
+/// rubs a stain off them, puts cream on five spots, one spot per take of the
+/// tube, and sprays the legs; she sinks back and the popup comes up. The tray
+/// and its five tasks are the table at the top of the .cpp; the pour and the
+/// cream are the level's own rules on the tray's Custom kind.
 class Make_Human : public LevelScene<Make_Human> {
+public:
+    Make_Human();
+
+    // Blink cycle: the mermaid swaps her eye picture.
+    void CH1_Eye_Close(float) { Eye_Close(kMermaidBlink); }
+    void CH1_Eye_Open(float) { Eye_Open(kMermaidBlink); }
+
+    /// The pour: the bottle over the target and tilted, input off.
+    void T1_Pause();
+    /// The potion runs while she rises, her tail fades and her legs appear.
+    void T1_Resume(float);
+    void T1_Act(float);
+    // Flakes are counted; the stain ends in one move.
+    void T_2_Check(int counted) { Tools.check(2, counted); }
+    void T_3_Comp() { Tools.complete(3); }
+    /// Cream on spot Spot_Index: the tube set on it and tilted, input off.
+    void T4_Pause();
+    /// The cream grows on the spot.
+    void T4_Act(float);
+    /// Spot and cream fade, the tube is back on the tray; counts the spots.
+    void T4_Resume(float);
+    void T_4_Check(int counted) { Tools.check(4, counted); }
+    void T_5_Comp() { Tools.complete(5); }
+    // The sprayer's puff while it is over the legs.
+    void T5_Anim_Start(float) { Tools.sprayStart(); }
+    void T5_Anim_Stop(float) { Tools.sprayStop(); }
+    /// After the spray: input off while she sinks back.
+    void T5_Pause();
+    /// Input on again, and the level is complete.
+    void T5_Resume(float);
+
+    int32_t taskStep() const { return Task_Step; }
+    int32_t toolDrag() const { return Tool_Drag; }
+    int32_t spotIndex() const { return Spot_Index; }
+    const ToolTasks& tools() const { return Tools; }
+    /// False while an automatic sequence (or the popup) holds input off.
+    bool touchesOn() const { return !eng::Engine::get()->events().isPaused(TouchListener); }
+
+    eng::Sprite* holder() const { return M_Holder; }
+    eng::Sprite* body() const { return M_Body; }
+    eng::Sprite* face() const { return M_Face; }
+    eng::Sprite* eyes() const { return M_Eyes; }
+    eng::Sprite* lips() const { return M_Lips; }
+    eng::Sprite* tail() const { return M_Tail; }
+    eng::Sprite* legs() const { return M_Legs; }
+    eng::Sprite* legStain() const { return Leg_Dust; }
+    eng::Sprite* dress() const { return M_Dress; }
+    eng::Sprite* hair() const { return M_Hair; }
+    eng::Sprite* shoulder(bool left) const { return left ? M_LSolder : M_RSolder; }
+    eng::Sprite* hand(bool left) const { return left ? M_LHand : M_RHand; }
+    /// The spot where the cream is put (the tray's stains), the flake (the
+    /// tray's pieces) and the cream, i = 1..5.
+    eng::Sprite* spot(int i) const { return Tools.stain(i); }
+    eng::Sprite* flake(int i) const { return Tools.piece(i); }
+    eng::Sprite* cream(int i) const { return Cream.at(size_t(i - 1)); }
+    eng::Sprite* bottleOverlay() const { return Tool1_Over; }
+    /// The hidden probes under the background whose boxes and opacity count.
+    eng::Sprite* pourTarget() const { return Pour_Target; }
+    eng::Sprite* legStainTarget() const { return Leg_Dust_Target; }
+    eng::Sprite* legTarget() const { return Leg_Target; }
+    /// The potion's stream, kept from T1_Act to T1_Resume (null otherwise).
+    eng::ParticleSystem* liquid() const { return Liquid; }
+
 protected:
     Look look() const override
     {
         return {"Play_BG_6.png", "BG_Bubble.plist", kit::kFishSwimmers, HandSlide::Slow, "Sparkle_S_5.mp3", true};
     }
+    void initState() override
+    {
+        Tools.reset();
+        Spot_Index = 0;
+    }
+    void buildCharacters() override;
+    void startSchedules() override;
+    void levelTouchBegan(eng::Touch*) override { Tools.touchBegan(); }
+    void levelTouchMoved(eng::Touch*) override { Tools.touchMoved(); }
+    void levelTouchEnded(eng::Touch*) override { Tools.touchEnded(); }
+
+private:
+    static constexpr size_t kMermaidBlink = 0;
+
+    void buildMermaid();
+    /// The Custom rules: the bottle meets the pour target; the tube meets a spot.
+    void pourRule();
+    void creamRule();
+
+    ToolTasks Tools;
+    int32_t Spot_Index = 0;
+
+    eng::Sprite* M_Holder = nullptr;
+    eng::Sprite* M_LSolder = nullptr;
+    eng::Sprite* M_RSolder = nullptr;
+    eng::Sprite* M_LHand = nullptr;
+    eng::Sprite* M_RHand = nullptr;
+    eng::Sprite* M_Body = nullptr;
+    eng::Sprite* M_Face = nullptr;
+    eng::Sprite* M_Eyes = nullptr;
+    eng::Sprite* M_Lips = nullptr;
+    eng::Sprite* M_Tail = nullptr;
+    eng::Sprite* M_Legs = nullptr;
+    eng::Sprite* Leg_Dust = nullptr;
+    eng::Sprite* M_Dress = nullptr;
+    eng::Sprite* M_Hair = nullptr;
+    eng::Sprite* Pour_Target = nullptr;
+    eng::Sprite* Leg_Dust_Target = nullptr;
+    eng::Sprite* Leg_Target = nullptr;
+    eng::Sprite* Tool1_Over = nullptr;
+    std::array<eng::Sprite*, ToolTasks::kParts> Cream{};
+    eng::ParticleSystem* Liquid = nullptr;
 };
