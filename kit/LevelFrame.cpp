@@ -185,6 +185,37 @@ eng::Sprite* LevelFrame::layerPicture(const char* file, eng::Vec2 at, int z)
     return s;
 }
 
+LevelFrame::HeartMeter LevelFrame::buildHeartMeter(const HeartMeterLayout& layout)
+{
+    // Shows the fill wherever the mask is not fully transparent.
+    constexpr float kMaskAlphaThreshold = 0;
+    HeartMeter h{};
+    h.back = layerPicture("MM_Heart_Back.png", layout.at, layout.backZ);
+    h.back->setAnchorPoint(layout.anchor);
+    h.back->setVisible(false);
+
+    // The clip sits at the layer's origin unscaled, so mask and fill are
+    // placed in design space like layer nodes.
+    h.mask = eng::Sprite::create("MM_Heart_Front.png");
+    h.mask->setAnchorPoint(layout.anchor);
+    h.mask->setPosition(D(layout.at));
+    scaled(h.mask);
+
+    h.clip = eng::ClippingNode::create(h.mask);
+    h.clip->setPosition(0, 0);
+    h.clip->setInverted(false);
+    h.clip->setAlphaThreshold(kMaskAlphaThreshold);
+    h.clip->setVisible(false);
+    addChild(h.clip, layout.clipZ);
+
+    h.fill = eng::Sprite::create("MM_Heart_Clip.png");
+    h.fill->setAnchorPoint(layout.anchor);
+    h.fill->setPosition(D(layout.fillStart));
+    scaled(h.fill);
+    h.clip->addChild(h.fill);
+    return h;
+}
+
 eng::Sprite* LevelFrame::holderPicture(const char* file, eng::Vec2 at, int z)
 {
     eng::Sprite* s = layerPicture(file, at, z);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/director/EventDispatcher.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -126,6 +127,23 @@ protected:
     /// A body part: a picture under `parent` at `at` in the parent's own units.
     eng::Sprite* partPicture(eng::Node* parent, const char* file, eng::Vec2 at, eng::Vec2 anchor = {0.5f, 0.5f},
                              int z = 0, bool mirrored = false);
+
+    /// The heart that fills from the bottom (levels 6 and 8): the empty heart
+    /// behind, and a fill that shows only inside the heart's outline as it
+    /// rises. All three start hidden; design points, anchor shared by all.
+    struct HeartMeterLayout {
+        eng::Vec2 at;        ///< the heart
+        eng::Vec2 fillStart; ///< the fill before it rises
+        eng::Vec2 anchor;
+        int backZ, clipZ;
+    };
+    struct HeartMeter {
+        eng::Sprite* back;
+        eng::Sprite* mask; ///< the clip's stencil, not in the node tree
+        eng::ClippingNode* clip;
+        eng::Sprite* fill;
+    };
+    HeartMeter buildHeartMeter(const HeartMeterLayout& layout);
 
     // Hooks, in the order initFrame calls them.
     virtual Look look() const = 0;

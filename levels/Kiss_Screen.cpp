@@ -40,7 +40,6 @@ constexpr eng::Vec2 kHeartFillStart{500, 0};
 constexpr eng::Vec2 kHeartAnchor{0.5f, 0};
 constexpr int kHeartBackZ = 3;
 constexpr int kHeartClipZ = 6;
-constexpr float kHeartMaskAlphaThreshold = 0; // wherever the mask is not fully clear
 
 // The mermaid's hand: hanging at rest, reaching out during the kiss.
 constexpr const char* kHandDown = "KS_C2_Hand_1.png";
@@ -147,29 +146,11 @@ void Kiss_Screen::buildMermaid()
 
 void Kiss_Screen::buildHeart()
 {
-    Heart_Back = layerPicture("MM_Heart_Back.png", kHeartAt, kHeartBackZ);
-    Heart_Back->setAnchorPoint(kHeartAnchor);
-    Heart_Back->setVisible(false);
-
-    // The mask is the clip's stencil only; the clip sits at the layer's origin
-    // unscaled, so mask and fill are placed in design space like layer nodes.
-    Heart_Mask = eng::Sprite::create("MM_Heart_Front.png");
-    Heart_Mask->setAnchorPoint(kHeartAnchor);
-    Heart_Mask->setPosition(D(kHeartAt));
-    scaled(Heart_Mask);
-
-    Heart_Clip = eng::ClippingNode::create(Heart_Mask);
-    Heart_Clip->setPosition(0, 0);
-    Heart_Clip->setInverted(false);
-    Heart_Clip->setAlphaThreshold(kHeartMaskAlphaThreshold);
-    Heart_Clip->setVisible(false);
-    addChild(Heart_Clip, kHeartClipZ);
-
-    Heart_Fill = eng::Sprite::create("MM_Heart_Clip.png");
-    Heart_Fill->setAnchorPoint(kHeartAnchor);
-    Heart_Fill->setPosition(D(kHeartFillStart));
-    scaled(Heart_Fill);
-    Heart_Clip->addChild(Heart_Fill);
+    const HeartMeter heart = buildHeartMeter({kHeartAt, kHeartFillStart, kHeartAnchor, kHeartBackZ, kHeartClipZ});
+    Heart_Back = heart.back;
+    Heart_Mask = heart.mask;
+    Heart_Clip = heart.clip;
+    Heart_Fill = heart.fill;
 }
 
 void Kiss_Screen::buildWater()

@@ -88,7 +88,6 @@ constexpr eng::Vec2 kHeartFillStart{650, 120};
 constexpr eng::Vec2 kHeartAnchor{0.5f, 0};
 constexpr int kHeartBackZ = 3;
 constexpr int kHeartClipZ = 6;
-constexpr float kHeartMaskAlphaThreshold = 0;
 
 // Idle motions: 2 degrees there and back, 2 s each way.
 constexpr float kSwaySeconds = 2, kSwayDegrees = 2;
@@ -235,29 +234,11 @@ void Meet_Man::buildTray()
 
 void Meet_Man::buildHeart()
 {
-    Heart_Back = layerPicture("MM_Heart_Back.png", kHeartAt, kHeartBackZ);
-    Heart_Back->setAnchorPoint(kHeartAnchor);
-    Heart_Back->setVisible(false);
-
-    // The mask is the clip's stencil only; the clip sits at the layer's origin
-    // unscaled, so mask and fill are placed in design space like layer nodes.
-    Heart_Mask = eng::Sprite::create("MM_Heart_Front.png");
-    Heart_Mask->setAnchorPoint(kHeartAnchor);
-    Heart_Mask->setPosition(D(kHeartAt));
-    scaled(Heart_Mask);
-
-    Heart_Clip = eng::ClippingNode::create(Heart_Mask);
-    Heart_Clip->setPosition(0, 0);
-    Heart_Clip->setInverted(false);
-    Heart_Clip->setAlphaThreshold(kHeartMaskAlphaThreshold);
-    Heart_Clip->setVisible(false);
-    addChild(Heart_Clip, kHeartClipZ);
-
-    Heart_Fill = eng::Sprite::create("MM_Heart_Clip.png");
-    Heart_Fill->setAnchorPoint(kHeartAnchor);
-    Heart_Fill->setPosition(D(kHeartFillStart));
-    scaled(Heart_Fill);
-    Heart_Clip->addChild(Heart_Fill);
+    const HeartMeter heart = buildHeartMeter({kHeartAt, kHeartFillStart, kHeartAnchor, kHeartBackZ, kHeartClipZ});
+    Heart_Back = heart.back;
+    Heart_Mask = heart.mask;
+    Heart_Clip = heart.clip;
+    Heart_Fill = heart.fill;
 }
 
 // --- the tasks --------------------------------------------------------------------
