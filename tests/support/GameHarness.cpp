@@ -7,8 +7,14 @@
 #include "host/Game.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <filesystem>
 #include <stdexcept>
+
+#ifndef MAREL_SOURCE_DIR
+#define MAREL_SOURCE_DIR "."
+#endif
 
 #ifndef MAREL_TEST_ASSET_DIR
 #define MAREL_TEST_ASSET_DIR "build/assets"
@@ -90,6 +96,20 @@ GameHarness::~GameHarness()
 void GameHarness::launch()
 {
     m_host->launch(*m_app);
+}
+
+std::string GameHarness::queueWalkthrough(const std::string& name)
+{
+    const std::string path = std::string(MAREL_SOURCE_DIR) + "/tools/walkthroughs/" + name;
+    std::ifstream in(path);
+    if (!in) return "cannot read " + path;
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<eng::ScriptEvent> script;
+    std::string error;
+    if (!eng::parseScript(text.str(), script, error)) return path + ": " + error;
+    m_host->queue(script);
+    return {};
 }
 
 void GameHarness::advanceTo(double t)

@@ -54,6 +54,9 @@ public:
     void move(float x, float y) { m_host->move({x, y}); }
     void up(float x, float y) { m_host->up({x, y}); }
     void key(int code) { m_host->key(code); }
+    /// Queues the input of tools/walkthroughs/<name>. Returns "" when queued,
+    /// else what went wrong (a missing file, a bad line).
+    std::string queueWalkthrough(const std::string& name);
     void background() { m_host->background(); }
     void foreground() { m_host->foreground(); }
 

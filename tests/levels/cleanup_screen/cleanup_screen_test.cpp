@@ -795,14 +795,8 @@ TEST_P(CleanUpWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
     const int32_t music = GetParam();
     GameHarness h(kittest::startAt("CleanUp_Screen", 7));
     MUSIC = music;
-    std::ifstream in(std::string(MAREL_SOURCE_DIR) + "/tools/walkthroughs/cleanup_screen.txt");
-    ASSERT_TRUE(in.good());
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<eng::ScriptEvent> script;
-    std::string error;
-    ASSERT_TRUE(eng::parseScript(text.str(), script, error)) << error;
-    h.host().queue(script);
+    const std::string error = h.queueWalkthrough("cleanup_screen.txt");
+    ASSERT_TRUE(error.empty()) << error;
     auto* s = kittest::firstFrame<CleanUp_Screen>(h);
     ASSERT_NE(s, nullptr);
 

@@ -512,14 +512,8 @@ TEST_P(MakeHumanWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
     const int32_t music = GetParam();
     GameHarness h(kittest::startAt("Make_Human", 7));
     MUSIC = music;
-    std::ifstream in(std::string(MAREL_SOURCE_DIR) + "/tools/walkthroughs/make_human.txt");
-    ASSERT_TRUE(in.good());
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<eng::ScriptEvent> script;
-    std::string error;
-    ASSERT_TRUE(eng::parseScript(text.str(), script, error)) << error;
-    h.host().queue(script);
+    const std::string error = h.queueWalkthrough("make_human.txt");
+    ASSERT_TRUE(error.empty()) << error;
     auto* s = kittest::firstFrame<Make_Human>(h);
     ASSERT_NE(s, nullptr);
 

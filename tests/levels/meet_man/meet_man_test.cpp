@@ -367,14 +367,8 @@ TEST_P(MeetManWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
     const int32_t music = GetParam();
     GameHarness h(kittest::startAt("Meet_Man", 7));
     MUSIC = music;
-    std::ifstream in(std::string(MAREL_SOURCE_DIR) + "/tools/walkthroughs/meet_man.txt");
-    ASSERT_TRUE(in.good());
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<eng::ScriptEvent> script;
-    std::string error;
-    ASSERT_TRUE(eng::parseScript(text.str(), script, error)) << error;
-    h.host().queue(script);
+    const std::string error = h.queueWalkthrough("meet_man.txt");
+    ASSERT_TRUE(error.empty()) << error;
     auto* s = kittest::firstFrame<Meet_Man>(h);
     ASSERT_NE(s, nullptr);
 
