@@ -21,8 +21,6 @@
 #include "levels/Witch_Talk.h"
 #include "screens/HelloWorld.h"
 
-#include <new>
-
 namespace {
 
 constexpr float kFadeSeconds = 0.5f;
@@ -66,48 +64,22 @@ float pulseSeconds()
 
 } // namespace
 
-eng::Scene* Level_Screen::createScene()
-{
-    eng::Scene* scene = eng::Scene::create();
-    if (Level_Screen* layer = create()) scene->addChild(layer);
-    return scene;
-}
-
-Level_Screen* Level_Screen::create()
-{
-    auto* layer = new (std::nothrow) Level_Screen();
-    if (!layer) return nullptr;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 bool Level_Screen::init()
 {
     // 1. Base layer.
     if (!eng::Layer::init()) return false;
-    auto& events = eng::Engine::get()->events();
 
     // 2. Every opening counts towards the interstitials.
     interstitialCadence();
 
     // 3. Back key: to the title screen, silently.
-    auto* keys = eng::EventListenerKeyboard::create();
-    keys->onKeyReleased = [](int code, eng::Event*) {
-        if (code == eng::kKeyBack) eng::Director::getInstance()->replaceScene(HelloWorld::createScene(), kFadeSeconds);
-    };
-    events.addEventListenerWithSceneGraphPriority(keys, this);
+    listenForBackKey();
 
     // 4. A voice or tool sound of the level just left stops here.
     kit::clearVoiceSlot();
 
     // 5. Design-space scale factors.
-    visibleSize = eng::Director::getInstance()->getVisibleSize();
-    sx = visibleSize.width * 0.0009765625f;
-    sy = visibleSize.height / 768;
+    measureDesignSpace();
 
     // 6-8. Scenery, boards, decorations, back button.
     buildScenery();
@@ -115,17 +87,7 @@ bool Level_Screen::init()
     buildDecorations();
 
     // 9. The layer only records touches; the buttons handle their own clicks.
-    auto* touches = eng::EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](eng::Touch* t, eng::Event*) {
-        storeTouchPoint(t);
-        return true;
-    };
-    touches->onTouchMoved = [this](eng::Touch* t, eng::Event*) { storeTouchPoint(t); };
-    touches->onTouchEnded = [this](eng::Touch* t, eng::Event*) {
-        storeTouchPoint(t);
-        eng::log("x==>%f,y==>%f", double(touchPoint.x), double(touchPoint.y));
-    };
-    events.addEventListenerWithSceneGraphPriority(touches, this);
+    recordTouches();
 
     // 10. Waving water and trees.
     buildWaves();
@@ -241,9 +203,9 @@ void Level_Screen::buildWaves()
         Tree_Grid[size_t(t)] = waving(Tree[size_t(t)], kTreeWaves, kTreeAmplitude);
 }
 
-void Level_Screen::storeTouchPoint(eng::Touch* touch)
+void Level_Screen::backKey()
 {
-    touchPoint = convertToNodeSpace(eng::Director::getInstance()->convertToGL(touch->getLocationInView()));
+    eng::Director::getInstance()->replaceScene(HelloWorld::createScene(), kFadeSeconds);
 }
 
 void Level_Screen::Board_Click(int n)

@@ -6,8 +6,6 @@
 #include "engine/director/Engine.h"
 #include "screens/HelloWorld.h"
 
-#include <new>
-
 namespace {
 
 // The fill travels 400 points (whatever the screen width) in 6 s; the title
@@ -19,34 +17,14 @@ constexpr int kPictureZ = 1, kBarZ = 2;
 
 } // namespace
 
-Spash_Screen* Spash_Screen::createScene()
-{
-    return create();
-}
-
-Spash_Screen* Spash_Screen::create()
-{
-    auto* scene = new (std::nothrow) Spash_Screen();
-    if (!scene) return nullptr;
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
-
 bool Spash_Screen::init()
 {
     // 1. Base scene.
     if (!eng::Scene::init()) return false;
 
     // 2-3. Design-space scale factors.
-    auto* director = eng::Director::getInstance();
-    visibleSize = director->getVisibleSize();
-    const eng::Vec2 origin = director->getVisibleOrigin();
-    sx = visibleSize.width * 0.0009765625f;
-    sy = visibleSize.height / 768;
+    measureDesignSpace();
+    const eng::Vec2 origin = eng::Director::getInstance()->getVisibleOrigin();
     eng::log("visiablesize x: %f y: %f", double(visibleSize.width + origin.x), double(visibleSize.height + origin.y));
 
     // 4. Picture, bar frame, and the fill behind the bar-shaped mask.
@@ -79,26 +57,11 @@ bool Spash_Screen::init()
     Bar_Fill->runAction(eng::MoveBy::create(kFillSeconds, {kFillTravel, 0}));
 
     // 6. Touches are only recorded.
-    auto* touches = eng::EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](eng::Touch* t, eng::Event*) {
-        storeTouchPoint(t);
-        return true;
-    };
-    touches->onTouchMoved = [this](eng::Touch* t, eng::Event*) { storeTouchPoint(t); };
-    touches->onTouchEnded = [this](eng::Touch* t, eng::Event*) {
-        storeTouchPoint(t);
-        eng::log("x==>%f,y==>%f", double(touchPoint.x), double(touchPoint.y));
-    };
-    eng::Engine::get()->events().addEventListenerWithSceneGraphPriority(touches, this);
+    recordTouches();
 
     // 7. On to the title, straight cut.
     runAction(eng::Sequence::create(eng::DelayTime::create(kSplashSeconds), eng::CallFunc::create([] {
                                         eng::Director::getInstance()->replaceScene(HelloWorld::createScene());
                                     })));
     return true;
-}
-
-void Spash_Screen::storeTouchPoint(eng::Touch* touch)
-{
-    touchPoint = convertToNodeSpace(eng::Director::getInstance()->convertToGL(touch->getLocationInView()));
 }
