@@ -111,13 +111,13 @@ const kit::LipSeries kMermaidLips{"DS_C2_Lips_%d.png", {2, 3}, 0.3f};
 // Lines 1, 3, 5 and 6 are the prince's (right), the rest the mermaid's (left).
 const kit::Dialogue kDialogue{
     {
-        {"You look so beautiful!", "Vocal_L7_1.mp3", 1.5f},
-        {"Thank you so much! And you are so handsome.", "Vocal_L7_2.mp3", 3.5f},
-        {"Do you like this food?", "Vocal_L7_3.mp3", 1.5f},
-        {"Yum! It's so tasty. Thank you for inviting me to dinner.", "Vocal_L7_4.mp3", 3.5f},
-        {"I must tell you something. I have loved you since the day we met.", "Vocal_L7_5.mp3", 3.5f},
-        {"I love you.", "Vocal_L7_6.mp3", 1.5f},
-        {"Oh! I love you too, Charlie.", "Vocal_L7_7.mp3", 3},
+        {"Vocal_L7_1.mp3"},
+        {"Vocal_L7_2.mp3"},
+        {"Vocal_L7_3.mp3"},
+        {"Vocal_L7_4.mp3"},
+        {"Vocal_L7_5.mp3"},
+        {"Vocal_L7_6.mp3"},
+        {"Vocal_L7_7.mp3"},
     },
     0x6a,
     "Talk_Sign_5.png",
