@@ -28,7 +28,7 @@ void DialoguePlayer::setDialogue(const Dialogue* dialogue)
     m_texts = {};
     if (!dialogue) return;
     for (int k = 1; k <= dialogue->count() && k < kDialogueSlots; ++k)
-        m_texts[size_t(k)] = dialogue->lines[size_t(k - 1)].text;
+        m_texts[size_t(k)] = std::string(dialogue->lines[size_t(k - 1)].text());
 }
 
 void DialoguePlayer::build()
@@ -84,7 +84,7 @@ void DialoguePlayer::show()
     showCaption(m_texts[size_t(k)]);
     if (k == 1) m_panel->runAction(eng::FadeIn::create(kTalkFadeSeconds));
     Talk_Sound(line.voice);
-    m_lineSeconds = line.seconds;
+    m_lineSeconds = line.seconds();
 
     if (m_dialogue->rightSpeaks(k)) {
         m_speaker = 1;
