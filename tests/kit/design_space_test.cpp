@@ -64,7 +64,7 @@ protected:
     {
         std::vector<std::string> out;
         for (const auto& e : engine->trace().events())
-            if (e.str("ev") == "log") out.push_back(e.str("text"));
+            if (e.ev == "log") out.push_back(e.str("text"));
         return out;
     }
 };
@@ -93,6 +93,7 @@ TEST_F(DesignSpaceTest, ScaleFactorsFollowTheVisibleSize)
 
 TEST_F(DesignSpaceTest, TouchesReachTheHooksInNodeSpaceAndTheLiftIsLogged)
 {
+    engine->trace().setKeepInMemory(true);
     Probe* p = Probe::create();
     p->setPosition(100, 50); // the point is stored in the layer's own space
     scene->addChild(p);
