@@ -2,7 +2,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
-#include "engine/director/Engine.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,8 +73,6 @@ std::string dirOf(const std::string& path)
 } // namespace
 
 Settings::Settings(std::string path, Trace* trace) : m_path(std::move(path)), m_trace(trace) {}
-
-Settings* Settings::getInstance() { return &Engine::get()->settings(); }
 
 std::string Settings::serialize(const std::map<std::string, int32_t>& values)
 {
