@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/headless/HeadlessHost.h"
+#include "engine/platform/sdl/SdlHost.h"
 #include "engine/storage/Settings.h"
 #include "host/Cli.h"
 #include "host/Game.h"
@@ -17,22 +18,10 @@
 #include <fstream>
 #include <sstream>
 
-#if __has_include("engine/platform/sdl/SdlHost.h")
-#include "engine/platform/sdl/SdlHost.h"
-#define MAREL_HAVE_SDL_HOST 1
-#endif
-
 namespace {
 
 constexpr int kExitBadUsage = 2;
 constexpr int kExitFailure = 1;
-
-bool ensureDir(const std::string& dir)
-{
-    struct stat st{};
-    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    return ::mkdir(dir.c_str(), 0755) == 0;
-}
 
 AppDelegate::SceneFactory firstScene(const game::CliOptions& o)
 {
@@ -44,22 +33,19 @@ int runHeadless(const game::CliOptions& o)
 {
     std::vector<eng::ScriptEvent> script;
     if (!o.script.empty()) {
-        std::ifstream in(o.script);
-        if (!in) {
-            std::fprintf(stderr, "marel: cannot read script \"%s\"\n", o.script.c_str());
+        std::string text, error;
+        if (!game::readScriptFile(o.script, text, error)) {
+            std::fprintf(stderr, "marel: %s\n", error.c_str());
             return kExitBadUsage;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::string error;
-        if (!eng::parseScript(ss.str(), script, error)) {
-            std::fprintf(stderr, "marel: %s: %s\n", o.script.c_str(), error.c_str());
+        if (!eng::parseScript(text, script, error)) {
+            std::fprintf(stderr, "marel: %s: %s\n", game::shortQuote(o.script).c_str(), error.c_str());
             return kExitBadUsage;
         }
     }
     std::string dataDir = o.dataDir.empty() ? game::defaultDataDir() : o.dataDir;
-    if (!ensureDir(dataDir)) {
-        std::fprintf(stderr, "marel: cannot use data directory \"%s\"\n", dataDir.c_str());
+    if (std::string error; !game::prepareDataDir(dataDir, error)) {
+        std::fprintf(stderr, "marel: %s\n", error.c_str());
         return kExitBadUsage;
     }
 
@@ -69,14 +55,12 @@ int runHeadless(const game::CliOptions& o)
     ho.engine.writablePath = dataDir;
     ho.engine.seed = o.seed;
     ho.engine.audio = std::make_unique<eng::RecordingAudioEngine>();
-#ifdef MAREL_HAVE_SDL_HOST
     if (!o.shots.empty()) {
         std::string why;
         ho.engine.renderer = eng::makeOffscreenGles2Renderer(ho.window, &why);
         if (!ho.engine.renderer)
             std::fprintf(stderr, "marel: no offscreen GL context (%s); screenshots will fail\n", why.c_str());
     }
-#endif
     eng::HeadlessHost host(std::move(ho));
     if (!o.trace.empty() && !host.engine().trace().openFile(o.trace)) {
         std::fprintf(stderr, "marel: cannot write trace \"%s\"\n", o.trace.c_str());
@@ -122,14 +106,13 @@ int main(int argc, char** argv)
         return 0;
     }
     if (o.headless) return runHeadless(o);
-#ifdef MAREL_HAVE_SDL_HOST
+    if (std::string error; !game::prepareDataDir(o.dataDir.empty() ? game::defaultDataDir() : o.dataDir, error)) {
+        std::fprintf(stderr, "marel: %s\n", error.c_str());
+        return kExitBadUsage;
+    }
     return eng::runDesktop(o.width, o.height, o.dataDir.empty() ? game::defaultDataDir() : o.dataDir,
                            game::builtinAssetDir(), o.seed, [&o] {
                                game::registerRoutes();
                                return std::make_unique<AppDelegate>(firstScene(o));
                            });
-#else
-    std::fprintf(stderr, "marel: this build has no window support; use --headless\n");
-    return kExitFailure;
-#endif
 }

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "engine/actions/Action.h"
+#include "engine/core/Engine.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
 #include "kit/Navigation.h"
@@ -26,7 +27,7 @@ constexpr eng::Vec2 kHomeAt{150, 100}, kReplayAt{420, 100};
 
 void leaveTo(eng::Scene* scene)
 {
-    if (scene) eng::Director::getInstance()->replaceScene(scene, kExitFadeSeconds);
+    if (scene) eng::Engine::get()->director().replaceScene(scene, kExitFadeSeconds);
 }
 } // namespace
 
@@ -66,9 +67,9 @@ void CompletionPopup::show(const char* completeSound)
     playEffect("Well_Done.mp3");
 
     COMP_LVL_1 = 1;
-    auto* store = eng::Settings::getInstance();
-    store->setIntegerForKey(kProgressKey, COMP_LVL_1);
-    store->flush();
+    auto& store = eng::Engine::get()->settings();
+    store.setIntegerForKey(kProgressKey, COMP_LVL_1);
+    store.flush();
 
     burst(m_layer, m_background, kBurst);
     m_background->runAction(eng::FadeIn::create(kPopupSeconds));

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
 
@@ -39,7 +39,7 @@ protected:
     /// Reads the visible size and sets the scale factors from it.
     void measureDesignSpace()
     {
-        visibleSize = eng::Director::getInstance()->getVisibleSize();
+        visibleSize = eng::Engine::get()->director().getVisibleSize();
         sx = visibleSize.width * (1 / kDesignWidth);
         sy = visibleSize.height / kDesignHeight;
     }
@@ -86,7 +86,7 @@ protected:
 
     void storeTouchPoint(eng::Touch* touch)
     {
-        touchPoint = this->convertToNodeSpace(eng::Director::getInstance()->convertToGL(touch->getLocationInView()));
+        touchPoint = this->convertToNodeSpace(eng::Engine::get()->director().convertToGL(touch->getLocationInView()));
     }
 
     eng::Vec2 touchPoint;

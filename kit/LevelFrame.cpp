@@ -16,7 +16,7 @@ constexpr eng::Vec2 kBackAt{60, 600};
 
 void leaveTo(eng::Scene* scene, float fadeSeconds)
 {
-    if (scene) eng::Director::getInstance()->replaceScene(scene, fadeSeconds);
+    if (scene) eng::Engine::get()->director().replaceScene(scene, fadeSeconds);
 }
 } // namespace
 

@@ -7,7 +7,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "kit/IdleMotion.h"
 #include "kit/Particles.h"
 #include "kit/Sound.h"
@@ -76,7 +76,7 @@ bool HelloWorld::init()
     listenForBackKey();
 
     // 3. A voice still playing from the screen before stops here.
-    eng::AudioEngine::getInstance()->stopEffect(unsigned(VocalSound));
+    eng::Engine::get()->audio().stopEffect(unsigned(VocalSound));
 
     // 4. Scenery, the mermaid, the title and the buttons, with their idle motions.
     buildScenery();
@@ -233,12 +233,12 @@ void HelloWorld::buildTitleAndButtons()
 
 void HelloWorld::showSoundState()
 {
-    auto* audio = eng::AudioEngine::getInstance();
+    auto& audio = eng::Engine::get()->audio();
     if (MUSIC != 0) {
-        audio->resumeBackgroundMusic();
+        audio.resumeBackgroundMusic();
         Sound_BTN->setTexture(kSoundOnPicture);
     } else {
-        audio->pauseBackgroundMusic();
+        audio.pauseBackgroundMusic();
         Sound_BTN->setTexture(kSoundOffPicture);
     }
 }
@@ -256,7 +256,7 @@ void HelloWorld::buildWaves()
 void HelloWorld::Load_Title(float)
 {
     if (MUSIC != 1) return;
-    VocalSound = int32_t(eng::AudioEngine::getInstance()->playEffect(kTitleSound, false, kPitch, kPan, kGain));
+    VocalSound = int32_t(eng::Engine::get()->audio().playEffect(kTitleSound, false, kPitch, kPan, kGain));
 }
 
 void HelloWorld::load_btn(float)
@@ -279,13 +279,13 @@ void HelloWorld::Jelly_Effect(float)
 
 void HelloWorld::sound_method()
 {
-    auto* audio = eng::AudioEngine::getInstance();
+    auto& audio = eng::Engine::get()->audio();
     if (MUSIC == 1) {
-        audio->pauseBackgroundMusic();
+        audio.pauseBackgroundMusic();
         Sound_BTN->setTexture(kSoundOffPicture);
         MUSIC = 0;
     } else {
-        audio->resumeBackgroundMusic();
+        audio.resumeBackgroundMusic();
         Sound_BTN->setTexture(kSoundOnPicture);
         MUSIC = 1;
     }
@@ -303,7 +303,7 @@ void HelloWorld::touchBegan(eng::Touch*)
     // Each button is tested on its own: a point on two boxes presses both.
     if (Play_BTN->getBoundingBox().containsPoint(touchPoint)) {
         pressButton(Play_BTN, kPlaySound);
-        eng::Director::getInstance()->replaceScene(Level_Screen::createScene(), kFadeSeconds);
+        eng::Engine::get()->director().replaceScene(Level_Screen::createScene(), kFadeSeconds);
     }
     if (More_BTN->getBoundingBox().containsPoint(touchPoint)) {
         pressButton(More_BTN, kTapSound);

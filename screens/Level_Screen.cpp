@@ -6,7 +6,7 @@
 #include "engine/actions/WaveEffect.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/GridHolder.h"
 #include "engine/scene/ParticleSystem.h"
 #include "kit/Particles.h"
@@ -205,7 +205,7 @@ void Level_Screen::buildWaves()
 
 void Level_Screen::backKey()
 {
-    eng::Director::getInstance()->replaceScene(HelloWorld::createScene(), kFadeSeconds);
+    eng::Engine::get()->director().replaceScene(HelloWorld::createScene(), kFadeSeconds);
 }
 
 void Level_Screen::Board_Click(int n)
@@ -222,7 +222,7 @@ void Level_Screen::Level_Method()
 {
     kit::playEffect("Sparkle_S_7.mp3");
     if (Level_Num < 1 || Level_Num > kLevels) return;
-    eng::Director::getInstance()->replaceScene(kLevelScenes[Level_Num](), kFadeSeconds);
+    eng::Engine::get()->director().replaceScene(kLevelScenes[Level_Num](), kFadeSeconds);
 }
 
 void Level_Screen::Back_Click()
@@ -230,5 +230,5 @@ void Level_Screen::Back_Click()
     Back_BTN->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * sx, kPopScale * sy),
                                               eng::ScaleTo::create(kPopSeconds, sx, sy)));
     kit::playEffect("Tap_5.mp3");
-    eng::Director::getInstance()->replaceScene(HelloWorld::createScene(), kFadeSeconds);
+    eng::Engine::get()->director().replaceScene(HelloWorld::createScene(), kFadeSeconds);
 }

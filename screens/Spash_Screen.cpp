@@ -3,7 +3,7 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "screens/HelloWorld.h"
 
 namespace {
@@ -24,7 +24,7 @@ bool Spash_Screen::init()
 
     // 2-3. Design-space scale factors.
     measureDesignSpace();
-    const eng::Vec2 origin = eng::Director::getInstance()->getVisibleOrigin();
+    const eng::Vec2 origin = eng::Engine::get()->director().getVisibleOrigin();
     eng::log("visiablesize x: %f y: %f", double(visibleSize.width + origin.x), double(visibleSize.height + origin.y));
 
     // 4. Picture, bar frame, and the fill behind the bar-shaped mask.
@@ -61,7 +61,7 @@ bool Spash_Screen::init()
 
     // 7. On to the title, straight cut.
     runAction(eng::Sequence::create(eng::DelayTime::create(kSplashSeconds), eng::CallFunc::create([] {
-                                        eng::Director::getInstance()->replaceScene(HelloWorld::createScene());
+                                        eng::Engine::get()->director().replaceScene(HelloWorld::createScene());
                                     })));
     return true;
 }
