@@ -5,8 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
-#include "kit/Navigation.h"
 #include "kit/Particles.h"
+#include "kit/SceneRegistry.h"
 #include "kit/Sound.h"
 
 namespace kit {
@@ -24,11 +24,6 @@ constexpr const char* kBurst = "BG_Part_2.plist";
 constexpr const char* kClickSound = "Sparkle_S_7.mp3";
 constexpr eng::Vec2 kFrameStart{512, 1152}, kFrameAt{512, 384};
 constexpr eng::Vec2 kHomeAt{150, 100}, kReplayAt{420, 100};
-
-void leaveTo(eng::Scene* scene)
-{
-    if (scene) eng::Engine::get()->director().replaceScene(scene, kExitFadeSeconds);
-}
 } // namespace
 
 void CompletionPopup::build(SceneFactory replay)
@@ -88,12 +83,12 @@ bool CompletionPopup::press(eng::Button* button)
 
 void CompletionPopup::homeClick(eng::Button* button)
 {
-    if (press(button)) leaveTo(createLevelMap());
+    if (press(button)) switchTo(scenes().levelMap(), kExitFadeSeconds);
 }
 
 void CompletionPopup::replayClick(eng::Button* button)
 {
-    if (press(button) && m_replayScene) leaveTo(m_replayScene());
+    if (press(button) && m_replayScene) switchTo(m_replayScene(), kExitFadeSeconds);
 }
 
 } // namespace kit

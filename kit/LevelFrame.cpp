@@ -2,8 +2,8 @@
 
 #include "engine/actions/Action.h"
 #include "engine/director/Director.h"
-#include "kit/Navigation.h"
 #include "kit/Particles.h"
+#include "kit/SceneRegistry.h"
 #include "kit/Sound.h"
 
 namespace {
@@ -13,11 +13,6 @@ constexpr float kPopSeconds = 0.2f;
 constexpr float kBackPopScale = 0.9f;
 constexpr int kBackZ = 10;
 constexpr eng::Vec2 kBackAt{60, 600};
-
-void leaveTo(eng::Scene* scene, float fadeSeconds)
-{
-    if (scene) eng::Engine::get()->director().replaceScene(scene, fadeSeconds);
-}
 } // namespace
 
 bool LevelFrame::initFrame()
@@ -105,7 +100,7 @@ void LevelFrame::touchBegan(eng::Touch* touch)
 
 void LevelFrame::backKey()
 {
-    leaveTo(kit::createLevelMap(), kBackFadeSeconds);
+    kit::switchTo(kit::scenes().levelMap(), kBackFadeSeconds);
 }
 
 void LevelFrame::Back_Button_Rule()
@@ -113,7 +108,7 @@ void LevelFrame::Back_Button_Rule()
     kit::playEffect("Tap_3.mp3");
     Back_BTN->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kBackPopScale * sx, kBackPopScale * sy),
                                               eng::ScaleTo::create(kPopSeconds, sx, sy)));
-    leaveTo(kit::createLevelMap(), kBackFadeSeconds);
+    kit::switchTo(kit::scenes().levelMap(), kBackFadeSeconds);
 }
 
 // --- idle motion ----------------------------------------------------------------

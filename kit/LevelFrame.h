@@ -12,6 +12,7 @@
 #include "kit/HintHand.h"
 #include "kit/IdleMotion.h"
 #include "kit/Particles.h"
+#include "kit/SceneRegistry.h"
 #include "kit/Sound.h"
 
 #include <cstdint>
@@ -180,5 +181,12 @@ public:
     bool init() override { return LevelFrame::initFrame(); }
 
 protected:
-    eng::Scene* createSameLevel() const override { return T::createScene(); }
+    eng::Scene* createSameLevel() const override
+    {
+        // By name, so the new copy carries the same trace name; a level the
+        // registry does not know (a test's own) is made directly.
+        const eng::Node* scene = this->getParent();
+        if (scene && kit::scenes().has(scene->getName())) return kit::scenes().create(scene->getName());
+        return T::createScene();
+    }
 };

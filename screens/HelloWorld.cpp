@@ -6,12 +6,12 @@
 #include "engine/actions/WaveEffect.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/director/Director.h"
 #include "kit/IdleMotion.h"
 #include "kit/Particles.h"
+#include "kit/SceneRegistry.h"
 #include "kit/Sound.h"
-#include "screens/Level_Screen.h"
 
 #include <utility>
 
@@ -303,7 +303,7 @@ void HelloWorld::touchBegan(eng::Touch*)
     // Each button is tested on its own: a point on two boxes presses both.
     if (Play_BTN->getBoundingBox().containsPoint(touchPoint)) {
         pressButton(Play_BTN, kPlaySound);
-        eng::Engine::get()->director().replaceScene(Level_Screen::createScene(), kFadeSeconds);
+        kit::switchTo(kit::scenes().levelMap(), kFadeSeconds);
     }
     if (More_BTN->getBoundingBox().containsPoint(touchPoint)) {
         pressButton(More_BTN, kTapSound);

@@ -5,21 +5,13 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/WaveEffect.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/director/Director.h"
 #include "engine/scene/GridHolder.h"
 #include "engine/scene/ParticleSystem.h"
 #include "kit/Particles.h"
+#include "kit/SceneRegistry.h"
 #include "kit/Sound.h"
-#include "levels/Birthday_Party.h"
-#include "levels/CleanUp_Screen.h"
-#include "levels/Dinner_Screen.h"
-#include "levels/Fish_Screen.h"
-#include "levels/Kiss_Screen.h"
-#include "levels/Make_Human.h"
-#include "levels/Meet_Man.h"
-#include "levels/Witch_Talk.h"
-#include "screens/HelloWorld.h"
 
 namespace {
 
@@ -34,20 +26,6 @@ constexpr float kWaterAmplitude = 20, kTreeAmplitude = 10;
 constexpr int kForegroundZ = 3, kDecorationZ = 3, kBoardZ = 4, kBackZ = 10, kBubblesZ = 100;
 // Interstitial cadence over the openings of one cycle.
 constexpr int32_t kAppLovinOpening = 2, kFullScreenOpening = 3;
-
-// Level n's scene.
-using LevelFactory = eng::Scene* (*)();
-constexpr LevelFactory kLevelScenes[Level_Screen::kLevels + 1] = {
-    nullptr,
-    &Fish_Screen::createScene,
-    &CleanUp_Screen::createScene,
-    &Birthday_Party::createScene,
-    &Witch_Talk::createScene,
-    &Make_Human::createScene,
-    &Meet_Man::createScene,
-    &Dinner_Screen::createScene,
-    &Kiss_Screen::createScene,
-};
 
 // Design positions; boards stand on their bottom centre, trees near their foot.
 constexpr eng::Vec2 kBoardAt[Level_Screen::kLevels + 1] = {
@@ -205,7 +183,7 @@ void Level_Screen::buildWaves()
 
 void Level_Screen::backKey()
 {
-    eng::Engine::get()->director().replaceScene(HelloWorld::createScene(), kFadeSeconds);
+    kit::switchTo(kit::scenes().title(), kFadeSeconds);
 }
 
 void Level_Screen::Board_Click(int n)
@@ -222,7 +200,7 @@ void Level_Screen::Level_Method()
 {
     kit::playEffect("Sparkle_S_7.mp3");
     if (Level_Num < 1 || Level_Num > kLevels) return;
-    eng::Engine::get()->director().replaceScene(kLevelScenes[Level_Num](), kFadeSeconds);
+    kit::switchTo(kit::scenes().level(Level_Num), kFadeSeconds);
 }
 
 void Level_Screen::Back_Click()
@@ -230,5 +208,5 @@ void Level_Screen::Back_Click()
     Back_BTN->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * sx, kPopScale * sy),
                                               eng::ScaleTo::create(kPopSeconds, sx, sy)));
     kit::playEffect("Tap_5.mp3");
-    eng::Engine::get()->director().replaceScene(HelloWorld::createScene(), kFadeSeconds);
+    kit::switchTo(kit::scenes().title(), kFadeSeconds);
 }

@@ -2,9 +2,9 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/core/Engine.h"
-#include "screens/HelloWorld.h"
+#include "engine/director/Director.h"
+#include "kit/SceneRegistry.h"
 
 namespace {
 
@@ -60,8 +60,7 @@ bool Spash_Screen::init()
     recordTouches();
 
     // 7. On to the title, straight cut.
-    runAction(eng::Sequence::create(eng::DelayTime::create(kSplashSeconds), eng::CallFunc::create([] {
-                                        eng::Engine::get()->director().replaceScene(HelloWorld::createScene());
-                                    })));
+    runAction(eng::Sequence::create(eng::DelayTime::create(kSplashSeconds),
+                                    eng::CallFunc::create([] { kit::switchTo(kit::scenes().title()); })));
     return true;
 }
