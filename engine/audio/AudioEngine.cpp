@@ -1,15 +1,12 @@
 #include "engine/audio/AudioEngine.h"
 
 #include "engine/base/Trace.h"
-#include "engine/director/Engine.h"
 #include "engine/files/FileUtils.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace eng {
-
-AudioEngine* AudioEngine::getInstance() { return &Engine::get()->audio(); }
 
 std::string AudioEngine::resolve(const std::string& file) const
 {
