@@ -8,9 +8,11 @@ by that tap's time. A level script's last line is its tap on the popup; here
 it is always home, and the next board follows once the map is back.
 
 Run: python3 tools/walkthroughs/whole_game.py  (rewrites whole_game.txt)
+     python3 tools/walkthroughs/whole_game.py --check  (exit 1 when it is stale)
 """
 
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -76,9 +78,18 @@ def main():
     body.append("# The map's back button: the title again.")
     body.append("%s tap %d %d" % (fmt(back_at), *MAP_BACK))
     out[-1] = out[-1] % fmt(back_at + END_AFTER)
-    with open(os.path.join(HERE, "whole_game.txt"), "w") as f:
-        f.write("\n".join(out + body) + "\n")
+    text = "\n".join(out + body) + "\n"
+    path = os.path.join(HERE, "whole_game.txt")
+    if "--check" in sys.argv[1:]:
+        with open(path) as f:
+            if f.read() != text:
+                print("whole_game.txt is older than the level walkthroughs: run whole_game.py")
+                return 1
+        return 0
+    with open(path, "w") as f:
+        f.write(text)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
