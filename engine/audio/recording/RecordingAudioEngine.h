@@ -50,6 +50,7 @@ protected:
     void doPauseAllEffects() override;
     void doResumeAllEffects() override;
     void doStopAllEffects() override { m_effects.clear(); }
+    bool doIsEffectSounding(unsigned id) const override { return isPlaying(id); }
 
 private:
     std::string m_musicPath;
