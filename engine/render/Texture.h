@@ -37,6 +37,12 @@ public:
     /// RGBA8 rows, top row first. Decodes the file on first call; an
     /// undecodable file yields a transparent picture of the header's size.
     const std::vector<uint8_t>& pixels();
+    /// True while decoded or in-memory pixels are held in CPU memory.
+    bool hasPixels() const { return m_decoded; }
+    /// Drops the decoded pixels of a picture file once a backend has its own
+    /// copy; `pixels()` decodes the file again if they are ever needed (a
+    /// lost GL context). Pixels made in memory have no file and are kept.
+    void releasePixels();
     /// Replaces in-memory pixels (text labels redraw); bumps `version()`.
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
     /// Changes whenever the pixels change, so backends know to re-upload.
