@@ -108,7 +108,7 @@ void LevelFrame::storeTexts()
     const kit::Dialogue* dlg = dialogue();
     if (!dlg) return;
     for (int k = 1; k <= dlg->count() && k < kit::kDialogueSlots; ++k)
-        Talk_Text[size_t(k)] = dlg->lines[size_t(k - 1)].text;
+        Talk_Text[size_t(k)] = std::string(dlg->lines[size_t(k - 1)].text());
 }
 
 void LevelFrame::buildTalkPanel()
@@ -346,7 +346,7 @@ void LevelFrame::Talk_Show(float)
     Talk_Label->runAction(eng::FadeIn::create(kTalkFadeSeconds));
     if (k == 1) Talk_Panel->runAction(eng::FadeIn::create(kTalkFadeSeconds));
     kit::Talk_Sound(line.voice);
-    Line_Time = line.seconds;
+    Line_Time = line.seconds();
 
     if (dlg->rightSpeaks(k)) {
         Speaker_Flag = 1;

@@ -118,7 +118,7 @@ TEST(Cli, FirstRunThenSecondRunOnTheSameDataDir)
     EXPECT_TRUE(music);
     EXPECT_TRUE(scene);
     EXPECT_EQ(first.front(), R"({"t":0.00,"ev":"store","key":"ONE_TIME_LOAD_KEY","value":1})");
-    EXPECT_EQ(first[1], R"({"t":0.00,"ev":"flush"})");
+    EXPECT_EQ(first[1], R"({"t":0.00,"ev":"flush","ok":true})");
 
     MarelRun r2 = runMarel("--headless --seconds 2 --data-dir " + dir.path() + "data --trace " + t2);
     ASSERT_EQ(r2.code, 0) << r2.output;
