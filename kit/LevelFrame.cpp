@@ -4,7 +4,7 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/storage/Settings.h"
 #include "kit/Navigation.h"
 #include "kit/Particles.h"
@@ -69,7 +69,7 @@ bool LevelFrame::initFrame()
     initState();
 
     // 5. Design-space scale factors.
-    visibleSize = eng::Director::getInstance()->getVisibleSize();
+    visibleSize = eng::Engine::get()->director().getVisibleSize();
     sx = visibleSize.width * 0.0009765625f;
     sy = visibleSize.height / 768;
 
@@ -238,7 +238,7 @@ eng::Sprite* LevelFrame::partPicture(eng::Node* parent, const char* file, eng::V
 
 void LevelFrame::storeTouchPoint(eng::Touch* touch)
 {
-    eng::Vec2 gl = eng::Director::getInstance()->convertToGL(touch->getLocationInView());
+    eng::Vec2 gl = eng::Engine::get()->director().convertToGL(touch->getLocationInView());
     touchPoint = convertToNodeSpace(gl);
 }
 
@@ -279,7 +279,7 @@ void LevelFrame::Back_Button_Rule()
 
 void LevelFrame::leaveTo(eng::Scene* scene, float fadeSeconds)
 {
-    if (scene) eng::Director::getInstance()->replaceScene(scene, fadeSeconds);
+    if (scene) eng::Engine::get()->director().replaceScene(scene, fadeSeconds);
 }
 
 // --- idle motion ----------------------------------------------------------------
@@ -425,9 +425,9 @@ void LevelFrame::LEVEL_COMPLETE()
     kit::playEffect("Well_Done.mp3");
 
     COMP_LVL_1 = 1;
-    auto* store = eng::Settings::getInstance();
-    store->setIntegerForKey(kProgressKey, COMP_LVL_1);
-    store->flush();
+    auto& store = eng::Engine::get()->settings();
+    store.setIntegerForKey(kProgressKey, COMP_LVL_1);
+    store.flush();
 
     Posi_Part(Popup_BG, kPopupBurst);
     Popup_BG->runAction(eng::FadeIn::create(kPopupSeconds));

@@ -1,7 +1,7 @@
 #include "kit/ServeTasks.h"
 
 #include "engine/actions/Action.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
 #include "kit/LevelFrame.h"

@@ -1,6 +1,6 @@
 #include "engine/actions/Action.h"
 
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/director/Scheduler.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"

@@ -2,7 +2,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/director/GLView.h"
 #include "engine/director/Scheduler.h"
 #include "engine/render/Renderer.h"
@@ -17,11 +17,6 @@ namespace eng {
 Director::~Director()
 {
     shutdown();
-}
-
-Director* Director::getInstance()
-{
-    return &Engine::get()->director();
 }
 
 void Director::setOpenGLView(GLView* view)

@@ -2,7 +2,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
-#include "engine/director/Engine.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -180,11 +179,6 @@ private:
 } // namespace
 
 Settings::Settings(std::string path, Trace* trace) : m_path(std::move(path)), m_trace(trace) {}
-
-Settings* Settings::getInstance()
-{
-    return &Engine::get()->settings();
-}
 
 std::string Settings::serialize(const std::map<std::string, int32_t>& values)
 {

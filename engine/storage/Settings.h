@@ -27,7 +27,6 @@ public:
     /// The file at `path` is read on first use. `trace` (may be null) receives
     /// "store" and "flush" events.
     explicit Settings(std::string path, Trace* trace = nullptr);
-    static Settings* getInstance();
 
     /// 0 (or `defaultValue`) when absent.
     int32_t getIntegerForKey(const std::string& key, int32_t defaultValue = 0) const;

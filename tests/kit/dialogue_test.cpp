@@ -1,6 +1,7 @@
 // The dialogue sequencer, run on a small conversation of its own so that the
 // timing rules are checked apart from any level's table.
 #include "app/Globals.h"
+#include "engine/core/Engine.h"
 #include "engine/director/Director.h"
 #include "kit/LevelFrame.h"
 #include "tests/kit/KitTest.h"
@@ -78,7 +79,7 @@ protected:
     {
         h.advance(0.1);
         t0 = h.now();
-        eng::Director::getInstance()->replaceScene(TalkProbe::createScene());
+        eng::Engine::get()->director().replaceScene(TalkProbe::createScene());
         h.step();
         talk = h.screen<TalkProbe>();
         ASSERT_NE(talk, nullptr);

@@ -1,5 +1,6 @@
 // Level 4 from its first frame to its popup, with the hand-over of the bottle.
 #include "app/Globals.h"
+#include "engine/core/Engine.h"
 #include "engine/director/Director.h"
 #include "levels/Witch_Talk.h"
 #include "tests/kit/KitTest.h"
@@ -454,7 +455,7 @@ TEST_P(WitchLeaving, MidHandOverTheNextVisitStartsAfresh)
     h.advance(1);
     EXPECT_EQ(kittest::sceneSwitches(h), (std::vector<std::string>{"Witch_Talk@0.0", "Level_Screen@0.5"}));
 
-    eng::Director::getInstance()->replaceScene(Witch_Talk::createScene());
+    eng::Engine::get()->director().replaceScene(Witch_Talk::createScene());
     h.step();
     auto* again = h.screen<Witch_Talk>();
     ASSERT_NE(again, nullptr);
