@@ -5,7 +5,7 @@ BUILD_RUN   := build/run
 ASSET_DIR   := $(CURDIR)/build/assets
 CMAKE_FLAGS := -DMAREL_ASSET_OUT=$(ASSET_DIR)
 
-.PHONY: all deps run test bench assets assets-sheet clean
+.PHONY: all deps run test bench assets assets-sheet gallery clean
 
 all: deps
 	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAREL_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
@@ -29,6 +29,12 @@ assets: all
 
 assets-sheet: all
 	cmake --build $(BUILD_RUN) --target assets-sheet
+
+# Every scene at its key moments at three window sizes, and a sheet per
+# character: build/gallery/index.html.
+gallery: all
+	python3 tools/gallery/gallery.py --marel $(BUILD_RUN)/host/marel --walkthroughs tools/walkthroughs \
+	  --assets $(ASSET_DIR) --out build/gallery --jobs $(JOBS)
 
 clean:
 	rm -rf build
