@@ -208,11 +208,12 @@ def joint_disc(x, y, width, fill):
     return shapes_svg([("disc", (x, y), width / 2.0)], fill)
 
 
-def mitten(w, h, anchor, direction, r, fill, also_anchor=None, wrist=None, reach=0.9, fist=None):
+def mitten(w, h, anchor, direction, r, fill, also_anchor=None, wrist=None, reach=0.9, fist=None, grip=None):
     """A round little hand hanging from the anchor point toward `direction`
     (dx, dy in SVG units), with a thumb. `wrist` is the forearm's end width,
     so the wrist disc matches the forearm's; `fist` puts the fist's centre
-    at an exact point of the picture."""
+    at an exact point of the picture; `grip` (x, y, rx, ry) adds the curled
+    fingers under the fist, closing over whatever hangs from it."""
     ax, ay = anchor[0] * w, (1 - anchor[1]) * h
     dx, dy = direction if direction else (0, 1)
     if fist is not None:
@@ -227,6 +228,8 @@ def mitten(w, h, anchor, direction, r, fill, also_anchor=None, wrist=None, reach
     if also_anchor:
         bx, by = also_anchor[0] * w, (1 - also_anchor[1]) * h
         shapes += capsule_shapes((bx, by), rw, (cx, cy), r)
+    if grip:
+        shapes.append(("ellipse", (grip[0], grip[1]), grip[2], grip[3]))
     # thumb on the side facing away from the body (perpendicular)
     tx, ty = cx - uy * r * 0.85, cy + ux * r * 0.85
     rot = "rotate(%s %s %s)" % (c.fmt(math.degrees(math.atan2(uy, ux))), c.fmt(tx), c.fmt(ty))

@@ -78,7 +78,7 @@ def arm_parts(prefix, skin, l_shoulder=(75, 88), l_hand_pos=(12, 0), l_hand=(100
     # the neck of the bottle that hangs from her hand
     BOOK.add(prefix + "LFinger.png", fw, fh,
              lambda: p.mitten(fw, fh, (0.85, 0.9), None, FIST, skin, also_anchor=(0.75, 0.9), wrist=WRIST,
-                              fist=(13, 21)))
+                              fist=(13, 21), grip=(11, 27.5, 7.5, 4)))
     rw, rh = r_shoulder
     BOOK.add(prefix + "RSolder.png", rw, rh, lambda: p.limb(
         rw, rh, *mirrored(r_shoulder, (0.8, 0.9), (23, 16)), UPPER, skin, also=[((0.2, 0.9), r_hand_pos)],
