@@ -5,7 +5,7 @@ BUILD_RUN   := build/run
 ASSET_DIR   := $(CURDIR)/build/assets
 CMAKE_FLAGS := -DMAREL_ASSET_OUT=$(ASSET_DIR)
 
-.PHONY: all deps run test bench assets assets-sheet gallery clean
+.PHONY: all deps run test bench assets assets-sheet voices-report gallery clean
 
 all: deps
 	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAREL_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
@@ -29,6 +29,13 @@ assets: all
 
 assets-sheet: all
 	cmake --build $(BUILD_RUN) --target assets-sheet
+
+# Measures the built voices (pitch per speaker, pace, faded ends) into the
+# report kept beside the voice recipes; fails when a voice is out of its range.
+voices-report: deps
+	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAREL_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD_RUN) --target game_assets -j $(JOBS)
+	python3 tools/assets/voices_report.py assets/audio $(ASSET_DIR) assets/audio/voices-report.md
 
 # Every scene at its key moments at three window sizes, and a sheet per
 # character: build/gallery/index.html.

@@ -1,6 +1,6 @@
 #include "app/AdCall_Jni.h"
 
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/jni/JniHelper.h"
 
 // Set by the build (CMake cache variable MAREL_HOST_ACTIVITY_CLASS).

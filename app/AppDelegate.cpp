@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Engine.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/files/FileUtils.h"
@@ -48,57 +49,57 @@ void AppDelegate::initGLContextAttrs()
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
-    auto* director = eng::Director::getInstance();
+    auto& director = eng::Engine::get()->director();
     // 1. A view, unless the host supplied one.
-    if (!director->getOpenGLView()) director->setOpenGLView(eng::GLView::create(kWindowTitle));
+    if (!director.getOpenGLView()) director.setOpenGLView(eng::GLView::create(kWindowTitle));
     // 2-4. View settings.
-    director->setDisplayStats(false);
-    director->setAnimationInterval(kAnimationInterval);
-    director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+    director.setDisplayStats(false);
+    director.setAnimationInterval(kAnimationInterval);
+    director.getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                                        eng::ResolutionPolicy::FIXED_HEIGHT);
 
     // 5-7. Progress flags: seeded on the very first run, loaded on every run.
-    auto* store = eng::Settings::getInstance();
-    ONE_TIME_LOAD = store->getIntegerForKey("ONE_TIME_LOAD_KEY");
+    auto& store = eng::Engine::get()->settings();
+    ONE_TIME_LOAD = store.getIntegerForKey("ONE_TIME_LOAD_KEY");
     if (ONE_TIME_LOAD == 0) {
         ONE_TIME_LOAD = 1;
-        store->setIntegerForKey("ONE_TIME_LOAD_KEY", ONE_TIME_LOAD);
-        store->flush();
+        store.setIntegerForKey("ONE_TIME_LOAD_KEY", ONE_TIME_LOAD);
+        store.flush();
         for (const PersistedInt& p : kProgress) {
-            store->setIntegerForKey(p.key, *p.value);
-            store->flush();
+            store.setIntegerForKey(p.key, *p.value);
+            store.flush();
         }
     }
-    for (const PersistedInt& p : kProgress) *p.value = store->getIntegerForKey(p.key);
+    for (const PersistedInt& p : kProgress) *p.value = store.getIntegerForKey(p.key);
 
     // 8. Extra assets may live in the writable directory's "Archive/".
-    auto* files = eng::FileUtils::getInstance();
-    files->addSearchPath(files->getWritablePath() + "Archive/", false);
+    auto& files = eng::Engine::get()->files();
+    files.addSearchPath(files.getWritablePath() + "Archive/", false);
 
     // 9. Music.
-    if (MUSIC == 1) eng::AudioEngine::getInstance()->playBackgroundMusic(kMusic, true);
+    if (MUSIC == 1) eng::Engine::get()->audio().playBackgroundMusic(kMusic, true);
 
     // 10. First scene.
-    if (eng::Scene* scene = m_firstScene ? m_firstScene() : nullptr) director->runWithScene(scene);
+    if (eng::Scene* scene = m_firstScene ? m_firstScene() : nullptr) director.runWithScene(scene);
     return true;
 }
 
 void AppDelegate::applicationDidEnterBackground()
 {
-    eng::Director::getInstance()->stopAnimation();
+    eng::Engine::get()->director().stopAnimation();
     if (MUSIC == 1) {
-        auto* audio = eng::AudioEngine::getInstance();
-        audio->pauseBackgroundMusic();
-        audio->pauseAllEffects();
+        auto& audio = eng::Engine::get()->audio();
+        audio.pauseBackgroundMusic();
+        audio.pauseAllEffects();
     }
 }
 
 void AppDelegate::applicationWillEnterForeground()
 {
-    eng::Director::getInstance()->startAnimation();
+    eng::Engine::get()->director().startAnimation();
     if (MUSIC == 1) {
-        auto* audio = eng::AudioEngine::getInstance();
-        audio->resumeBackgroundMusic();
-        audio->resumeAllEffects();
+        auto& audio = eng::Engine::get()->audio();
+        audio.resumeBackgroundMusic();
+        audio.resumeAllEffects();
     }
 }

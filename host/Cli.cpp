@@ -1,16 +1,26 @@
 #include "host/Cli.h"
 
+#include "engine/base/Log.h"
 #include "host/Game.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace game {
 
 namespace {
 constexpr double kMaxSeconds = 24 * 3600;
 constexpr int kMaxWindow = 8192;
+constexpr size_t kMaxQuoted = 80;
+// A script is a few hundred lines; anything far larger is not one.
+constexpr off_t kMaxScriptBytes = 16 << 20;
 
 bool toDouble(const std::string& s, double& v)
 {
@@ -31,6 +41,57 @@ bool toUnsigned(const std::string& s, unsigned long long& v)
 }
 } // namespace
 
+std::string shortQuote(const std::string& text)
+{
+    if (text.size() <= kMaxQuoted) return "\"" + text + "\"";
+    return "\"" + text.substr(0, kMaxQuoted) + "\"...";
+}
+
+bool readScriptFile(const std::string& path, std::string& text, std::string& error)
+{
+    text.clear();
+    // Without blocking, so that a FIFO cannot stall the run before the check.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read script " + shortQuote(path) + " (" + std::strerror(errno) + ")";
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = "script " + shortQuote(path) + " is not a file";
+        return false;
+    }
+    if (st.st_size > kMaxScriptBytes) {
+        ::close(fd);
+        error = "script " + shortQuote(path) + " is too large to be a script";
+        return false;
+    }
+    char buf[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = "cannot read script " + shortQuote(path) + " (" + std::strerror(errno) + ")";
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool prepareDataDir(const std::string& dir, std::string& error)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (std::filesystem::is_directory(dir)) return true;
+    error = "cannot use data directory " + shortQuote(dir) + (ec ? " (" + ec.message() + ")" : " (not a directory)");
+    return false;
+}
+
 const char* cliUsage()
 {
     return "usage: marel [--headless] [--seconds S] [--script FILE] [--trace FILE]\n"
@@ -44,7 +105,7 @@ bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& 
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
             if (i + 1 >= args.size()) {
-                error = "option " + a + " needs a value";
+                error = "option " + shortQuote(a) + " needs a value";
                 return false;
             }
             v = args[++i];
@@ -58,7 +119,7 @@ bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& 
         } else if (a == "--seconds") {
             if (!value(v)) return false;
             if (!toDouble(v, o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds) {
-                error = "bad value for --seconds: \"" + v + "\"";
+                error = "bad value for --seconds: " + shortQuote(v);
                 return false;
             }
         } else if (a == "--script") {
@@ -70,17 +131,18 @@ bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& 
             auto colon = v.find(':');
             double t = 0;
             if (colon == std::string::npos || colon + 1 >= v.size() || !toDouble(v.substr(0, colon), t) || t < 0) {
-                error = "bad value for --screenshot (want T:file.png): \"" + v + "\"";
+                error = "bad value for --screenshot (want T:file.png): " + shortQuote(v);
                 return false;
             }
             o.shots.emplace_back(t, v.substr(colon + 1));
+            o.shotFlags.push_back(v);
         } else if (a == "--size") {
             if (!value(v)) return false;
             auto x = v.find('x');
             unsigned long long w = 0, h = 0;
-            if (x == std::string::npos || !toUnsigned(v.substr(0, x), w) || !toUnsigned(v.substr(x + 1), h) ||
-                w < 1 || h < 1 || w > kMaxWindow || h > kMaxWindow) {
-                error = "bad value for --size (want WxH): \"" + v + "\"";
+            if (x == std::string::npos || !toUnsigned(v.substr(0, x), w) || !toUnsigned(v.substr(x + 1), h) || w < 1 ||
+                h < 1 || w > kMaxWindow || h > kMaxWindow) {
+                error = "bad value for --size (want WxH): " + shortQuote(v);
                 return false;
             }
             o.width = int(w);
@@ -89,7 +151,7 @@ bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& 
             if (!value(v)) return false;
             unsigned long long s = 0;
             if (!toUnsigned(v, s) || s > 0xFFFFFFFFull) {
-                error = "bad value for --seed: \"" + v + "\"";
+                error = "bad value for --seed: " + shortQuote(v);
                 return false;
             }
             o.seed = uint32_t(s);
@@ -102,14 +164,21 @@ bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& 
         } else if (a == "--start") {
             if (!value(o.start)) return false;
             if (!findScene(o.start)) {
-                error = "unknown scene for --start: \"" + o.start + "\"";
+                error = "unknown scene for --start: " + shortQuote(o.start);
                 return false;
             }
         } else {
-            error = "unknown option \"" + a + "\"";
+            error = "unknown option " + shortQuote(a);
             return false;
         }
     }
+    // A run ends at --seconds: a picture due later would silently never be taken.
+    for (size_t k = 0; k < o.shots.size(); ++k)
+        if (o.shots[k].first > o.seconds) {
+            error = "--screenshot " + shortQuote(o.shotFlags[k]) + " is due after the run ends at --seconds " +
+                    eng::format("%g", o.seconds);
+            return false;
+        }
     return true;
 }
 

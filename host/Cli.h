@@ -11,18 +11,32 @@ namespace game {
 struct CliOptions {
     bool headless = false;
     bool help = false;
-    double seconds = 10;                                   ///< headless run length (virtual)
-    std::string script;                                    ///< input script file
-    std::string trace;                                     ///< JSON-lines trace output
-    std::vector<std::pair<double, std::string>> shots;    ///< time : PNG path
-    int width = 1024, height = 768;                        ///< window pixels
+    double seconds = 10;                               ///< headless run length (virtual)
+    std::string script;                                ///< input script file
+    std::string trace;                                 ///< JSON-lines trace output
+    std::vector<std::pair<double, std::string>> shots; ///< time : PNG path
+    std::vector<std::string> shotFlags;                ///< each --screenshot value as given
+    int width = 1024, height = 768;                    ///< window pixels
     std::optional<uint32_t> seed;
-    std::string dataDir;                                   ///< "" = the user's data directory
-    std::string start;                                     ///< scene class to start in place of the splash
+    std::string dataDir; ///< "" = the user's data directory
+    std::string start;   ///< scene class to start in place of the splash
 };
 
-/// False with `error` naming the bad flag or value.
+/// False with `error` naming the bad flag or value (a screenshot due after
+/// the run ends is one).
 bool parseCli(const std::vector<std::string>& args, CliOptions& out, std::string& error);
+
+/// Reads the script file whole. False with `error` when it is missing,
+/// unreadable or not a regular file (a folder, a FIFO).
+bool readScriptFile(const std::string& path, std::string& text, std::string& error);
+
+/// Makes the data directory, with its parents, if it is not there yet.
+/// False with `error` when it cannot be made or is not a directory.
+bool prepareDataDir(const std::string& dir, std::string& error);
+
+/// `text` in double quotes, cut to its first 80 characters (error messages
+/// never repeat more of a bad value or line).
+std::string shortQuote(const std::string& text);
 
 const char* cliUsage();
 

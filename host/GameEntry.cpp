@@ -2,7 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "engine/director/Director.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/director/GLView.h"
 #include "engine/storage/Settings.h"
 #include "host/Game.h"

@@ -27,13 +27,6 @@ namespace {
 constexpr int kExitBadUsage = 2;
 constexpr int kExitFailure = 1;
 
-bool ensureDir(const std::string& dir)
-{
-    struct stat st{};
-    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    return ::mkdir(dir.c_str(), 0755) == 0;
-}
-
 AppDelegate::SceneFactory firstScene(const game::CliOptions& o)
 {
     if (!o.start.empty()) return game::findScene(o.start);
@@ -44,22 +37,19 @@ int runHeadless(const game::CliOptions& o)
 {
     std::vector<eng::ScriptEvent> script;
     if (!o.script.empty()) {
-        std::ifstream in(o.script);
-        if (!in) {
-            std::fprintf(stderr, "marel: cannot read script \"%s\"\n", o.script.c_str());
+        std::string text, error;
+        if (!game::readScriptFile(o.script, text, error)) {
+            std::fprintf(stderr, "marel: %s\n", error.c_str());
             return kExitBadUsage;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::string error;
-        if (!eng::parseScript(ss.str(), script, error)) {
-            std::fprintf(stderr, "marel: %s: %s\n", o.script.c_str(), error.c_str());
+        if (!eng::parseScript(text, script, error)) {
+            std::fprintf(stderr, "marel: %s: %s\n", game::shortQuote(o.script).c_str(), error.c_str());
             return kExitBadUsage;
         }
     }
     std::string dataDir = o.dataDir.empty() ? game::defaultDataDir() : o.dataDir;
-    if (!ensureDir(dataDir)) {
-        std::fprintf(stderr, "marel: cannot use data directory \"%s\"\n", dataDir.c_str());
+    if (std::string error; !game::prepareDataDir(dataDir, error)) {
+        std::fprintf(stderr, "marel: %s\n", error.c_str());
         return kExitBadUsage;
     }
 
@@ -123,6 +113,10 @@ int main(int argc, char** argv)
     }
     if (o.headless) return runHeadless(o);
 #ifdef MAREL_HAVE_SDL_HOST
+    if (std::string error; !game::prepareDataDir(o.dataDir.empty() ? game::defaultDataDir() : o.dataDir, error)) {
+        std::fprintf(stderr, "marel: %s\n", error.c_str());
+        return kExitBadUsage;
+    }
     return eng::runDesktop(o.width, o.height, o.dataDir.empty() ? game::defaultDataDir() : o.dataDir,
                            game::builtinAssetDir(), o.seed, [&o] {
                                game::registerRoutes();

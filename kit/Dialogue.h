@@ -1,7 +1,9 @@
 #pragma once
+#include "kit/Captions.h"
 #include "kit/IdleMotion.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 // A scene's conversation as data: its lines, who speaks each one, the
@@ -9,10 +11,23 @@
 // Talk_Stop play it.
 namespace kit {
 
+/// A line names only its voice clip; its caption and seconds come from the
+/// caption table, the one place the texts are written.
 struct DialogueLine {
-    const char* text;  ///< the caption, exactly as spoken
     const char* voice; ///< "Vocal_L<level>_<line>.mp3"
-    float seconds;     ///< how long the line stays up
+
+    /// The caption ("" for a clip the table does not know).
+    std::string_view text() const
+    {
+        const Caption* c = findCaption(voice);
+        return c ? c->text : std::string_view();
+    }
+    /// How long the line stays up.
+    float seconds() const
+    {
+        const Caption* c = findCaption(voice);
+        return c ? c->seconds : 0.0f;
+    }
 };
 
 struct Dialogue {

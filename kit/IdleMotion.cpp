@@ -2,7 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
-#include "engine/director/Engine.h"
+#include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
 
 namespace kit {

@@ -4,7 +4,7 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/storage/Settings.h"
 #include "kit/Navigation.h"
 #include "kit/Particles.h"
@@ -69,7 +69,7 @@ bool LevelFrame::initFrame()
     initState();
 
     // 5. Design-space scale factors.
-    visibleSize = eng::Director::getInstance()->getVisibleSize();
+    visibleSize = eng::Engine::get()->director().getVisibleSize();
     sx = visibleSize.width * 0.0009765625f;
     sy = visibleSize.height / 768;
 
@@ -108,7 +108,7 @@ void LevelFrame::storeTexts()
     const kit::Dialogue* dlg = dialogue();
     if (!dlg) return;
     for (int k = 1; k <= dlg->count() && k < kit::kDialogueSlots; ++k)
-        Talk_Text[size_t(k)] = dlg->lines[size_t(k - 1)].text;
+        Talk_Text[size_t(k)] = std::string(dlg->lines[size_t(k - 1)].text());
 }
 
 void LevelFrame::buildTalkPanel()
@@ -238,7 +238,7 @@ eng::Sprite* LevelFrame::partPicture(eng::Node* parent, const char* file, eng::V
 
 void LevelFrame::storeTouchPoint(eng::Touch* touch)
 {
-    eng::Vec2 gl = eng::Director::getInstance()->convertToGL(touch->getLocationInView());
+    eng::Vec2 gl = eng::Engine::get()->director().convertToGL(touch->getLocationInView());
     touchPoint = convertToNodeSpace(gl);
 }
 
@@ -279,7 +279,7 @@ void LevelFrame::Back_Button_Rule()
 
 void LevelFrame::leaveTo(eng::Scene* scene, float fadeSeconds)
 {
-    if (scene) eng::Director::getInstance()->replaceScene(scene, fadeSeconds);
+    if (scene) eng::Engine::get()->director().replaceScene(scene, fadeSeconds);
 }
 
 // --- idle motion ----------------------------------------------------------------
@@ -346,7 +346,7 @@ void LevelFrame::Talk_Show(float)
     Talk_Label->runAction(eng::FadeIn::create(kTalkFadeSeconds));
     if (k == 1) Talk_Panel->runAction(eng::FadeIn::create(kTalkFadeSeconds));
     kit::Talk_Sound(line.voice);
-    Line_Time = line.seconds;
+    Line_Time = line.seconds();
 
     if (dlg->rightSpeaks(k)) {
         Speaker_Flag = 1;
@@ -425,9 +425,9 @@ void LevelFrame::LEVEL_COMPLETE()
     kit::playEffect("Well_Done.mp3");
 
     COMP_LVL_1 = 1;
-    auto* store = eng::Settings::getInstance();
-    store->setIntegerForKey(kProgressKey, COMP_LVL_1);
-    store->flush();
+    auto& store = eng::Engine::get()->settings();
+    store.setIntegerForKey(kProgressKey, COMP_LVL_1);
+    store.flush();
 
     Posi_Part(Popup_BG, kPopupBurst);
     Popup_BG->runAction(eng::FadeIn::create(kPopupSeconds));

@@ -22,8 +22,9 @@
 ///
 /// A level is its nodes, its timeline and a few tables:
 ///  - look(): background, particles, swimmers, hint-hand timing, fanfare;
-///  - dialogue(): its lines (text, voice, seconds), speaker mask, the
-///    right-hand sign and both speakers' lip series;
+///  - dialogue(): its lines (voice clips; their text and seconds are in the
+///    caption table), speaker mask, the right-hand sign and both speakers'
+///    lip series;
 ///  - one kit::BlinkPair per character, started with startBlink().
 /// buildCharacters() makes the nodes (layerPicture, holderPicture,
 /// partPicture) and names the speakers' lips (setSpeakerLips); startSchedules()

@@ -3,7 +3,7 @@
 #include "app/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace kit {
 
@@ -15,26 +15,26 @@ constexpr unsigned kPraiseClips = 9;
 void playEffect(const std::string& file)
 {
     if (MUSIC != 1) return;
-    eng::AudioEngine::getInstance()->playEffect(file, false, kPitch, kPan, kGain);
+    eng::Engine::get()->audio().playEffect(file, false, kPitch, kPan, kGain);
 }
 
 void Start_Sound(const std::string& file)
 {
     if (MUSIC != 1 || VocalSoundFlag != 0) return;
     VocalSoundFlag = 1;
-    VocalSound = int32_t(eng::AudioEngine::getInstance()->playEffect(file, true, kPitch, kPan, kGain));
+    VocalSound = int32_t(eng::Engine::get()->audio().playEffect(file, true, kPitch, kPan, kGain));
 }
 
 void Stop_Sound()
 {
     VocalSoundFlag = 0;
-    eng::AudioEngine::getInstance()->stopEffect(unsigned(VocalSound));
+    eng::Engine::get()->audio().stopEffect(unsigned(VocalSound));
 }
 
 void Talk_Sound(const std::string& file)
 {
     if (MUSIC != 1) return;
-    VocalSound = int32_t(eng::AudioEngine::getInstance()->playEffect(file, false, kPitch, kPan, kGain));
+    VocalSound = int32_t(eng::Engine::get()->audio().playEffect(file, false, kPitch, kPan, kGain));
 }
 
 void Vocal_Sound(bool withSparkle)

@@ -38,13 +38,13 @@ const kit::LipSeries kLips{"BP_C1_Lips_%d.png", {2, 3}, 0.3f};
 // Lines 1, 3, 5 and 6 are the sister's (right), 2, 4 and 7 the young mermaid's (left).
 const kit::Dialogue kDialogue{
     {
-        {"Happy birthday my Dearest sister.", "Vocal_L3_1.mp3", 2.5f},
-        {"Thank you so much sister.", "Vocal_L3_2.mp3", 2},
-        {"What you want to your birthday gift.", "Vocal_L3_3.mp3", 2.5f},
-        {"I wish to see the world outside the sea.", "Vocal_L3_4.mp3", 3},
-        {"Yes  !, my sister. you will go outside and see the world.", "Vocal_L3_5.mp3", 4},
-        {"but take care my sister, Outside world is new for you.", "Vocal_L3_6.mp3", 4},
-        {"Thank you so much sister.", "Vocal_L3_7.mp3", 2},
+        {"Vocal_L3_1.mp3"},
+        {"Vocal_L3_2.mp3"},
+        {"Vocal_L3_3.mp3"},
+        {"Vocal_L3_4.mp3"},
+        {"Vocal_L3_5.mp3"},
+        {"Vocal_L3_6.mp3"},
+        {"Vocal_L3_7.mp3"},
     },
     0x6a,
     "Talk_Sign_3.png",

@@ -1,8 +1,114 @@
 #pragma once
+#include "kit/Chooser.h"
 #include "kit/LevelFrame.h"
+#include "kit/ServeTasks.h"
 
-/// Level 7.
+#include <array>
+
+/// Level 7: the mermaid and the prince sit at a dinner table. The child lays
+/// the table in six steps (cloth, flower, candle, plates, drinks, food), each
+/// chosen from a scrolling row of eight; then serves the food of each plate
+/// and each drink to the mermaid's and the prince's mouth. Each eats or drinks
+/// for 2 s, then the two speak seven lines and the popup comes up. The chooser
+/// categories and the serving tasks are the tables at the top of the .cpp.
 class Dinner_Screen : public LevelScene<Dinner_Screen> {
+public:
+    static constexpr int kCategories = 6;
+    // Serving steps: Task_Step of the first and the value once all is served.
+    static constexpr int32_t kFirstServe = 7, kAllServed = 11;
+    // Tags of the mouths' target dots: how far each has been served.
+    static constexpr int kMouthEmpty = 1, kMouthFed = 2, kMouthDone = 3;
+
+    Dinner_Screen();
+
+    // Blink cycles: an eyelid over the prince's face; the mermaid swaps her eyes.
+    void CH1_Eye_Close(float) { Eye_Close(kPrinceBlink); }
+    void CH1_Eye_Open(float) { Eye_Open(kPrinceBlink); }
+    void CH2_Eye_Close(float) { Eye_Close(kMermaidBlink); }
+    void CH2_Eye_Open(float) { Eye_Open(kMermaidBlink); }
+    /// The prince's talking lips; the mermaid's.
+    void Lips_Anim_1(eng::Sprite* lips);
+    void Lips_Anim_2(eng::Sprite* lips);
+
+    void Thumb_Show() { Choices.Thumb_Show(); }
+    void Thumb_Close() { Choices.Thumb_Close(); }
+
+    // Serving: the drop starts eating or drinking, the resume 2 s later ends it.
+    void T7_Pause() { Serving.pause(1); }
+    void T8_Pause() { Serving.pause(2); }
+    void T9_Pause() { Serving.pause(3); }
+    void T10_Pause() { Serving.pause(4); }
+    void T7_Resume(float) { Serving.resume(1); }
+    void T8_Resume(float) { Serving.resume(2); }
+    void T9_Resume(float) { Serving.resume(3); }
+    void T10_Resume(float) { Serving.resume(4); }
+
+    int32_t taskStep() const { return Task_Step; }
+    int32_t toolDrag() const { return Tool_Drag; }
+    const kit::Chooser& chooser() const { return Choices; }
+    kit::Chooser& chooser() { return Choices; }
+    const kit::ServeTasks& serving() const { return Serving; }
+
+    eng::Sprite* princeHolder() const { return CH1_Holder; }
+    eng::Sprite* princeFace() const { return CH1_Face; }
+    eng::Sprite* princeEyelid() const { return CH1_Close; }
+    eng::Sprite* princeLips() const { return CH1_Lips; }
+    eng::Sprite* mermaidHolder() const { return CH2_Holder; }
+    eng::Sprite* mermaidFace() const { return CH2_Face; }
+    eng::Sprite* mermaidEyes() const { return CH2_Eyes; }
+    eng::Sprite* mermaidLips() const { return CH2_Lips; }
+    eng::Sprite* tableCloth() const { return Table_Cloth; }
+    eng::Sprite* flower() const { return Flower; }
+    eng::Sprite* candle() const { return Candle; }
+    eng::Sprite* plate(int i) const { return Plate.at(size_t(i - 1)); }
+    eng::Sprite* food(int i) const { return Food.at(size_t(i - 1)); }
+    eng::Sprite* carriedFood(int i) const { return Carried_Food.at(size_t(i - 1)); }
+    eng::Sprite* drink(int i) const { return Drink.at(size_t(i - 1)); }
+    eng::Sprite* targetDot(int i) const { return Target_Dot.at(size_t(i - 1)); }
+
 protected:
     Look look() const override { return {"Play_BG_8.png", "BG_Heart.plist", kit::kHighClouds}; }
+    void initState() override { Choices.reset(); }
+    void buildCharacters() override;
+    void startSchedules() override;
+    const kit::Dialogue* dialogue() const override;
+    void dialogueEnded() override;
+    void levelTouchBegan(eng::Touch*) override;
+    void levelTouchMoved(eng::Touch*) override { Serving.touchMoved(); }
+    void levelTouchEnded(eng::Touch*) override { Serving.touchEnded(); }
+
+private:
+    static constexpr size_t kPrinceBlink = 0, kMermaidBlink = 1;
+
+    void buildPrince();
+    void buildMermaid();
+    void buildTable();
+    void bindChoices();
+    void bindServing();
+
+    kit::Chooser Choices;
+    kit::ServeTasks Serving;
+
+    eng::Sprite* CH1_Holder = nullptr;
+    eng::Sprite* CH1_Body = nullptr;
+    eng::Sprite* CH1_Face = nullptr;
+    eng::Sprite* CH1_Close = nullptr;
+    eng::Sprite* CH1_Lips = nullptr;
+    eng::Sprite* CH2_Holder = nullptr;
+    eng::Sprite* CH2_Body = nullptr;
+    eng::Sprite* CH2_Face = nullptr;
+    eng::Sprite* CH2_Eyes = nullptr;
+    eng::Sprite* CH2_Lips = nullptr;
+    eng::Sprite* CH2_Hair = nullptr;
+    eng::Sprite* CH2_Ear = nullptr;
+    eng::Sprite* Table = nullptr;
+    eng::Sprite* Table_Cloth = nullptr;
+    eng::Sprite* Cloth_Front = nullptr;
+    eng::Sprite* Flower = nullptr;
+    eng::Sprite* Candle = nullptr;
+    std::array<eng::Sprite*, 2> Plate{};
+    std::array<eng::Sprite*, 2> Food{};
+    std::array<eng::Sprite*, 2> Drink{};
+    std::array<eng::Sprite*, 2> Carried_Food{};
+    std::array<eng::Sprite*, 2> Target_Dot{};
 };

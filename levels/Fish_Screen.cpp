@@ -37,13 +37,13 @@ const kit::LipSeries kMermaidLips{"BP_C1_Lips_%d.png", {2, 3}, 0.3f};
 // Lines 1, 3, 4 and 6 are the fish's (right), 2, 5 and 7 the young mermaid's (left).
 const kit::Dialogue kDialogue{
     {
-        {"Happy birthday Marel.", "Vocal_L1_1.mp3", 2},
-        {"Thank you so much Nimo.", "Vocal_L1_2.mp3", 2},
-        {"Come on! Marel,The party is going to start !", "Vocal_L1_3.mp3", 4},
-        {"We are waiting for you. Hurry up!!", "Vocal_L1_4.mp3", 3},
-        {"Oh no!,I don't want to be late for my 16th birthday party!", "Vocal_L1_5.mp3", 4.5f},
-        {"Your sister are waiting for you!", "Vocal_L1_6.mp3", 2.5f},
-        {"Ok , I'm coming", "Vocal_L1_7.mp3", 2},
+        {"Vocal_L1_1.mp3"},
+        {"Vocal_L1_2.mp3"},
+        {"Vocal_L1_3.mp3"},
+        {"Vocal_L1_4.mp3"},
+        {"Vocal_L1_5.mp3"},
+        {"Vocal_L1_6.mp3"},
+        {"Vocal_L1_7.mp3"},
     },
     0x5a,
     "Talk_Sign_2.png",

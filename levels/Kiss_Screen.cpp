@@ -74,11 +74,11 @@ const kit::LipSeries kMermaidLips{"KS_C2_Lips_%d.png", {2, 3, 4, 5}, 0.3f};
 // Lines 1, 2 and 4 are the prince's (right), 3 and 5 the mermaid's (left).
 const kit::Dialogue kDialogue{
     {
-        {"Ohhh Marel ! i can't live without you.", "Vocal_L8_1.mp3", 2},
-        {"I want to spend whole life with you ! Will you marry me ?", "Vocal_L8_2.mp3", 3},
-        {"Yes!! i will.", "Vocal_L8_3.mp3", 1},
-        {"I Love You.", "Vocal_L8_4.mp3", 1},
-        {"I Love You Too....", "Vocal_L8_5.mp3", 2},
+        {"Vocal_L8_1.mp3"},
+        {"Vocal_L8_2.mp3"},
+        {"Vocal_L8_3.mp3"},
+        {"Vocal_L8_4.mp3"},
+        {"Vocal_L8_5.mp3"},
     },
     0x16,
     "Talk_Sign_5.png",

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "kit/LevelFrame.h"
 #include "levels/ToolTasks.h"
 

@@ -1,7 +1,7 @@
 #include "levels/ToolTasks.h"
 
 #include "engine/base/Log.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"

@@ -51,13 +51,13 @@ const kit::LipSeries kWitchLips{"Witch_Lips_%d.png", {2, 3, 4}, 0.2f};
 // Lines 1, 3, 5 and 6 are the witch's (right), 2, 4 and 7 the young mermaid's (left).
 const kit::Dialogue kDialogue{
     {
-        {"Happy birthday Marel.", "Vocal_L4_1.mp3", 2},
-        {"Thank you so much.", "Vocal_L4_2.mp3", 2},
-        {"What you want to your birthday gift,Tell me.", "Vocal_L4_3.mp3", 3},
-        {"I wish of transforming into a human. It's possible ?", "Vocal_L4_4.mp3", 4},
-        {"Yes  !, my dear. It's possible.", "Vocal_L4_5.mp3", 2},
-        {"I am giving you this magical liquid.This will transform you into a human being.", "Vocal_L4_6.mp3", 5},
-        {"Thank you so much.", "Vocal_L4_7.mp3", 2},
+        {"Vocal_L4_1.mp3"},
+        {"Vocal_L4_2.mp3"},
+        {"Vocal_L4_3.mp3"},
+        {"Vocal_L4_4.mp3"},
+        {"Vocal_L4_5.mp3"},
+        {"Vocal_L4_6.mp3"},
+        {"Vocal_L4_7.mp3"},
     },
     0x6a,
     "Talk_Sign_4.png",

@@ -7,7 +7,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "kit/IdleMotion.h"
 #include "kit/Particles.h"
 #include "kit/Sound.h"
@@ -90,9 +90,9 @@ bool HelloWorld::init()
 {
     // 1. Base layer and the design-space scale factors.
     if (!eng::Layer::init()) return false;
-    auto* director = eng::Director::getInstance();
+    auto& director = eng::Engine::get()->director();
     auto& events = eng::Engine::get()->events();
-    visibleSize = director->getVisibleSize();
+    visibleSize = director.getVisibleSize();
     sx = visibleSize.width * 0.0009765625f;
     sy = visibleSize.height / 768;
 
@@ -102,7 +102,7 @@ bool HelloWorld::init()
     events.addEventListenerWithSceneGraphPriority(keys, this);
 
     // 3. A voice still playing from the screen before stops here.
-    eng::AudioEngine::getInstance()->stopEffect(unsigned(VocalSound));
+    eng::Engine::get()->audio().stopEffect(unsigned(VocalSound));
 
     // 4. Scenery, the mermaid, the title and the buttons, with their idle motions.
     buildScenery();
@@ -266,12 +266,12 @@ void HelloWorld::buildTitleAndButtons()
 
 void HelloWorld::showSoundState()
 {
-    auto* audio = eng::AudioEngine::getInstance();
+    auto& audio = eng::Engine::get()->audio();
     if (MUSIC != 0) {
-        audio->resumeBackgroundMusic();
+        audio.resumeBackgroundMusic();
         Sound_BTN->setTexture(kSoundOnPicture);
     } else {
-        audio->pauseBackgroundMusic();
+        audio.pauseBackgroundMusic();
         Sound_BTN->setTexture(kSoundOffPicture);
     }
 }
@@ -289,7 +289,7 @@ void HelloWorld::buildWaves()
 void HelloWorld::Load_Title(float)
 {
     if (MUSIC != 1) return;
-    VocalSound = int32_t(eng::AudioEngine::getInstance()->playEffect(kTitleSound, false, kPitch, kPan, kGain));
+    VocalSound = int32_t(eng::Engine::get()->audio().playEffect(kTitleSound, false, kPitch, kPan, kGain));
 }
 
 void HelloWorld::load_btn(float)
@@ -336,13 +336,13 @@ void HelloWorld::Jelly_Effect(float)
 
 void HelloWorld::sound_method()
 {
-    auto* audio = eng::AudioEngine::getInstance();
+    auto& audio = eng::Engine::get()->audio();
     if (MUSIC == 1) {
-        audio->pauseBackgroundMusic();
+        audio.pauseBackgroundMusic();
         Sound_BTN->setTexture(kSoundOffPicture);
         MUSIC = 0;
     } else {
-        audio->resumeBackgroundMusic();
+        audio.resumeBackgroundMusic();
         Sound_BTN->setTexture(kSoundOnPicture);
         MUSIC = 1;
     }
@@ -361,7 +361,7 @@ bool HelloWorld::onTouchBegan(eng::Touch* touch)
     // Each button is tested on its own: a point on two boxes presses both.
     if (Play_BTN->getBoundingBox().containsPoint(touchPoint)) {
         pressButton(Play_BTN, kPlaySound);
-        eng::Director::getInstance()->replaceScene(Level_Screen::createScene(), kFadeSeconds);
+        eng::Engine::get()->director().replaceScene(Level_Screen::createScene(), kFadeSeconds);
     }
     if (More_BTN->getBoundingBox().containsPoint(touchPoint)) {
         pressButton(More_BTN, kTapSound);
@@ -386,5 +386,5 @@ void HelloWorld::onKeyReleased(int keyCode)
 
 void HelloWorld::storeTouchPoint(eng::Touch* touch)
 {
-    touchPoint = convertToNodeSpace(eng::Director::getInstance()->convertToGL(touch->getLocationInView()));
+    touchPoint = convertToNodeSpace(eng::Engine::get()->director().convertToGL(touch->getLocationInView()));
 }

@@ -6,7 +6,7 @@
 #include "engine/actions/WaveEffect.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/GridHolder.h"
 #include "engine/scene/ParticleSystem.h"
 #include "kit/Particles.h"
@@ -97,7 +97,7 @@ bool Level_Screen::init()
     // 3. Back key: to the title screen, silently.
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [](int code, eng::Event*) {
-        if (code == eng::kKeyBack) eng::Director::getInstance()->replaceScene(HelloWorld::createScene(), kFadeSeconds);
+        if (code == eng::kKeyBack) eng::Engine::get()->director().replaceScene(HelloWorld::createScene(), kFadeSeconds);
     };
     events.addEventListenerWithSceneGraphPriority(keys, this);
 
@@ -105,7 +105,7 @@ bool Level_Screen::init()
     kit::clearVoiceSlot();
 
     // 5. Design-space scale factors.
-    visibleSize = eng::Director::getInstance()->getVisibleSize();
+    visibleSize = eng::Engine::get()->director().getVisibleSize();
     sx = visibleSize.width * 0.0009765625f;
     sy = visibleSize.height / 768;
 
@@ -243,7 +243,7 @@ void Level_Screen::buildWaves()
 
 void Level_Screen::storeTouchPoint(eng::Touch* touch)
 {
-    touchPoint = convertToNodeSpace(eng::Director::getInstance()->convertToGL(touch->getLocationInView()));
+    touchPoint = convertToNodeSpace(eng::Engine::get()->director().convertToGL(touch->getLocationInView()));
 }
 
 void Level_Screen::Board_Click(int n)
@@ -260,7 +260,7 @@ void Level_Screen::Level_Method()
 {
     kit::playEffect("Sparkle_S_7.mp3");
     if (Level_Num < 1 || Level_Num > kLevels) return;
-    eng::Director::getInstance()->replaceScene(kLevelScenes[Level_Num](), kFadeSeconds);
+    eng::Engine::get()->director().replaceScene(kLevelScenes[Level_Num](), kFadeSeconds);
 }
 
 void Level_Screen::Back_Click()
@@ -268,5 +268,5 @@ void Level_Screen::Back_Click()
     Back_BTN->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * sx, kPopScale * sy),
                                               eng::ScaleTo::create(kPopSeconds, sx, sy)));
     kit::playEffect("Tap_5.mp3");
-    eng::Director::getInstance()->replaceScene(HelloWorld::createScene(), kFadeSeconds);
+    eng::Engine::get()->director().replaceScene(HelloWorld::createScene(), kFadeSeconds);
 }

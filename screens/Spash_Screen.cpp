@@ -3,7 +3,7 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "screens/HelloWorld.h"
 
 #include <new>
@@ -42,9 +42,9 @@ bool Spash_Screen::init()
     if (!eng::Scene::init()) return false;
 
     // 2-3. Design-space scale factors.
-    auto* director = eng::Director::getInstance();
-    visibleSize = director->getVisibleSize();
-    const eng::Vec2 origin = director->getVisibleOrigin();
+    auto& director = eng::Engine::get()->director();
+    visibleSize = director.getVisibleSize();
+    const eng::Vec2 origin = director.getVisibleOrigin();
     sx = visibleSize.width * 0.0009765625f;
     sy = visibleSize.height / 768;
     eng::log("visiablesize x: %f y: %f", double(visibleSize.width + origin.x), double(visibleSize.height + origin.y));
@@ -93,12 +93,12 @@ bool Spash_Screen::init()
 
     // 7. On to the title, straight cut.
     runAction(eng::Sequence::create(eng::DelayTime::create(kSplashSeconds), eng::CallFunc::create([] {
-                                        eng::Director::getInstance()->replaceScene(HelloWorld::createScene());
+                                        eng::Engine::get()->director().replaceScene(HelloWorld::createScene());
                                     })));
     return true;
 }
 
 void Spash_Screen::storeTouchPoint(eng::Touch* touch)
 {
-    touchPoint = convertToNodeSpace(eng::Director::getInstance()->convertToGL(touch->getLocationInView()));
+    touchPoint = convertToNodeSpace(eng::Engine::get()->director().convertToGL(touch->getLocationInView()));
 }

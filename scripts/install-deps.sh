@@ -9,6 +9,7 @@ PACKAGES=(
   libegl-dev libgles-dev libegl1-mesa-dev libgles2-mesa-dev libgl1-mesa-dri
   libpugixml-dev libpng-dev zlib1g-dev
   librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame optipng imagemagick fonts-liberation
+  festival festvox-us-slt-hts flite
   default-jdk-headless
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth python3

@@ -1,29 +1,36 @@
-"""The game's text-to-speech voices (espeak-ng), one per speaker.
+"""The game's text-to-speech voices, one per speaker.
 
-voice: espeak-ng voice+variant; pitch: 0..99; rate: words per minute to try
-first; post: sox effects that give the speaker a colour of its own."""
+voice: "festival:<voice>" (the HTS voice, the most natural one) or
+"flite:<voice>"; rate: how fast to speak, 1 = the voice's own pace (a line
+that does not fit its seconds is spoken faster, up to MAX_RATE); post: sox
+effects that give the speaker a character of its own. Pitch changes stay
+within a few semitones so the voice keeps its shape instead of going
+cartoon-thin."""
+
+SLT = "festival:voice_cmu_us_slt_arctic_hts"
 
 SPEAKERS = {
-    # the young mermaid: bright, young, American
-    "mermaid": dict(voice="en-us+f3", pitch=72, rate=165, post=[]),
-    # Nimo the fish: high and bubbly, a little watery wobble
-    "fish": dict(voice="en-us+m3", pitch=80, rate=175, post=["pitch", "350", "tremolo", "7", "18"]),
-    # the elder sister: warm, lower, British
-    "sister": dict(voice="en-gb+f2", pitch=52, rate=160, post=[]),
-    # the sea witch: low, husky, with a small cave echo (friendly, not scary)
-    "witch": dict(voice="en+f4", pitch=28, rate=150, post=["echo", "0.8", "0.75", "45", "0.22"]),
-    # the prince: a young man's voice, British
-    "prince": dict(voice="en-gb+m1", pitch=42, rate=160, post=[]),
-    # praise and level announcements: a cheerful narrator
-    "cheer": dict(voice="en-us+f2", pitch=85, rate=150, post=[]),
+    # the young mermaid: a bright girl's voice, the female voice raised and
+    # given a little sparkle on top
+    "mermaid": dict(voice=SLT, rate=1.05, post=["pitch", "300", "treble", "2", "4000"]),
+    # Nimo the fish: high and bubbly, a quick watery wobble
+    "fish": dict(voice=SLT, rate=1.1, post=["pitch", "550", "tremolo", "9", "15"]),
+    # the elder sister: clearly female and warm, unhurried, a little fuller below
+    "sister": dict(voice=SLT, rate=0.95, post=["pitch", "200", "bass", "3", "220", "treble", "-1", "5000"]),
+    # the sea witch: low but female and friendly, with a small cave echo
+    "witch": dict(voice=SLT, rate=0.95, post=["pitch", "-250", "bass", "2", "200", "echo", "0.8", "0.75", "45", "0.2"]),
+    # the prince: a young man
+    "prince": dict(voice="flite:awb", rate=1.0, post=["bass", "2", "180"]),
+    # praise and level announcements: a cheerful narrator, lifted and lively
+    "cheer": dict(voice=SLT, rate=1.05, post=["pitch", "250", "treble", "2", "4000"]),
 }
 
 # Clips must end this much before their line's seconds run out: the mp3
 # frame padding adds a few tens of milliseconds when decoded.
 MARGIN_SECONDS = 0.2
-# Above this many words per minute espeak-ng stops being clear to a child;
-# a line that is still too long there is time-stretched by sox instead.
-MAX_RATE = 290
+# Fastest rate that stays clear to a child; a line still too long there is
+# gently time-stretched by sox instead.
+MAX_RATE = 1.35
 # Longest pause kept inside a line; a line that would not end in time keeps
 # only MIN_PAUSE before it is spoken faster.
 MAX_PAUSE = 0.22

@@ -1,12 +1,9 @@
 #include "engine/audio/AudioEngine.h"
 
 #include "engine/base/Trace.h"
-#include "engine/director/Engine.h"
 #include "engine/files/FileUtils.h"
 
 namespace eng {
-
-AudioEngine* AudioEngine::getInstance() { return &Engine::get()->audio(); }
 
 std::string AudioEngine::resolve(const std::string& file) const
 {

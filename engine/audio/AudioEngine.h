@@ -13,7 +13,6 @@ class Trace;
 class AudioEngine {
 public:
     virtual ~AudioEngine() = default;
-    static AudioEngine* getInstance();
 
     void playBackgroundMusic(const std::string& file, bool loop);
     void pauseBackgroundMusic();

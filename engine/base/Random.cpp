@@ -1,7 +1,23 @@
 #include "engine/base/Random.h"
 
+#include <cassert>
+
 namespace eng {
 
+namespace {
+Random* g_current = nullptr;
+}
+
 Random::Random() : m_gen(std::random_device{}()) {}
+
+Random* Random::current() { return g_current; }
+
+void Random::setCurrent(Random* source) { g_current = source; }
+
+uint32_t random32()
+{
+    assert(g_current && "random32() needs an engine context");
+    return g_current->next();
+}
 
 } // namespace eng

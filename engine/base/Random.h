@@ -14,8 +14,16 @@ public:
     /// Uniform over 0 .. 4294967295.
     uint32_t next() { return static_cast<uint32_t>(m_gen()); }
 
+    /// The game's source, the one `random32()` draws from. The engine context
+    /// installs its own for as long as it lives; null when there is none.
+    static Random* current();
+    static void setCurrent(Random* source);
+
 private:
     std::mt19937 m_gen;
 };
+
+/// 32-bit random number from the current game source (see `Random::current`).
+uint32_t random32();
 
 } // namespace eng

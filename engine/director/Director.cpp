@@ -2,7 +2,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/director/GLView.h"
 #include "engine/director/Scheduler.h"
 #include "engine/render/Renderer.h"
@@ -14,14 +14,24 @@
 
 namespace eng {
 
-Director::~Director() { shutdown(); }
+Director::~Director()
+{
+    shutdown();
+}
 
-Director* Director::getInstance() { return &Engine::get()->director(); }
+void Director::setOpenGLView(GLView* view)
+{
+    m_view = view;
+}
 
-void Director::setOpenGLView(GLView* view) { m_view = view; }
-
-Size Director::getVisibleSize() const { return m_view ? m_view->getVisibleSize() : Size{1024, 768}; }
-Vec2 Director::getVisibleOrigin() const { return m_view ? m_view->getVisibleOrigin() : Vec2{}; }
+Size Director::getVisibleSize() const
+{
+    return m_view ? m_view->getVisibleSize() : Size{1024, 768};
+}
+Vec2 Director::getVisibleOrigin() const
+{
+    return m_view ? m_view->getVisibleOrigin() : Vec2{};
+}
 
 void Director::runWithScene(Scene* scene)
 {
@@ -44,6 +54,8 @@ void Director::replaceScene(Scene* scene, float fadeSeconds)
     }
     m_pending = scene;
     m_pendingFade = std::max(0.0f, fadeSeconds);
+    // From now on the outgoing scene only finishes what it shows.
+    m_engine.scheduler().setLeavingScene(m_running.get());
     m_engine.trace().emit("scene", {{"class", scene->displayName()}, {"fade", double(m_pendingFade)}});
     // Input stops at once: a second tap in the same frame starts nothing.
     m_engine.events().setEnabled(false);
@@ -60,6 +72,7 @@ void Director::applyPendingScene()
             old->cleanup();
             m_running = next;
             old = nullptr;
+            m_engine.scheduler().setLeavingScene(nullptr);
             m_engine.textures().removeUnused();
         } else {
             m_running = next;
@@ -84,6 +97,7 @@ void Director::finishTransition()
     old->onExit();
     old->cleanup();
     old = nullptr;
+    m_engine.scheduler().setLeavingScene(nullptr);
     m_engine.textures().removeUnused();
     m_engine.events().setEnabled(true);
 }
@@ -141,7 +155,10 @@ void Director::handleTouch(EventDispatcher::TouchPhase phase, int id, Vec2 viewP
     m_engine.events().dispatchTouch(phase, &m_touch);
 }
 
-void Director::handleKey(int keyCode, bool pressed) { m_engine.events().dispatchKey(keyCode, pressed); }
+void Director::handleKey(int keyCode, bool pressed)
+{
+    m_engine.events().dispatchKey(keyCode, pressed);
+}
 
 void Director::shutdown()
 {
@@ -155,6 +172,7 @@ void Director::shutdown()
     release(m_outgoing);
     release(m_running);
     release(m_pending);
+    m_engine.scheduler().setLeavingScene(nullptr);
     m_view = nullptr;
 }
 

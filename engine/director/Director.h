@@ -19,7 +19,6 @@ class Director {
 public:
     explicit Director(Engine& engine) : m_engine(engine) {}
     ~Director();
-    static Director* getInstance();
 
     GLView* getOpenGLView() const { return m_view.get(); }
     void setOpenGLView(GLView* view);

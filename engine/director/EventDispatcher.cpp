@@ -1,7 +1,7 @@
 #include "engine/director/EventDispatcher.h"
 
 #include "engine/director/Director.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 

@@ -1,6 +1,6 @@
 #include "engine/director/GLView.h"
 
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,10 @@ constexpr double kTimeEpsilon = 1e-6;
 constexpr int kMaxCatchUp = 8;
 } // namespace
 
-Scheduler::~Scheduler() { unscheduleAll(); }
+Scheduler::~Scheduler()
+{
+    unscheduleAll();
+}
 
 void Scheduler::schedule(Callback fn, Node* target, float interval, bool once, const std::string& key)
 {
@@ -45,7 +48,8 @@ void Scheduler::unscheduleAllForTarget(const Node* target)
 
 void Scheduler::unscheduleAll()
 {
-    for (auto& t : m_timers) t->dead = true;
+    for (auto& t : m_timers)
+        t->dead = true;
     compact();
 }
 
@@ -58,6 +62,14 @@ bool Scheduler::isScheduled(const std::string& key, const Node* target) const
 size_t Scheduler::timerCount() const
 {
     return size_t(std::count_if(m_timers.begin(), m_timers.end(), [](const auto& t) { return !t->dead; }));
+}
+
+bool Scheduler::isLeaving(const Node* node) const
+{
+    if (!m_leaving) return false;
+    for (; node; node = node->getParent())
+        if (node == m_leaving) return true;
+    return false;
 }
 
 void Scheduler::compact()
@@ -82,9 +94,11 @@ void Scheduler::update(float rawDt)
         Timer* t = m_timers[i].get();
         if (t->dead) continue;
         if (t->target && !t->target->isRunning()) continue;
+        if (t->target && isLeaving(t->target)) continue;
         t->elapsed += dt;
         int fired = 0;
-        while (!t->dead && t->elapsed + kTimeEpsilon >= t->interval && fired < kMaxCatchUp) {
+        while (!t->dead && t->elapsed + kTimeEpsilon >= t->interval && fired < kMaxCatchUp &&
+               !(t->target && isLeaving(t->target))) {
             ++fired;
             if (t->interval > 0)
                 t->elapsed -= t->interval;

@@ -35,6 +35,15 @@ public:
     /// Multiplies time (1 = real time).
     void setTimeScale(float s) { m_timeScale = s; }
 
+    /// The scene being left (null: none). From the moment a switch is asked
+    /// for until that scene is released, its timers do not fire and the
+    /// callback steps of its action sequences do not run, so nothing it had
+    /// planned (a voice line, a level's ending) happens on the next screen.
+    /// Its purely visual actions go on to the end of the fade.
+    void setLeavingScene(const Node* scene) { m_leaving = scene; }
+    /// True for a node of the scene being left.
+    bool isLeaving(const Node* node) const;
+
 private:
     struct Timer {
         Callback fn;
@@ -49,6 +58,7 @@ private:
     std::vector<std::unique_ptr<Timer>> m_timers;
     bool m_updating = false;
     float m_timeScale = 1;
+    const Node* m_leaving = nullptr;
     void compact();
 };
 

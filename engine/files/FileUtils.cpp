@@ -1,6 +1,5 @@
 #include "engine/files/FileUtils.h"
 
-#include "engine/director/Engine.h"
 
 #include <sys/stat.h>
 
@@ -25,8 +24,6 @@ FileUtils::FileUtils(std::vector<std::string> builtinDirs, std::string writableP
 {
     for (auto& d : builtinDirs) m_paths.push_back(withSlash(std::move(d)));
 }
-
-FileUtils* FileUtils::getInstance() { return &Engine::get()->files(); }
 
 void FileUtils::addSearchPath(const std::string& dir, bool front)
 {

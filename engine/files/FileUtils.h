@@ -11,8 +11,6 @@ public:
     /// `builtinDirs` are searched first, in order; `writablePath` ends in '/'.
     FileUtils(std::vector<std::string> builtinDirs, std::string writablePath);
 
-    static FileUtils* getInstance();
-
     const std::string& getWritablePath() const { return m_writable; }
     /// Adds a directory to the search list: at the end unless `front`.
     void addSearchPath(const std::string& dir, bool front = false);

@@ -2,10 +2,11 @@
 
 #include "engine/base/Log.h"
 
-#include <png.h>
-
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <png.h>
+#include <sys/stat.h>
 
 namespace eng {
 
@@ -27,8 +28,12 @@ const std::vector<uint8_t>& Texture::pixels()
         m_decoded = true;
         int w = 0, h = 0;
         if (!decodePng(m_path, w, h, m_pixels) || w != m_width || h != m_height) {
-            log("Cannot decode picture: %s", m_path.c_str());
-            m_pixels.assign(size_t(m_width) * size_t(m_height) * 4, 0);
+            // The header looked fine but the picture data is not: show the
+            // small placeholder rather than a transparent hole of full size.
+            log("Damaged picture: %s", m_key.c_str());
+            m_width = m_height = kPlaceholderSide;
+            m_pixels = placeholderPixels(kPlaceholderSide);
+            m_placeholder = true;
         }
     }
     return m_pixels;
@@ -43,41 +48,168 @@ void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba)
     ++m_version;
 }
 
-bool readPngSize(const std::string& path, int& width, int& height)
+const char* describe(PictureProbe probe)
 {
+    switch (probe) {
+    case PictureProbe::Ok:
+        return "ok";
+    case PictureProbe::Missing:
+        return "missing";
+    case PictureProbe::Empty:
+        return "empty";
+    case PictureProbe::Damaged:
+        return "damaged";
+    }
+    return "damaged";
+}
+
+PictureProbe probePng(const std::string& path, int& width, int& height)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return PictureProbe::Missing;
+    if (!S_ISREG(st.st_mode)) return PictureProbe::Damaged;
+    if (st.st_size == 0) return PictureProbe::Empty;
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    if (!f) return PictureProbe::Missing;
     unsigned char h[24];
     size_t n = std::fread(h, 1, sizeof h, f);
     std::fclose(f);
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (n < 24 || std::memcmp(h, sig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
+    if (n < 24 || std::memcmp(h, sig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return PictureProbe::Damaged;
     auto be32 = [](const unsigned char* p) {
         return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
     };
     uint32_t w = be32(h + 16), hh = be32(h + 20);
-    if (w == 0 || hh == 0 || w > 16384 || hh > 16384) return false;
+    if (w == 0 || hh == 0 || w > uint32_t(kMaxPictureSide) || hh > uint32_t(kMaxPictureSide))
+        return PictureProbe::Damaged;
     width = int(w);
     height = int(hh);
+    return PictureProbe::Ok;
+}
+
+bool readPngSize(const std::string& path, int& width, int& height)
+{
+    return probePng(path, width, height) == PictureProbe::Ok;
+}
+
+namespace {
+
+[[noreturn]] void pngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+void pngWarning(png_structp, png_const_charp) {}
+
+// One pass over a PNG file. With `out` it appends each RGBA8 row as it
+// decodes (non-interlaced files) or fills a buffer of the final size
+// (interlaced files, which a validating pass has already read through).
+// Without `out` every row goes through one scratch row and is dropped: a
+// check that the whole file decodes, costing a single row of memory.
+bool readPng(const std::string& path, int& width, int& height, std::vector<uint8_t>* out, bool& interlaced)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_read_struct(png ? &png : nullptr, nullptr, nullptr);
+        std::fclose(f);
+        return false;
+    }
+    std::vector<uint8_t> scratch;
+    // Nothing below allocates through C++ between here and the matching
+    // returns except `scratch` and `out`, which live outside the jump.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
+    png_read_info(png, info);
+    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    int colorType = png_get_color_type(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    if (w == 0 || h == 0 || rowBytes != size_t(w) * 4) png_longjmp(png, 1);
+    interlaced = passes > 1;
+
+    if (!out || (interlaced && out->size() != rowBytes * h)) {
+        if (out) png_longjmp(png, 1); // an interlaced file is filled in place, never grown
+        scratch.resize(rowBytes);
+        for (int p = 0; p < passes; ++p)
+            for (png_uint_32 y = 0; y < h; ++y)
+                png_read_row(png, scratch.data(), nullptr);
+    } else if (interlaced) {
+        for (int p = 0; p < passes; ++p)
+            for (png_uint_32 y = 0; y < h; ++y)
+                png_read_row(png, out->data() + rowBytes * y, nullptr);
+    } else {
+        for (png_uint_32 y = 0; y < h; ++y) {
+            size_t at = out->size();
+            out->resize(at + rowBytes);
+            png_read_row(png, out->data() + at, nullptr);
+        }
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    width = int(w);
+    height = int(h);
     return true;
 }
 
+} // namespace
+
 bool decodePng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGBA;
-    rgba.assign(PNG_IMAGE_SIZE(image), 0);
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-        png_image_free(&image);
-        rgba.clear();
+    rgba.clear();
+    int w = 0, h = 0;
+    bool interlaced = false;
+    if (readPng(path, w, h, &rgba, interlaced)) {
+        width = w;
+        height = h;
+        return true;
+    }
+    rgba.clear();
+    if (!interlaced) {
+        rgba.shrink_to_fit();
         return false;
     }
-    width = int(image.width);
-    height = int(image.height);
+    // Interlaced rows arrive in passes over the whole picture: read it through
+    // once with one row of memory, and only then take the full buffer.
+    if (!readPng(path, w, h, nullptr, interlaced)) return false;
+    rgba.assign(size_t(w) * size_t(h) * 4, 0);
+    if (!readPng(path, w, h, &rgba, interlaced)) {
+        rgba.clear();
+        rgba.shrink_to_fit();
+        return false;
+    }
+    width = w;
+    height = h;
     return true;
+}
+
+std::vector<uint8_t> placeholderPixels(int n)
+{
+    std::vector<uint8_t> px(size_t(n) * size_t(n) * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            uint8_t* p = &px[(size_t(y) * size_t(n) + size_t(x)) * 4];
+            bool border = x < 2 || y < 2 || x >= n - 2 || y >= n - 2;
+            bool check = ((x / 8) + (y / 8)) % 2 == 0;
+            p[0] = border ? 40 : 255;
+            p[1] = border ? 0 : (check ? 0 : 255);
+            p[2] = border ? 40 : 255;
+            p[3] = 255;
+        }
+    return px;
 }
 
 } // namespace eng

@@ -26,7 +26,7 @@ public:
     Texture(std::string key, int width, int height, std::vector<uint8_t> rgba);
     ~Texture() override;
 
-    const std::string& key() const { return m_key; }      ///< the name it was asked for
+    const std::string& key() const { return m_key; }       ///< the name it was asked for
     const std::string& fullPath() const { return m_path; } ///< "" for in-memory pixels
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -34,8 +34,9 @@ public:
     bool isPlaceholder() const { return m_placeholder; }
     void markPlaceholder() { m_placeholder = true; }
 
-    /// RGBA8 rows, top row first. Decodes the file on first call; an
-    /// undecodable file yields a transparent picture of the header's size.
+    /// RGBA8 rows, top row first. Decodes the file on first call; a file that
+    /// turns out damaged is logged once and becomes the small placeholder
+    /// (width() and height() then give the placeholder's size).
     const std::vector<uint8_t>& pixels();
     /// Replaces in-memory pixels (text labels redraw); bumps `version()`.
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
@@ -56,10 +57,32 @@ private:
     std::unique_ptr<TextureBackendData> m_backend;
 };
 
-/// Reads width and height from a PNG file's IHDR chunk. False when the file
-/// is missing or is not a PNG.
+/// Largest picture side the engine loads, in pixels. Larger claims are
+/// treated as damaged files: one such header would otherwise cost gigabytes.
+constexpr int kMaxPictureSide = 4096;
+/// Side of the placeholder shown for a missing or damaged picture.
+constexpr int kPlaceholderSide = 64;
+
+/// What a look at a picture file found.
+enum class PictureProbe {
+    Ok,
+    Missing, ///< no such file (or not a file that can be opened)
+    Empty,   ///< the file has no bytes
+    Damaged, ///< not a PNG, a broken header, or sides of 0 or over kMaxPictureSide
+};
+/// "missing", "empty", "damaged" (for log lines); "ok".
+const char* describe(PictureProbe probe);
+
+/// Reads width and height from a PNG file's IHDR chunk.
+PictureProbe probePng(const std::string& path, int& width, int& height);
+/// Same, true only for a usable header.
 bool readPngSize(const std::string& path, int& width, int& height);
-/// Decodes a PNG into RGBA8 rows, top row first.
+/// Decodes a PNG into RGBA8 rows, top row first. Sides over kMaxPictureSide
+/// are refused before anything is allocated, and the output grows only with
+/// rows that actually decoded, so a short file claiming a huge size costs
+/// what it holds. On failure `rgba` is left empty.
 bool decodePng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
+/// The placeholder's pixels: magenta and white checks in a dark border.
+std::vector<uint8_t> placeholderPixels(int side);
 
 } // namespace eng

@@ -10,11 +10,12 @@ namespace eng {
 
 class FileUtils;
 
-/// One texture per picture name per engine context. A missing picture gets a
-/// visible placeholder of `kPlaceholderSize` and a single log line naming it.
+/// One texture per picture name per engine context. A missing, empty or
+/// damaged picture gets a visible placeholder of `kPlaceholderSize` and a
+/// single log line naming the file and which of the three it is.
 class TextureCache {
 public:
-    static constexpr int kPlaceholderSize = 64;
+    static constexpr int kPlaceholderSize = kPlaceholderSide;
 
     explicit TextureCache(FileUtils& files) : m_files(files) {}
     /// Never null.

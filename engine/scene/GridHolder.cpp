@@ -2,7 +2,7 @@
 
 #include "engine/actions/WaveEffect.h"
 #include "engine/director/Director.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 

@@ -1,7 +1,7 @@
 #include "engine/scene/Label.h"
 
 #include "engine/base/Log.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Texture.h"
 

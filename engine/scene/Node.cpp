@@ -3,7 +3,7 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/actions/ActionManager.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/Scheduler.h"
 

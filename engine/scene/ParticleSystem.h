@@ -4,7 +4,12 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace pugi {
+class xml_document;
+}
 
 namespace eng {
 
@@ -46,8 +51,19 @@ struct ParticleConfig {
     /// Particles per second; maxParticles / life unless the file says.
     float emissionRate = 0;
 
-    /// Reads a plist file. False with a reason when it is missing or bad.
+    /// Reads a plist file. False with a reason when it is missing or cannot
+    /// be drawn (no particles, a number that is not one, a blend factor GL
+    /// does not have). Numbers out of their sane range are clamped, and
+    /// `clamped` names each ("maxParticles 2000000000 to 10000").
+    static bool load(const std::string& fullPath, ParticleConfig& out, std::string& error,
+                     std::vector<std::string>& clamped);
     static bool load(const std::string& fullPath, ParticleConfig& out, std::string& error);
+    /// The same from the text of a description.
+    static bool parse(std::string_view xml, ParticleConfig& out, std::string& error, std::vector<std::string>& clamped);
+
+private:
+    static bool fromDocument(const pugi::xml_document& doc, ParticleConfig& out, std::string& error,
+                             std::vector<std::string>& clamped);
 };
 
 /// An emitter of coloured, turning, growing or shrinking pictures. The

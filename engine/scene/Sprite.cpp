@@ -1,7 +1,7 @@
 #include "engine/scene/Sprite.h"
 
 #include "engine/director/Director.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 

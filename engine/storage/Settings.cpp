@@ -2,16 +2,18 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
-#include "engine/director/Engine.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sstream>
+#include <stdio.h>
+#include <string_view>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace eng {
@@ -24,7 +26,8 @@ uint32_t crc32(const std::string& data)
     uint32_t crc = 0xFFFFFFFFu;
     for (unsigned char c : data) {
         crc ^= c;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
     return ~crc;
 }
@@ -37,17 +40,80 @@ bool validKey(const std::string& k)
     return true;
 }
 
-bool readWhole(const std::string& path, std::string& out, bool& exists)
+// A store larger than this is not ours (a handful of integers).
+constexpr size_t kMaxFileBytes = 1 << 20;
+
+enum class ReadResult {
+    Absent,     ///< no such file
+    Read,       ///< a regular file, read whole into `out`
+    Unreadable, ///< there, but opening or reading it failed (`reason` says why)
+    NotAStore,  ///< not a regular file, or far too large to be one
+};
+
+// Opens without blocking, so a FIFO or device named like the store cannot
+// hang the game; only a regular file is read.
+ReadResult readStore(const std::string& path, std::string& out, std::string& reason)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    exists = f != nullptr;
-    if (!f) return false;
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Absent;
+        reason = std::strerror(errno);
+        return ReadResult::Unreadable;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        reason = std::strerror(errno);
+        ::close(fd);
+        return ReadResult::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode) || size_t(st.st_size) > kMaxFileBytes) {
+        ::close(fd);
+        return ReadResult::NotAStore;
+    }
     char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            reason = std::strerror(errno);
+            ::close(fd);
+            return ReadResult::Unreadable;
+        }
+        if (n == 0) break;
+        out.append(buf, size_t(n));
+        if (out.size() > kMaxFileBytes) {
+            ::close(fd);
+            return ReadResult::NotAStore;
+        }
+    }
+    ::close(fd);
+    return ReadResult::Read;
+}
+
+// Moves a damaged file to the first free "<path>.corrupt[-N]", never over an
+// older one.
+bool moveAside(const std::string& path, std::string& aside)
+{
+    constexpr unsigned kMaxTries = 1000000;
+    for (unsigned i = 0; i < kMaxTries; ++i) {
+        aside = path + ".corrupt" + (i ? "-" + std::to_string(i) : std::string());
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return true;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return false;
+        // A file system without no-replace renames: look first.
+        struct stat st {};
+        if (::lstat(aside.c_str(), &st) == 0) continue;
+        return std::rename(path.c_str(), aside.c_str()) == 0;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+std::string baseName(const std::string& path)
+{
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool writeAll(int fd, const std::string& data)
@@ -71,16 +137,54 @@ std::string dirOf(const std::string& path)
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
+
+// Temporary files left by writers that were killed mid-flush. Called with the
+// lock held, when no other writer can be half-way through one.
+void removeStaleTemporaries(const std::string& path)
+{
+    const std::string prefix = baseName(path) + ".tmp-";
+    const std::string dir = dirOf(path);
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix)
+            ::unlink((dir + "/" + std::string(name)).c_str());
+    }
+    ::closedir(d);
+}
+
+// An exclusive advisory lock on "<path>.lock" for as long as it lives. A lock
+// file that cannot be made (a read-only folder) leaves the flush unlocked; its
+// write then fails on its own.
+class StoreLock {
+public:
+    explicit StoreLock(const std::string& path)
+        : m_fd(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    {
+        if (m_fd >= 0)
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~StoreLock()
+    {
+        if (m_fd >= 0) ::close(m_fd); // releases the lock
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+private:
+    int m_fd;
+};
 } // namespace
 
 Settings::Settings(std::string path, Trace* trace) : m_path(std::move(path)), m_trace(trace) {}
 
-Settings* Settings::getInstance() { return &Engine::get()->settings(); }
-
 std::string Settings::serialize(const std::map<std::string, int32_t>& values)
 {
     std::string body;
-    for (const auto& [k, v] : values) body += k + " " + std::to_string(v) + "\n";
+    for (const auto& [k, v] : values)
+        body += k + " " + std::to_string(v) + "\n";
     char tail[32];
     std::snprintf(tail, sizeof tail, "END %08x\n", crc32(body));
     return std::string(kMagic) + "\n" + body + tail;
@@ -120,23 +224,36 @@ void Settings::ensureLoaded() const
 {
     if (m_loaded) return;
     m_loaded = true;
-    std::string text;
-    bool exists = false;
-    bool read = readWhole(m_path, text, exists);
-    if (!exists) return;
-    if (read && parse(text, m_values)) return;
+    std::string text, reason;
+    switch (readStore(m_path, text, reason)) {
+    case ReadResult::Absent:
+        return;
+    case ReadResult::Read:
+        if (parse(text, m_values)) return;
+        break;
+    case ReadResult::Unreadable:
+        // Maybe the player's progress: play on defaults, never write over it.
+        m_values.clear();
+        m_readOnly = true;
+        log("Settings file %s cannot be read (%s); playing with defaults and leaving the file untouched",
+            m_path.c_str(), reason.c_str());
+        return;
+    case ReadResult::NotAStore:
+        break;
+    }
     m_values.clear();
     m_recovered = true;
     // Keep the damaged file for inspection; never destroy what may be a
     // player's progress.
-    std::string aside = m_path + ".corrupt";
-    for (int i = 1; ::access(aside.c_str(), F_OK) == 0 && i < 1000; ++i)
-        aside = m_path + ".corrupt-" + std::to_string(i);
-    if (std::rename(m_path.c_str(), aside.c_str()) == 0)
+    std::string aside;
+    if (moveAside(m_path, aside)) {
         log("Settings file %s is damaged; moved to %s and starting from defaults", m_path.c_str(), aside.c_str());
-    else
-        log("Settings file %s is damaged and could not be moved aside (%s); starting from defaults",
+    } else {
+        m_readOnly = true;
+        log("Settings file %s is damaged and could not be moved aside (%s); playing with defaults and leaving it "
+            "untouched",
             m_path.c_str(), std::strerror(errno));
+    }
 }
 
 int32_t Settings::getIntegerForKey(const std::string& key, int32_t defaultValue) const
@@ -154,6 +271,7 @@ void Settings::setIntegerForKey(const std::string& key, int32_t value)
     }
     ensureLoaded();
     m_values[key] = value;
+    m_changed[key] = value;
     m_dirty = true;
     if (m_trace) m_trace->emit("store", {{"key", key}, {"value", int64_t(value)}});
 }
@@ -161,22 +279,80 @@ void Settings::setIntegerForKey(const std::string& key, int32_t value)
 bool Settings::flush()
 {
     ensureLoaded();
-    if (m_trace) m_trace->emit("flush");
-    const std::string data = serialize(m_values);
-    const std::string tmp = m_path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string reason;
+    bool ok = false;
+    if (m_readOnly) {
+        reason = "the file could not be read, so it is not written over";
+    } else {
+        StoreLock lock(m_path);
+        removeStaleTemporaries(m_path);
+        // Another process may have flushed since this one read the file: lay
+        // this store's changes over what is there now.
+        std::map<std::string, int32_t> merged = m_values;
+        std::string text, why, aside;
+        std::map<std::string, int32_t> onDisk;
+        switch (readStore(m_path, text, why)) {
+        case ReadResult::Absent:
+            break;
+        case ReadResult::Read:
+            if (parse(text, onDisk)) {
+                merged = std::move(onDisk);
+                for (const auto& [k, v] : m_changed)
+                    merged[k] = v;
+                break;
+            }
+            [[fallthrough]];
+        case ReadResult::NotAStore:
+            if (moveAside(m_path, aside))
+                log("Settings file %s was damaged; moved to %s", m_path.c_str(), aside.c_str());
+            else
+                reason = std::string("a damaged file is in the way (") + std::strerror(errno) + ")";
+            break;
+        case ReadResult::Unreadable:
+            reason = "the file cannot be read (" + why + ")";
+            break;
+        }
+        if (reason.empty() && writeFile(merged, reason)) {
+            ok = true;
+            m_values = std::move(merged);
+            m_changed.clear();
+            m_dirty = false;
+        }
+    }
+    if (m_trace) {
+        if (ok)
+            m_trace->emit("flush", {{"ok", true}});
+        else
+            m_trace->emit("flush", {{"ok", false}, {"reason", reason}});
+    }
+    if (!ok) log("Settings: cannot write %s (%s)", m_path.c_str(), reason.c_str());
+    return ok;
+}
+
+bool Settings::writeFile(const std::map<std::string, int32_t>& values, std::string& reason)
+{
+    const std::string data = serialize(values);
+    std::string tmp = m_path + ".tmp-XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
-        log("Settings: cannot write %s (%s)", tmp.c_str(), std::strerror(errno));
+        reason = std::string("cannot make a temporary file: ") + std::strerror(errno);
         return false;
     }
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), m_path.c_str()) != 0) {
-        log("Settings: cannot replace %s (%s)", m_path.c_str(), std::strerror(errno));
+    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+    int err = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && std::rename(tmp.c_str(), m_path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        reason = std::strerror(err);
         ::unlink(tmp.c_str());
         return false;
     }
-    m_dirty = false;
     int dfd = ::open(dirOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);

@@ -9,18 +9,24 @@ class Trace;
 
 /// Integer key-value store kept in one file. Writes stay in memory until
 /// `flush()`, which replaces the file so that a crash at any instant leaves
-/// either the old or the new file whole: write a temporary file, fsync it,
-/// rename it over the old one, fsync the directory.
+/// either the old or the new file whole: write a temporary file of a name no
+/// other writer uses, fsync it, rename it over the old one, fsync the
+/// directory. A flush holds an advisory lock ("<name>.lock") while it reads
+/// the file again, lays this store's changes over it and writes it back, so
+/// two processes sharing a data folder keep each other's keys and never tear
+/// the file.
 ///
-/// A file that is damaged (bad header, bad line, bad checksum, cut short) is
-/// moved aside as "<name>.corrupt" (never deleted), logged once, and every key
-/// reads as absent.
+/// A file that is damaged (bad header, bad line, bad checksum, cut short, not
+/// a regular file) is moved aside under a free name, "<name>.corrupt" or
+/// "<name>.corrupt-N" (never deleted), logged once, and every key reads as
+/// absent. Only a file that does not exist counts as absent: one that exists
+/// but cannot be read is left untouched, the game runs on defaults in memory,
+/// and no flush ever writes over it.
 class Settings {
 public:
     /// The file at `path` is read on first use. `trace` (may be null) receives
     /// "store" and "flush" events.
     explicit Settings(std::string path, Trace* trace = nullptr);
-    static Settings* getInstance();
 
     /// 0 (or `defaultValue`) when absent.
     int32_t getIntegerForKey(const std::string& key, int32_t defaultValue = 0) const;
@@ -29,7 +35,8 @@ public:
     /// Values written since the last flush.
     bool isDirty() const { return m_dirty; }
     /// Writes the file; false (with a log line) when it could not be written,
-    /// in which case the old file is left as it was.
+    /// in which case the old file is left as it was. The "flush" trace event
+    /// comes after the attempt and says how it went ("ok", and "reason").
     bool flush();
 
     const std::string& path() const { return m_path; }
@@ -45,6 +52,13 @@ public:
         return m_recovered;
     }
 
+    /// True when the file exists but could not be read: it is never written.
+    bool isReadOnly() const
+    {
+        ensureLoaded();
+        return m_readOnly;
+    }
+
     /// Parses file contents; false when they are not a whole, valid store.
     static bool parse(const std::string& text, std::map<std::string, int32_t>& out);
     static std::string serialize(const std::map<std::string, int32_t>& values);
@@ -54,9 +68,12 @@ private:
     Trace* m_trace;
     mutable std::map<std::string, int32_t> m_values;
     mutable bool m_recovered = false;
+    mutable bool m_readOnly = false;
     mutable bool m_loaded = false;
     bool m_dirty = false;
+    std::map<std::string, int32_t> m_changed; ///< written since the last flush
     void ensureLoaded() const;
+    bool writeFile(const std::map<std::string, int32_t>& values, std::string& reason);
 };
 
 } // namespace eng

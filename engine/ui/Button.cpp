@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/ui/TouchInterceptor.h"
 

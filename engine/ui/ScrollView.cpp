@@ -1,7 +1,7 @@
 #include "engine/ui/ScrollView.h"
 
 #include "engine/actions/Action.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>

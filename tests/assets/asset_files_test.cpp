@@ -1,7 +1,8 @@
 // Checks the built asset directory against assets/required.txt: every name
 // is there and decodes as what its extension says, particle descriptions
 // name textures that exist, the caption font covers every caption, every
-// voice clip ends within its line's seconds, and the pictures whose sizes the
+// voice clip ends faded within its line's seconds and comes with the timing
+// of each of its caption's words, and the pictures whose sizes the
 // scene layouts depend on have those sizes.
 
 #include <SDL.h>
@@ -133,7 +134,8 @@ TEST(RequiredList, NamesAreBareUniqueAndOfKnownKinds) {
         EXPECT_TRUE(seen.insert(n).second) << "listed twice: " << n;
         EXPECT_EQ(n.find('/'), std::string::npos) << "asset names are bare file names: " << n;
         EXPECT_EQ(n.find('%'), std::string::npos) << "numbered series must be written out: " << n;
-        EXPECT_TRUE(hasSuffix(n, ".png") || hasSuffix(n, ".plist") || hasSuffix(n, ".mp3") || n == "arial.ttf")
+        EXPECT_TRUE(hasSuffix(n, ".png") || hasSuffix(n, ".plist") || hasSuffix(n, ".mp3") || hasSuffix(n, ".words") ||
+                    n == "arial.ttf")
             << "unknown kind of asset: " << n;
     }
 }
@@ -380,6 +382,7 @@ protected:
         bool ok = false;
         double seconds = 0;
         int peak = 0;  // largest |sample| of 32767
+        double endDb = 0;  // RMS of the last 10 ms, dB of full scale
         std::string error;
     };
 
@@ -393,7 +396,12 @@ protected:
         d.ok = true;
         d.seconds = chunk->alen / s_bytesPerSecond;
         const Sint16* s = reinterpret_cast<const Sint16*>(chunk->abuf);
-        for (Uint32 i = 0; i < chunk->alen / 2; ++i) d.peak = std::max(d.peak, std::abs(int(s[i])));
+        const Uint32 n = chunk->alen / 2;
+        for (Uint32 i = 0; i < n; ++i) d.peak = std::max(d.peak, std::abs(int(s[i])));
+        const Uint32 tail = std::min<Uint32>(n, Uint32(s_rate / 100 * s_channels));
+        double sum = 0;
+        for (Uint32 i = n - tail; i < n; ++i) sum += double(s[i]) * s[i];
+        d.endDb = tail ? 10 * std::log10(sum / tail / (32768.0 * 32768.0) + 1e-12) : -120;
         Mix_FreeChunk(chunk);
         return d;
     }
@@ -421,6 +429,35 @@ TEST_F(Sounds, EveryClipDecodesToAudibleSound) {
     EXPECT_TRUE(bad.empty()) << joined(bad);
 }
 
+// Last 10 ms of a voice clip: far below speech (about -16 dB RMS).
+constexpr double kFadedEndDb = -45;
+// The fade after the last word is this long at least.
+constexpr double kFadeSeconds = 0.03;
+
+// "<start>\t<end>\t<word>" per word of the caption, in order, inside the clip.
+void checkWordTimings(const VoiceLine& l, double clipSeconds) {
+    std::string wordsFile = l.file.substr(0, l.file.size() - 4) + ".words";
+    std::ifstream in(assetPath(wordsFile));
+    ASSERT_TRUE(in) << wordsFile;
+    std::istringstream caption(l.text);
+    std::string expected, row;
+    double lastEnd = 0;
+    int n = 0;
+    while (std::getline(in, row)) {
+        double start = 0, end = 0;
+        char word[64] = {};
+        ASSERT_EQ(std::sscanf(row.c_str(), "%lf\t%lf\t%63s", &start, &end, word), 3) << wordsFile << ": " << row;
+        ASSERT_TRUE(caption >> expected) << wordsFile << " has more words than the caption";
+        EXPECT_EQ(expected, word) << wordsFile << " word " << n + 1;
+        EXPECT_GE(start, lastEnd - 1e-6) << wordsFile << " word " << n + 1 << " starts before the last ends";
+        EXPECT_GT(end, start) << wordsFile << " word " << n + 1;
+        lastEnd = end;
+        ++n;
+    }
+    EXPECT_FALSE(caption >> expected) << wordsFile << " stops before \"" << expected << "\"";
+    EXPECT_LE(lastEnd + kFadeSeconds, clipSeconds) << wordsFile << ": the last word runs into the fade";
+}
+
 TEST_F(Sounds, EveryVoiceEndsWithinItsLine) {
     auto lines = readVoiceLines();
     ASSERT_FALSE(lines.empty());
@@ -433,6 +470,9 @@ TEST_F(Sounds, EveryVoiceEndsWithinItsLine) {
         Decoded d = decode(l.file);
         ASSERT_TRUE(d.ok) << d.error;
         EXPECT_LE(d.seconds, l.seconds) << "\"" << l.text << "\" runs past its line";
+        // a clip ends in a fade, never in the middle of a syllable
+        EXPECT_LT(d.endDb, kFadedEndDb) << "\"" << l.text << "\" ends cut off";
+        checkWordTimings(l, d.seconds);
     }
     // every dialogue, praise and announcement clip has its line, and the other way round
     for (const auto& n : requiredWithSuffix(".mp3")) {

@@ -3,13 +3,13 @@
 #include "host/Cli.h"
 #include "tests/support/GameHarness.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -25,7 +25,8 @@ MarelRun runMarel(const std::string& args)
     std::FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) r.output += buf;
+    while (std::fgets(buf, sizeof buf, p))
+        r.output += buf;
     int status = ::pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
@@ -35,7 +36,8 @@ std::vector<std::string> lines(const std::string& path)
 {
     std::ifstream in(path);
     std::vector<std::string> out;
-    for (std::string l; std::getline(in, l);) out.push_back(l);
+    for (std::string l; std::getline(in, l);)
+        out.push_back(l);
     return out;
 }
 
@@ -55,6 +57,7 @@ TEST(Cli, BadFlagsAndValuesExitTwoNamingThem)
         {"--headless --seed 99999999999", "99999999999"},
         {"--headless --screenshot shot.png", "shot.png"},
         {"--headless --start Nowhere_Screen", "Nowhere_Screen"},
+        {"--headless --seconds 2 --screenshot 5:late.png", "5:late.png\" is due after the run ends"},
     };
     for (const Case& c : cases) {
         MarelRun r = runMarel(c.args);
@@ -70,10 +73,16 @@ TEST(Cli, BadScriptLinesAreNamed)
         const char* why;
     };
     const Case cases[] = {
-        {"1.0 tap 10", "expected x and y"},       {"x tap 1 2", "bad time"},
-        {"1.0 jump 1 2", "unknown command"},      {"1.0 key", "expected one key"},
-        {"1.0 key banana", "bad key code"},       {"-1 tap 1 2", "bad time"},
-        {"1.0 tap 1 nan", "bad coordinate"},      {"2 background now", "unexpected words"},
+        {"1.0 tap 10", "expected x and y"},
+        {"x tap 1 2", "bad time"},
+        {"1.0 jump 1 2", "unknown command"},
+        {"1.0 key", "expected one key"},
+        {"1.0 key banana", "bad key code"},
+        {"-1 tap 1 2", "bad time"},
+        {"1.0 tap 1 nan", "bad coordinate"},
+        {"2 background now", "unexpected words"},
+        {"1.0 tap 1e39 5", "coordinate out of range"},
+        {"1.0 move 5 -2e6", "coordinate out of range"},
     };
     for (const Case& c : cases) {
         std::vector<eng::ScriptEvent> ev;
@@ -82,6 +91,15 @@ TEST(Cli, BadScriptLinesAreNamed)
         EXPECT_FALSE(eng::parseScript(text, ev, err)) << c.line;
         EXPECT_NE(err.find("line 3"), std::string::npos) << err;
         EXPECT_NE(err.find(c.why), std::string::npos) << err;
+    }
+    {
+        // A long bad line is quoted by its first 80 characters only.
+        const std::string longLine = "1 jump " + std::string(73, 'a') + std::string(400, 'b');
+        std::vector<eng::ScriptEvent> ev;
+        std::string err;
+        EXPECT_FALSE(eng::parseScript(longLine, ev, err));
+        EXPECT_NE(err.find("\"" + longLine.substr(0, 80) + "\"..."), std::string::npos) << err;
+        EXPECT_EQ(err.find('b'), std::string::npos) << err;
     }
     std::vector<eng::ScriptEvent> ev;
     std::string err;
@@ -95,6 +113,35 @@ TEST(Cli, BadScriptLinesAreNamed)
     MarelRun r = runMarel("--headless --seconds 1 --data-dir " + dir.path() + " --script " + dir.path() + "bad.txt");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
+}
+
+// Paths that name the wrong kind of thing get a message and status 2; a data
+// folder that does not exist yet is made, parents and all.
+TEST(Cli, ScriptAndDataDirPaths)
+{
+    testsupport::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.path() + "fifo.txt").c_str(), 0644), 0);
+    std::ofstream(dir.path() + "plain") << "x";
+    struct Case {
+        std::string args;
+        int code;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"--script " + dir.path(), 2, "is not a file"},
+        {"--script " + dir.path() + "fifo.txt", 2, "is not a file"},
+        {"--script " + dir.path() + "absent.txt", 2, "cannot read script"},
+        {"--data-dir " + dir.path() + "plain/sub", 2, "cannot use data directory"},
+        {"--data-dir " + dir.path() + "new/deeper/data", 0, "ran 1.00 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string dataDir = c.args.rfind("--data-dir", 0) == 0 ? "" : " --data-dir " + dir.path() + "d";
+        MarelRun r = runMarel("--headless --seconds 1" + dataDir + " " + c.args);
+        EXPECT_EQ(r.code, c.code) << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "new/deeper/data/settings.dat"));
 }
 
 TEST(Cli, FirstRunThenSecondRunOnTheSameDataDir)
@@ -118,7 +165,7 @@ TEST(Cli, FirstRunThenSecondRunOnTheSameDataDir)
     EXPECT_TRUE(music);
     EXPECT_TRUE(scene);
     EXPECT_EQ(first.front(), R"({"t":0.00,"ev":"store","key":"ONE_TIME_LOAD_KEY","value":1})");
-    EXPECT_EQ(first[1], R"({"t":0.00,"ev":"flush"})");
+    EXPECT_EQ(first[1], R"({"t":0.00,"ev":"flush","ok":true})");
 
     MarelRun r2 = runMarel("--headless --seconds 2 --data-dir " + dir.path() + "data --trace " + t2);
     ASSERT_EQ(r2.code, 0) << r2.output;
@@ -151,7 +198,7 @@ TEST(Cli, StartRunsTheNamedSceneAndScriptsDriveInput)
     std::ofstream(dir.path() + "s.txt") << "# leave the level with the back key\n1.0 key back\n";
     const std::string t = dir.path() + "t.jsonl";
     MarelRun r = runMarel("--headless --seconds 3 --start Witch_Talk --seed 3 --data-dir " + dir.path() + " --script " +
-                     dir.path() + "s.txt --trace " + t);
+                          dir.path() + "s.txt --trace " + t);
     ASSERT_EQ(r.code, 0) << r.output;
     std::vector<std::string> scenes;
     for (const auto& l : lines(t))

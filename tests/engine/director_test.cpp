@@ -52,6 +52,64 @@ TEST_F(Switches, TheOldSceneGoesWithAllItsNodesActionsTimersAndListeners)
     EXPECT_FALSE(engine->textures().contains("old.png")) << "unused pictures are freed after the switch";
 }
 
+// From the moment a switch is asked for, the scene being left runs none of
+// its timers or sequence callbacks (with a fade or without, asked for from
+// input or from one of its own timers); its visual actions still finish, and
+// the incoming scene's timers and callbacks run as usual.
+TEST_F(Switches, TheSceneBeingLeftFallsSilentButFinishesItsVisuals)
+{
+    struct Case {
+        const char* name;
+        float fade;
+        bool fromOwnTimer; // else asked for between frames (a tap)
+    };
+    const Case cases[] = {{"fade, from a tap", 0.5f, false},
+                          {"fade, from its own timer", 0.5f, true},
+                          {"cut, from a tap", 0, false},
+                          {"cut, from its own timer", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeEngine({1024, 768});
+        std::vector<std::string> ran;
+        auto* old = Node::create();
+        scene->addChild(old);
+        auto* inner = Node::create();
+        old->addChild(inner);
+        // Due a frame after the switch is asked for.
+        old->scheduleOnce([&](float) { ran.push_back("once"); }, 1.0f + float(kTick) * 1.5f, "once");
+        inner->schedule([&](float) { ran.push_back("repeat"); }, 0.25f, "repeat");
+        inner->runAction(Sequence::create(DelayTime::create(1.05f), CallFunc::create([&] { ran.push_back("call"); })));
+        RefPtr<Node> pop(Node::create()); // looked at after its scene is gone
+        scene->addChild(pop.get());
+
+        Scene* next = nullptr;
+        auto leave = [&, fade = c.fade] {
+            ran.clear();                                 // the repeating timer has fired until now
+            pop->runAction(ScaleTo::create(0.2f, 0.5f)); // a button's press pop
+            next = Scene::create();
+            auto* fresh = Node::create();
+            next->addChild(fresh);
+            fresh->scheduleOnce([&](float) { ran.push_back("next-once"); }, 0.1f, "once");
+            fresh->runAction(
+                Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] { ran.push_back("next-call"); })));
+            engine->director().replaceScene(next, fade);
+        };
+        if (c.fromOwnTimer) {
+            old->scheduleOnce([&](float) { leave(); }, 1.0f, "leave");
+            advance(1.0);
+        } else {
+            advance(1.0);
+            leave();
+        }
+        advance(1.0);
+        EXPECT_EQ(ran, (std::vector<std::string>{"next-call", "next-once"}));
+        EXPECT_EQ(engine->director().getRunningScene(), next);
+        if (c.fade > 0) {
+            EXPECT_FLOAT_EQ(pop->getScale(), 0.5f) << "a visual action of the old scene finished";
+        }
+    }
+}
+
 TEST_F(Switches, FadeBlocksInputAndIgnoresASecondSwitch)
 {
     Scene* next = Scene::create();
@@ -71,7 +129,8 @@ TEST_F(Switches, FadeBlocksInputAndIgnoresASecondSwitch)
     EXPECT_TRUE(engine->director().isTransitioning());
     tap({1, 1});
     EXPECT_EQ(touches, 0);
-    while (engine->director().isTransitioning() && clock - start < 2) frame();
+    while (engine->director().isTransitioning() && clock - start < 2)
+        frame();
     EXPECT_NEAR(clock - start, 0.5, kTick + 1e-9);
     tap({1, 1});
     EXPECT_EQ(touches, 1);

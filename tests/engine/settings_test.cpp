@@ -1,18 +1,24 @@
 // The settings store: round trip, damaged files, and kills during flushes.
+#include "engine/base/Trace.h"
 #include "engine/storage/Settings.h"
 #include "tests/support/GameHarness.h"
 
-#include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <random>
+#include <signal.h>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using eng::Settings;
 
@@ -96,12 +102,14 @@ TEST(SettingsStore, AKillAtAnyInstantOfAFlushLeavesAWholeFile)
     // Two states with every key different, so a torn mix would show.
     auto state = [](int v) {
         std::map<std::string, int32_t> m;
-        for (int k = 0; k < 40; ++k) m["KEY_" + std::to_string(k)] = v * 1000 + k;
+        for (int k = 0; k < 40; ++k)
+            m["KEY_" + std::to_string(k)] = v * 1000 + k;
         return m;
     };
     {
         Settings s(path);
-        for (auto& [k, v] : state(1)) s.setIntegerForKey(k, v);
+        for (auto& [k, v] : state(1))
+            s.setIntegerForKey(k, v);
         ASSERT_TRUE(s.flush());
     }
     std::mt19937 rng(12345);
@@ -111,7 +119,8 @@ TEST(SettingsStore, AKillAtAnyInstantOfAFlushLeavesAWholeFile)
         if (child == 0) {
             Settings s(path);
             for (int i = 0;; ++i) {
-                for (auto& [k, v] : state(1 + i % 2)) s.setIntegerForKey(k, v);
+                for (auto& [k, v] : state(1 + i % 2))
+                    s.setIntegerForKey(k, v);
                 s.flush();
             }
         }
@@ -137,12 +146,159 @@ TEST(SettingsStore, AFlushThatCannotWriteSaysSoAndKeepsTheOldFile)
         s.setIntegerForKey("K", 1);
         ASSERT_TRUE(s.flush());
     }
-    // A directory where the temporary file must go makes the write fail.
-    std::filesystem::create_directory(path + ".tmp");
-    Settings s(path);
+    // A full disk: no file may grow past a few bytes.
+    eng::Trace trace;
+    Settings s(path, &trace);
     s.setIntegerForKey("K", 2);
-    EXPECT_FALSE(s.flush());
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 8;
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    const bool flushed = s.flush();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(flushed);
+    EXPECT_TRUE(s.isDirty());
     EXPECT_EQ(Settings(path).getIntegerForKey("K"), 1);
+    ASSERT_FALSE(trace.events().empty());
+    const eng::TraceEvent& e = trace.events().back();
+    EXPECT_EQ(e.ev, "flush");
+    EXPECT_TRUE(e.find("ok") && !e.flag("ok")) << e.toJson();
+    EXPECT_NE(e.str("reason"), "") << e.toJson();
+    for (const auto& f : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(f.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << f.path();
+
+    // Room again: the same store flushes, and says so.
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(trace.events().back().toJson(), R"({"t":0.00,"ev":"flush","ok":true})");
+    EXPECT_EQ(Settings(path).getIntegerForKey("K"), 2);
+}
+
+// Runs `fn` on a thread without the powers that let root read any file, so a
+// file without read permission cannot be read even by root.
+void withoutOverridingFilePermissions(const std::function<void()>& fn)
+{
+    std::thread t([&] {
+        if (::geteuid() == 0) {
+            __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+            __user_cap_data_struct data[2]{};
+            ASSERT_EQ(::syscall(SYS_capget, &header, data), 0);
+            for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+                data[cap / 32].effective &= ~(1u << (cap % 32));
+            ASSERT_EQ(::syscall(SYS_capset, &header, data), 0) << std::strerror(errno);
+        }
+        fn();
+    });
+    t.join();
+}
+
+TEST(SettingsStore, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.path() + "settings.dat";
+    const std::string progress = Settings::serialize({{"COMP_LVL_1_KEY", 1}, {"ONE_TIME_LOAD_KEY", 1}});
+    writeFile(path, progress);
+    ::chmod(path.c_str(), 0);
+    withoutOverridingFilePermissions([&] {
+        eng::Trace trace;
+        Settings s(path, &trace);
+        EXPECT_EQ(s.getIntegerForKey("ONE_TIME_LOAD_KEY"), 0) << "defaults in memory";
+        EXPECT_TRUE(s.isReadOnly());
+        EXPECT_FALSE(s.recoveredFromCorruption());
+        s.setIntegerForKey("ONE_TIME_LOAD_KEY", 1);
+        s.setIntegerForKey("COMP_LVL_1_KEY", 0);
+        EXPECT_FALSE(s.flush());
+        EXPECT_EQ(s.getIntegerForKey("COMP_LVL_1_KEY"), 0) << "the game plays on with what it has";
+        ASSERT_FALSE(trace.events().empty());
+        EXPECT_FALSE(trace.events().back().flag("ok"));
+    });
+    ::chmod(path.c_str(), 0644);
+    EXPECT_EQ(readFile(path), progress) << "the player's progress is untouched";
+    EXPECT_FALSE(std::filesystem::exists(path + ".corrupt"));
+}
+
+TEST(SettingsStore, SomethingOtherThanAFileNamedLikeTheStoreIsSetAside)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO (would block a plain open for ever)",
+         [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+        {"far too large to be a store", [](const std::string& p) { writeFile(p, std::string(3 << 20, '7')); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        const std::string path = dir.path() + "settings.dat";
+        c.make(path);
+        const auto kind = std::filesystem::symlink_status(path).type();
+        Settings s(path);
+        EXPECT_TRUE(s.recoveredFromCorruption());
+        EXPECT_EQ(std::filesystem::symlink_status(path + ".corrupt").type(), kind) << "kept, not deleted";
+        s.setIntegerForKey("A_KEY", 3);
+        ASSERT_TRUE(s.flush());
+        EXPECT_TRUE(std::filesystem::is_regular_file(path));
+        EXPECT_EQ(Settings(path).getIntegerForKey("A_KEY"), 3);
+    }
+}
+
+TEST(SettingsStore, DamagedFilesGoToAFreeNameNeverOverAnOlderOne)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.path() + "settings.dat";
+    auto aside = [&](int i) { return path + ".corrupt" + (i ? "-" + std::to_string(i) : std::string()); };
+    for (int i = 0; i < 1000; ++i)
+        writeFile(aside(i), "old damage " + std::to_string(i));
+    writeFile(path, "new damage");
+
+    Settings s(path);
+    EXPECT_TRUE(s.recoveredFromCorruption());
+    EXPECT_EQ(readFile(aside(1000)), "new damage");
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(readFile(aside(i)), "old damage " + std::to_string(i)) << aside(i);
+}
+
+// Three processes share one data folder (three windows of the game) and
+// flush their own keys as fast as they can: the file is whole after every
+// flush, and nobody's last value is lost.
+TEST(SettingsStore, ProcessesSharingAFolderKeepEachOthersKeysWhole)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.path() + "settings.dat";
+    constexpr int kWriters = 3, kFlushes = 60;
+    std::vector<pid_t> kids;
+    for (int w = 0; w < kWriters; ++w) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Settings s(path);
+            const std::string key = "WRITER_" + std::to_string(w);
+            int bad = 0;
+            for (int i = 1; i <= kFlushes; ++i) {
+                s.setIntegerForKey(key, i);
+                if (!s.flush()) bad |= 1;
+                if (Settings(path).recoveredFromCorruption()) bad |= 2;
+            }
+            ::_exit(bad);
+        }
+        kids.push_back(pid);
+    }
+    for (pid_t pid : kids) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    Settings after(path);
+    EXPECT_FALSE(after.recoveredFromCorruption());
+    for (int w = 0; w < kWriters; ++w)
+        EXPECT_EQ(after.getIntegerForKey("WRITER_" + std::to_string(w)), kFlushes) << w;
+    EXPECT_FALSE(std::filesystem::exists(path + ".corrupt"));
 }
 
 } // namespace

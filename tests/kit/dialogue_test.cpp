@@ -1,6 +1,7 @@
 // The dialogue sequencer, run on a small conversation of its own so that the
 // timing rules are checked apart from any level's table.
 #include "app/Globals.h"
+#include "engine/core/Engine.h"
 #include "engine/director/Director.h"
 #include "kit/LevelFrame.h"
 #include "tests/kit/KitTest.h"
@@ -22,10 +23,10 @@ const kit::LipSeries kRightLips{"Witch_Lips_%d.png", {2, 3, 4}, 0.2f};
 // Lines 1 and 3 are the right-hand speaker's.
 const kit::Dialogue kTalk{
     {
-        {"First line.", "Vocal_L9_1.mp3", 2},
-        {"Second  line, two spaces.", "Vocal_L9_2.mp3", 1.5f},
-        {"Third line !", "Vocal_L9_3.mp3", 3},
-        {"Last.", "Vocal_L9_4.mp3", 0.5f},
+        {"Vocal_L1_1.mp3"}, // 2 s
+        {"Vocal_L6_1.mp3"}, // 1.5 s
+        {"Vocal_L1_4.mp3"}, // 3 s
+        {"Vocal_L8_3.mp3"}, // 1 s
     },
     0b1010,
     "Talk_Sign_4.png",
@@ -64,9 +65,9 @@ protected:
 
 namespace {
 
-// Line k is shown at kShowAt[k] and stopped kTalk.lines[k - 1].seconds later.
+// Line k is shown at kShowAt[k] and stopped kTalk.lines[k - 1].seconds() later.
 constexpr double kShowAt[] = {0, 3, 3 + 2 + 1, 6 + 1.5 + 1, 8.5 + 3 + 1};
-constexpr double kEndAt = 12.5 + 0.5;
+constexpr double kEndAt = 12.5 + 1;
 
 class DialogueTest : public ::testing::Test {
 protected:
@@ -78,7 +79,7 @@ protected:
     {
         h.advance(0.1);
         t0 = h.now();
-        eng::Director::getInstance()->replaceScene(TalkProbe::createScene());
+        eng::Engine::get()->director().replaceScene(TalkProbe::createScene());
         h.step();
         talk = h.screen<TalkProbe>();
         ASSERT_NE(talk, nullptr);
@@ -108,7 +109,7 @@ TEST_F(DialogueTest, LinesKeepTheirSecondsAndOneSecondGapsWithSoundOnOrOff)
             ASSERT_GE(id, 0) << "line " << k;
             const auto voices = kittest::timesOf(h, "effect", "file", kTalk.lines[size_t(k - 1)].voice);
             EXPECT_NEAR(voices.at(0) - t0, kShowAt[k], kTol);
-            EXPECT_NEAR(kittest::stopTime(h, id) - t0, kShowAt[k] + kTalk.lines[size_t(k - 1)].seconds, kTol);
+            EXPECT_NEAR(kittest::stopTime(h, id) - t0, kShowAt[k] + kTalk.lines[size_t(k - 1)].seconds(), kTol);
         }
         EXPECT_NEAR(talk->endedAt - t0, kEndAt, kTol) << "the ending comes at the same moment either way";
     }
@@ -152,7 +153,7 @@ TEST_F(DialogueTest, SignAndLipsFollowTheSpeaker)
         EXPECT_EQ(kittest::pictureOf(silent), (e.right ? kLeftLips : kRightLips).restPicture());
         // The speaker's mouth goes through its talking frames only.
         std::set<std::string> frames;
-        const double end = t0 + kShowAt[k] + kTalk.lines[size_t(k - 1)].seconds - kFrame;
+        const double end = t0 + kShowAt[k] + kTalk.lines[size_t(k - 1)].seconds() - kFrame;
         while (h.now() + kFrame < end) {
             h.step();
             frames.insert(kittest::pictureOf(speaking));
@@ -162,7 +163,7 @@ TEST_F(DialogueTest, SignAndLipsFollowTheSpeaker)
             talking.insert(lips.picture(f));
         EXPECT_EQ(frames, talking);
         // Line over: both mouths closed and still, whoever spoke.
-        at(kShowAt[k] + kTalk.lines[size_t(k - 1)].seconds + kTol);
+        at(kShowAt[k] + kTalk.lines[size_t(k - 1)].seconds() + kTol);
         for (auto* l : {talk->leftLips, talk->rightLips})
             EXPECT_EQ(l->getNumberOfRunningActions(), 0u);
         EXPECT_EQ(kittest::pictureOf(talk->leftLips), "BP_C1_Lips_1.png");
@@ -197,7 +198,7 @@ TEST_F(DialogueTest, CaptionShowsEachLineAndFadesBetweenThem)
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->getParent(), talk->talkPanel());
     EXPECT_EQ(caption->getPosition(), eng::Vec2(377, 91));
-    EXPECT_EQ(caption->getString(), kTalk.lines[0].text) << "made with the text of line 1";
+    EXPECT_EQ(caption->getString(), std::string(kTalk.lines[0].text())) << "made with the text of line 1";
     EXPECT_EQ(caption->getOpacity(), 0);
     EXPECT_FLOAT_EQ(caption->getFontSize(), 30);
     EXPECT_EQ(caption->getDimensions(), eng::Size(600, 0));
@@ -206,9 +207,9 @@ TEST_F(DialogueTest, CaptionShowsEachLineAndFadesBetweenThem)
     EXPECT_TRUE(caption->hasFont()) << "arial.ttf";
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE(eng::format("line %d", k));
-        const double end = kShowAt[k] + kTalk.lines[size_t(k - 1)].seconds;
+        const double end = kShowAt[k] + kTalk.lines[size_t(k - 1)].seconds();
         at(kShowAt[k] + 0.25);
-        EXPECT_EQ(caption->getString(), kTalk.lines[size_t(k - 1)].text);
+        EXPECT_EQ(caption->getString(), std::string(kTalk.lines[size_t(k - 1)].text()));
         EXPECT_GT(caption->getOpacity(), 0);
         EXPECT_LT(caption->getOpacity(), 255);
         if (end > kShowAt[k] + 0.5 + kTol) { // a half-second line starts fading out as it is fully in
@@ -225,7 +226,7 @@ TEST_F(DialogueTest, CaptionShowsEachLineAndFadesBetweenThem)
 TEST_F(DialogueTest, TextsFillSlotsOneToN)
 {
     for (int slot = 0; slot < kit::kDialogueSlots; ++slot) {
-        const std::string expected = slot >= 1 && slot <= 4 ? kTalk.lines[size_t(slot - 1)].text : "";
+        const std::string expected = slot >= 1 && slot <= 4 ? std::string(kTalk.lines[size_t(slot - 1)].text()) : "";
         EXPECT_EQ(talk->dialogueText(slot), expected) << "slot " << slot;
     }
 }

@@ -1,5 +1,6 @@
 // Blinks, tail sway and the swimmers that keep a level alive.
 #include "engine/base/Ref.h"
+#include "engine/core/Engine.h"
 #include "engine/director/Director.h"
 #include "kit/IdleMotion.h"
 #include "levels/Fish_Screen.h"
@@ -217,7 +218,7 @@ TEST(Swimmers, TheFieldLetsGoOfASwimmerThatHasCrossed)
 {
     GameHarness h(kittest::startAt("Fish_Screen", 12));
     h.advance(0.1);
-    eng::Director::getInstance()->replaceScene(SwimProbe::createScene());
+    eng::Engine::get()->director().replaceScene(SwimProbe::createScene());
     h.step();
     auto* s = h.screen<SwimProbe>();
     ASSERT_NE(s, nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/director/Director.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/director/GLView.h"
 #include "engine/scene/Sprite.h"
 #include "tests/support/GameHarness.h"

@@ -2,7 +2,7 @@
 #include "engine/audio/recording/RecordingAudioEngine.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "engine/scene/Sprite.h"
 

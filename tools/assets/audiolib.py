@@ -20,6 +20,11 @@ def read_lines(path):
     return out
 
 
+def words_file(voice_file):
+    """The word timings that go with a voice clip: Vocal_L1_1.mp3 -> Vocal_L1_1.words."""
+    return os.path.splitext(voice_file)[0] + ".words"
+
+
 def load_sounds(audio_dir):
     module_info = importlib.util.spec_from_file_location("sounds", os.path.join(audio_dir, "sounds.py"))
     mod = importlib.util.module_from_spec(module_info)

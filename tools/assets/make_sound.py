@@ -27,7 +27,7 @@ def main():
         src = raw
         if recipe.get("sox"):
             post = os.path.join(tmp, "post.wav")
-            subprocess.run(["sox", raw, post] + recipe["sox"], check=True)
+            subprocess.run(["sox", "-R", raw, post] + recipe["sox"], check=True)
             src = post
         level = os.path.join(tmp, "level.wav")
         soxlib.match_loudness(src, level, recipe["rms"])
@@ -35,7 +35,7 @@ def main():
             # The loop is continuous inside; the mp3 frame padding at both ends
             # is silence, so ease into and out of it to keep the seam from clicking.
             eased = os.path.join(tmp, "eased.wav")
-            subprocess.run(["sox", level, eased, "fade", "t", "0.006", "0", "0.006"], check=True)
+            subprocess.run(["sox", "-R", level, eased, "fade", "t", "0.006", "0", "0.006"], check=True)
             level = eased
         tmp_mp3 = "%s.%d.tmp" % (a.out, os.getpid())
         soxlib.encode_mp3(level, tmp_mp3, "4" if recipe.get("loop") else "5")

@@ -4,7 +4,8 @@
 Reads assets/required.txt and prints one line per name:
     <kind> <name> <source>
 kind is png (source: the art module that draws it), plist (the particle
-file), ttf (the font recipe), voice or sound (the audio recipe files).
+file), ttf (the font recipe), voice or sound (the audio recipe files), words
+(a voice clip's word timings, source: the clip that is made with them).
 Then one line per art module: module <name> <art files it reads>, the
 module itself and every art file it imports, directly or not.
 Exits non-zero, naming them, if some required name has no recipe, or if a
@@ -56,6 +57,7 @@ def main():
         for name in book.items:
             pictures[name] = module
     voices = {l.file for l in audiolib.read_lines(os.path.join(root, "audio", "lines.tsv"))}
+    words = {audiolib.words_file(v): v for v in voices}
     sounds = set(audiolib.load_sounds(os.path.join(root, "audio")).keys())
     plists = {f for f in os.listdir(os.path.join(root, "particles")) if f.endswith(".plist")}
 
@@ -69,11 +71,13 @@ def main():
             out.append("ttf %s font" % name)
         elif name in voices:
             out.append("voice %s audio/lines.tsv" % name)
+        elif name in words:
+            out.append("words %s %s" % (name, words[name]))
         elif name in sounds:
             out.append("sound %s audio/sounds.py" % name)
         else:
             missing.append(name)
-    made = set(pictures) | voices | sounds | plists | {"arial.ttf"}
+    made = set(pictures) | voices | set(words) | sounds | plists | {"arial.ttf"}
     unused = sorted(made - set(required))
     if missing or unused:
         for n in missing:

@@ -20,13 +20,18 @@ def duration(path):
     return float(r.stdout.strip())
 
 
+def samples(path):
+    r = subprocess.run(["soxi", "-s", path], capture_output=True, text=True, check=True)
+    return int(r.stdout.strip())
+
+
 def match_loudness(src, dst, target_rms_db, ceiling_db=-1.0):
     """Copies src to dst with one gain so its RMS is target_rms_db, but never
     lets a peak rise above ceiling_db (percussive clips end up a bit quieter,
     which is what keeps them from startling)."""
     _, rms, pk = stats(src)
     gain = min(target_rms_db - rms, ceiling_db - pk)
-    subprocess.run(["sox", src, dst, "gain", "%.2f" % gain], check=True)
+    subprocess.run(["sox", "-R", src, dst, "gain", "%.2f" % gain], check=True)
 
 
 def encode_mp3(wav, mp3, quality="5"):

@@ -3,7 +3,7 @@
 // and with one draw call per quad, side by side.
 #include "engine/actions/Action.h"
 #include "engine/director/Director.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/director/GLView.h"
 #include "engine/director/Scheduler.h"
 #include "engine/platform/sdl/OffscreenGles2Renderer.h"

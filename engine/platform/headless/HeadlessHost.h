@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/base/Types.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/headless/Script.h"
 
 #include <memory>

@@ -11,6 +11,19 @@
 namespace eng {
 
 namespace {
+// Design coordinates well off any screen still make sense (a drag past the
+// edge); beyond this they are typing mistakes, and beyond float range they
+// would turn into infinities.
+constexpr double kMaxCoordinate = 1e6;
+// Error messages repeat at most this much of a bad line.
+constexpr size_t kMaxQuoted = 80;
+
+std::string shortQuote(const std::string& text)
+{
+    if (text.size() <= kMaxQuoted) return "\"" + text + "\"";
+    return "\"" + text.substr(0, kMaxQuoted) + "\"...";
+}
+
 bool parseNumber(const std::string& s, double& out)
 {
     if (s.empty()) return false;
@@ -32,10 +45,11 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
         std::string line = raw.substr(0, raw.find('#'));
         std::istringstream words(line);
         std::vector<std::string> w;
-        for (std::string s; words >> s;) w.push_back(s);
+        for (std::string s; words >> s;)
+            w.push_back(s);
         if (w.empty()) continue;
         auto fail = [&](const std::string& why) {
-            error = "script line " + std::to_string(lineNo) + ": " + why + ": \"" + raw + "\"";
+            error = "script line " + std::to_string(lineNo) + ": " + why + ": " + shortQuote(raw);
             return false;
         };
         ScriptEvent ev;
@@ -44,13 +58,14 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
         if (w.size() < 2) return fail("missing command");
         const std::string& cmd = w[1];
         if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
-            ev.kind = cmd == "tap" ? ScriptEvent::Kind::Tap
+            ev.kind = cmd == "tap"    ? ScriptEvent::Kind::Tap
                       : cmd == "down" ? ScriptEvent::Kind::Down
                       : cmd == "move" ? ScriptEvent::Kind::Move
                                       : ScriptEvent::Kind::Up;
             double x, y;
             if (w.size() != 4) return fail("expected x and y");
             if (!parseNumber(w[2], x) || !parseNumber(w[3], y)) return fail("bad coordinate");
+            if (std::abs(x) > kMaxCoordinate || std::abs(y) > kMaxCoordinate) return fail("coordinate out of range");
             ev.point = {float(x), float(y)};
         } else if (cmd == "key") {
             ev.kind = ScriptEvent::Kind::Key;
@@ -67,11 +82,12 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
             if (w.size() != 2) return fail("unexpected words after " + cmd);
             ev.kind = cmd == "background" ? ScriptEvent::Kind::Background : ScriptEvent::Kind::Foreground;
         } else {
-            return fail("unknown command \"" + cmd + "\"");
+            return fail("unknown command " + shortQuote(cmd));
         }
         out.push_back(ev);
     }
-    std::stable_sort(out.begin(), out.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
     return true;
 }
 

@@ -3,7 +3,7 @@
 // "<method>Calls", which the tests read back through JNI.
 #include "app/AdCall_Jni.h"
 #include "engine/base/Log.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/jni/JniHelper.h"
 
 #include <gtest/gtest.h>

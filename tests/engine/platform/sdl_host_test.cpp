@@ -3,7 +3,7 @@
 // own frames.
 #include "engine/base/Application.h"
 #include "engine/director/Director.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/GLView.h"
 #include "engine/platform/sdl/SdlGLView.h"

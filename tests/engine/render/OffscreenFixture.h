@@ -2,7 +2,7 @@
 // A tiny engine context drawing into a real offscreen GLES2 context, with a
 // temporary asset directory for pictures the tests paint themselves.
 #include "engine/director/Director.h"
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/director/GLView.h"
 #include "engine/platform/sdl/SdlHost.h"
 #include "engine/render/Renderer.h"

@@ -4,6 +4,8 @@
 #include "engine/scene/ParticleSystem.h"
 #include "tests/engine/render/OffscreenFixture.h"
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -207,6 +209,82 @@ TEST_P(BadParticleFiles, LogOneLineAndShowNothing)
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadParticleFiles, ::testing::ValuesIn(kBad),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Numbers a description should never hold: clamped to what can be shown,
+// in one log line naming the file, or the file refused when it cannot be
+// drawn at all. Either way the game goes on.
+struct OddNumber {
+    const char* name;
+    const char* key;
+    const char* value;
+    bool drawn;        ///< clamped and shown, else refused
+    const char* said;  ///< in the one log line naming the file
+};
+
+class OddNumbers : public Particles, public ::testing::WithParamInterface<OddNumber> {};
+
+const OddNumber kOdd[] = {
+    {"two_billion_particles", "maxParticles", "2000000000", true, "maxParticles 2000000000 to 10000"},
+    {"particles_beyond_float", "maxParticles", "3e38", true, "maxParticles 3e38 to 10000"},
+    {"speed_beyond_float", "speed", "1e39", true, "speed 1e39 to 100000"},
+    {"endless_life", "particleLifespan", "inf", true, "particleLifespan inf to 3600"},
+    {"falling_for_ever", "gravityy", "-inf", true, "gravityy -inf to -1e+06"},
+    {"colour_above_one", "startColorRed", "7", true, "startColorRed 7 to 1"},
+    {"radius_mode_beyond_float", "emitterType", "3e38", true, "emitterType 3e38 to 1"},
+    {"not_a_number", "angle", "nan", false, "angle is not a number"},
+    {"negative_blend", "blendFuncSource", "-1", false, "blendFuncSource -1 is not a blend factor"},
+    {"blend_beyond_float", "blendFuncDestination", "3e38", false, "blendFuncDestination 3e38 is not a blend factor"},
+};
+
+TEST_P(OddNumbers, AreClampedOrRefusedInOneLine)
+{
+    const OddNumber& c = GetParam();
+    Keys keys = baseKeys();
+    keys[c.key] = c.value;
+    write("odd.plist", plist(keys));
+    setLogToStderr(false);
+    engine->trace().clear();
+    setLogTrace(&engine->trace());
+    ParticleSystem* p = ParticleSystem::create("odd.plist");
+    setLogTrace(nullptr);
+    setLogToStderr(true);
+    ASSERT_NE(p, nullptr);
+    std::vector<std::string> lines;
+    for (const auto& e : engine->trace().events())
+        if (e.ev == "log") lines.push_back(e.str("text"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("odd.plist"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(c.said), std::string::npos) << lines[0];
+    EXPECT_EQ(p->isValid(), c.drawn);
+    EXPECT_LE(p->getTotalParticles(), 10000);
+
+    scene->addChild(p);
+    frame(30);
+    NullRendererProbe probe;
+    p->draw(probe, AffineTransform::identity());
+    if (!c.drawn) {
+        EXPECT_TRUE(probe.positions.empty());
+    }
+    for (Vec2 q : probe.positions) ASSERT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OddNumbers, ::testing::ValuesIn(kOdd),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShippedParticles, EveryDescriptionLoadsWithNothingClamped)
+{
+    int seen = 0;
+    for (const auto& f : std::filesystem::directory_iterator(MAREL_TEST_ASSET_DIR)) {
+        if (f.path().extension() != ".plist") continue;
+        ++seen;
+        ParticleConfig c;
+        std::string error;
+        std::vector<std::string> clamped;
+        EXPECT_TRUE(ParticleConfig::load(f.path().string(), c, error, clamped)) << f.path() << ": " << error;
+        EXPECT_EQ(clamped, std::vector<std::string>{}) << f.path();
+    }
+    EXPECT_GT(seen, 0);
+}
 
 using ParticleRender = OffscreenFixture;
 

@@ -31,11 +31,11 @@ struct Line {
     const char* text;
 };
 const Line kLines[] = {
-    {12, 2, true, "Ohhh Marel ! i can't live without you."},
-    {15, 3, true, "I want to spend whole life with you ! Will you marry me ?"},
-    {19, 1, false, "Yes!! i will."},
-    {21, 1, true, "I Love You."},
-    {23, 2, false, "I Love You Too...."},
+    {12, 2, true, "Oh, Marel! I can't live without you."},
+    {15, 3, true, "I want to spend my whole life with you! Will you marry me?"},
+    {19, 1, false, "Yes! I will."},
+    {21, 1, true, "I love you."},
+    {23, 2, false, "I love you too!"},
 };
 constexpr double kLastLineEnds = 25, kKissAt = 26, kKissEnds = 36;
 

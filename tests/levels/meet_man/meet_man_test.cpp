@@ -295,7 +295,7 @@ TEST_F(MeetMan, SecondToolCompletesOnTheDropAndStaysUntilTheThirdEnds)
         EXPECT_EQ(s->tools().desk(n)->getOpacity(), 0) << n;
     EXPECT_FALSE(s->sleepingPrince()->isVisible());
     EXPECT_TRUE(s->princeHolder()->isVisible());
-    EXPECT_EQ(s->caption()->getString(), "Ohhh! Who are you ?");
+    EXPECT_EQ(s->caption()->getString(), "Oh! Who are you?");
     EXPECT_EQ(pictureOf(s->speakerSign()), "Talk_Sign_5.png");
     // No desk answers any more.
     down(kDesks[2]);
@@ -404,8 +404,8 @@ TEST_P(MeetManWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
         EXPECT_EQ(quiet->getNumberOfRunningActions(), 0u);
         at += kLineSeconds[line - 1] + 1;
     }
-    EXPECT_EQ(s->dialogueText(2), "Hii ! I am mermaid and I live inside the sea.");
-    EXPECT_EQ(s->dialogueText(8), "Good to see you, I have can go to a dinner with you.");
+    EXPECT_EQ(s->dialogueText(2), "Hi! I am a mermaid and I live in the sea.");
+    EXPECT_EQ(s->dialogueText(8), "It's good to see you. Will you come to dinner with me?");
     const double lastEnds = at - 1;
     EXPECT_NEAR(lastEnds, kFirstLine + 36, 1e-9);
     h.advanceTo(lastEnds + 1 - 2 * kFrame);

@@ -1,5 +1,6 @@
 // Level 4 from its first frame to its popup, with the hand-over of the bottle.
 #include "app/Globals.h"
+#include "engine/core/Engine.h"
 #include "engine/director/Director.h"
 #include "levels/Witch_Talk.h"
 #include "tests/kit/KitTest.h"
@@ -25,12 +26,12 @@ struct Line {
     const char* text;
 };
 const Line kLines[] = {
-    {3, 2, true, "Happy birthday Marel."},
+    {3, 2, true, "Happy birthday, Marel."},
     {6, 2, false, "Thank you so much."},
-    {9, 3, true, "What you want to your birthday gift,Tell me."},
-    {13, 4, false, "I wish of transforming into a human. It's possible ?"},
-    {18, 2, true, "Yes  !, my dear. It's possible."},
-    {21, 5, true, "I am giving you this magical liquid.This will transform you into a human being."},
+    {9, 3, true, "What would you like for your birthday? Tell me."},
+    {13, 4, false, "I wish to become a human. Is it possible?"},
+    {18, 2, true, "Yes, my dear! It's possible."},
+    {21, 5, true, "I am giving you this magic liquid. It will turn you into a human being."},
     {27, 2, false, "Thank you so much."},
 };
 constexpr double kArmUpAt = 23, kBottleAt = 24, kGiveAt = 29;
@@ -454,7 +455,7 @@ TEST_P(WitchLeaving, MidHandOverTheNextVisitStartsAfresh)
     h.advance(1);
     EXPECT_EQ(kittest::sceneSwitches(h), (std::vector<std::string>{"Witch_Talk@0.0", "Level_Screen@0.5"}));
 
-    eng::Director::getInstance()->replaceScene(Witch_Talk::createScene());
+    eng::Engine::get()->director().replaceScene(Witch_Talk::createScene());
     h.step();
     auto* again = h.screen<Witch_Talk>();
     ASSERT_NE(again, nullptr);

@@ -36,9 +36,9 @@ struct EngineConfig {
     std::function<GLView*(const std::string& title)> viewFactory;
 };
 
-/// One engine context: every service the game reaches through
-/// `X::getInstance()`. Exactly one is current at a time; tests make a fresh one
-/// per test. Destroying it releases every scene, node, action and timer.
+/// One engine context: every service of one run, reached as
+/// `Engine::get()->service()`. Exactly one is current at a time; tests make a
+/// fresh one per test. Destroying it releases every scene, node, action and timer.
 class Engine {
 public:
     explicit Engine(EngineConfig config);
@@ -85,8 +85,5 @@ private:
     std::function<GLView*(const std::string&)> m_viewFactory;
     Engine* m_previous = nullptr;
 };
-
-/// 32-bit random number from the current engine's source.
-uint32_t random32();
 
 } // namespace eng

@@ -1,8 +1,7 @@
-#include "engine/director/Engine.h"
+#include "engine/core/Engine.h"
 
 #include "engine/actions/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "engine/audio/null/NullAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -22,8 +21,6 @@ Engine* g_engine = nullptr;
 
 Engine* Engine::get() { return g_engine; }
 
-uint32_t random32() { return g_engine->random().next(); }
-
 Engine::Engine(EngineConfig config)
 {
     m_previous = g_engine;
@@ -31,6 +28,7 @@ Engine::Engine(EngineConfig config)
     setLogTrace(&m_trace);
     m_previousPool = AutoreleasePool::current();
     AutoreleasePool::setCurrent(&m_pool);
+    Random::setCurrent(&m_random);
 
     std::string writable = withSlash(config.writablePath.empty() ? std::string("./") : config.writablePath);
     m_files = std::make_unique<FileUtils>(std::move(config.assetDirs), writable);
@@ -68,6 +66,7 @@ Engine::~Engine()
     m_renderer.reset();
     m_textures.reset();
     AutoreleasePool::setCurrent(m_previousPool);
+    Random::setCurrent(m_previous ? &m_previous->random() : nullptr);
     setLogTrace(m_previous ? &m_previous->trace() : nullptr);
     g_engine = m_previous;
 }

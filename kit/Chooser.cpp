@@ -1,0 +1,225 @@
+#include "kit/Chooser.h"
+
+#include "engine/actions/Action.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
+#include "kit/LevelFrame.h"
+#include "kit/Sound.h"
+
+namespace kit {
+
+namespace {
+// Draw order on the layer.
+constexpr int kRowPanelZ = 3;
+constexpr int kTrayZ = 4;
+constexpr int kButtonZ = 5;
+constexpr int kCloseZ = 10;
+constexpr int kRowZ = 50;
+// A tapped thumbnail or close button dips to 0.9 of (sx, sy) and back.
+constexpr float kPopSeconds = 0.2f, kPopScale = 0.9f;
+constexpr const char* kOpenSound = "Tap_1.mp3";
+constexpr const char* kCloseSound = "Tap_6.mp3";
+constexpr const char* kChoiceBurst = "ALL_Clean.plist";
+} // namespace
+
+Chooser::Chooser(LevelFrame& scene, int32_t& taskStep, const Member& member)
+    : m_scene(scene), Task_Step(taskStep), m_member(member)
+{
+}
+
+void Chooser::reset()
+{
+    Task_Step = 1;
+    Thumb_Column = int32_t(m_member.firstColumn);
+}
+
+void Chooser::bind(int k, std::vector<eng::Sprite*> nodes)
+{
+    m_bound.at(size_t(k - 1)) = std::move(nodes);
+}
+
+// --- building -------------------------------------------------------------------
+
+void Chooser::buildRows()
+{
+    LevelFrame& s = m_scene;
+    const float sx = s.getSX(), sy = s.getSY();
+
+    Row_Panel = eng::Sprite::create(m_member.rowPanel);
+    Row_Panel->setAnchorPoint({0.5f, 0});
+    Row_Panel->setPosition(s.parkPosition());
+    s.scaled(Row_Panel);
+    s.addChild(Row_Panel, kRowPanelZ);
+
+    const int rows = categoryCount();
+    for (int k = 1; k <= rows; ++k) {
+        eng::ScrollView* r = eng::ScrollView::create();
+        r->setPosition(s.D(m_member.rowParkedAt));
+        r->setAnchorPoint({0.5f, 0.5f});
+        r->setContentSize({m_member.rowView.width * sx, m_member.rowView.height * sy});
+        r->setDirection(eng::ScrollView::Direction::HORIZONTAL);
+        r->setBounceEnabled(true);
+        r->setScrollBarEnabled(false);
+        r->setInnerContainerSize({m_member.rowInner.width * sx, m_member.rowInner.height * sy});
+        r->setInnerContainerPosition({m_member.rowInnerX * sx, 0});
+        s.addChild(r, kRowZ);
+        Row[size_t(k - 1)] = r;
+    }
+
+    // One pass per thumbnail number, across every row, then the next column.
+    Thumb_Column = int32_t(m_member.firstColumn);
+    for (int v = 1; v <= kVariants; ++v) {
+        for (int k = 1; k <= rows; ++k) {
+            const std::string picture = eng::format(category(k).thumbFormat, v);
+            eng::Button* b = eng::Button::create(picture, picture);
+            b->setTouchEnabled(true);
+            b->ignoreContentAdaptWithSize(false);
+            b->setPosition({sx * float(Thumb_Column), sy * m_member.thumbY});
+            s.scaled(b);
+            b->addClickEventListener([this, k, v](eng::Button*) { choose(k, v); });
+            row(k)->addChild(b, 0);
+            Thumb[size_t(k - 1)][size_t(v - 1)] = b;
+        }
+        Thumb_Column += int32_t(m_member.columnStep);
+    }
+
+    Close_BTN = eng::Button::create(m_member.closeButton, m_member.closeButton);
+    Close_BTN->setTouchEnabled(true);
+    Close_BTN->ignoreContentAdaptWithSize(false);
+    Close_BTN->setPosition(s.D(m_member.closeParkedAt));
+    s.scaled(Close_BTN);
+    Close_BTN->addClickEventListener([this](eng::Button*) { closeClicked(); });
+    s.addChild(Close_BTN, kCloseZ, kCloseDone);
+}
+
+void Chooser::buildTray()
+{
+    LevelFrame& s = m_scene;
+    Tray = eng::Sprite::create(m_member.tray);
+    Tray->setAnchorPoint(m_member.trayAnchor);
+    Tray->setPosition(s.D(m_member.trayAt));
+    s.scaled(Tray);
+    s.addChild(Tray, kTrayZ);
+
+    for (int k = 1; k <= categoryCount(); ++k) {
+        eng::Sprite* b = eng::Sprite::create(eng::format(m_member.buttonFormat, k));
+        b->setPosition(s.parkPosition());
+        s.scaled(b);
+        s.addChild(b, kButtonZ, kButtonReady);
+        Button_Cat[size_t(k - 1)] = b;
+    }
+    placePage(0);
+}
+
+void Chooser::placePage(int page) const
+{
+    const int first = page * m_member.pageSize + 1;
+    for (int k = first; k < first + m_member.pageSize && k <= categoryCount(); ++k)
+        button(k)->setPosition(m_scene.D(category(k).buttonAt));
+}
+
+void Chooser::parkPage(int page) const
+{
+    const int first = page * m_member.pageSize + 1;
+    for (int k = first; k < first + m_member.pageSize && k <= categoryCount(); ++k)
+        button(k)->setPosition(m_scene.parkPosition());
+}
+
+void Chooser::showHint()
+{
+    const int k = Task_Step;
+    if (k < 1 || k > categoryCount()) return;
+    const eng::Vec2 at = category(k).buttonAt;
+    m_scene.Hand_Scale_Action(at.x, at.y);
+}
+
+// --- steps ------------------------------------------------------------------------
+
+int Chooser::openCategory() const
+{
+    for (int k = 1; k <= categoryCount(); ++k)
+        if (Task_Step == openState(k)) return k;
+    return 0;
+}
+
+void Chooser::touchBegan()
+{
+    const int k = Task_Step;
+    if (k < 1 || k > categoryCount()) return;
+    eng::Sprite* b = button(k);
+    if (!b->getBoundingBox().containsPoint(m_scene.getTouchPoint()) || b->getTag() != kButtonReady) return;
+    kit::playEffect(kOpenSound);
+    m_scene.Stop_Hand_Arrow();
+    Task_Step = openState(k);
+    Thumb_Show();
+}
+
+void Chooser::Thumb_Show()
+{
+    const int k = openCategory();
+    if (!k) return;
+    Close_BTN->setTag(kCloseLive);
+    Close_BTN->setPosition(m_scene.D(m_member.closeAt));
+    eng::ScrollView* r = row(k);
+    r->setPosition(m_scene.D(m_member.rowAt));
+    r->scrollToLeft(m_member.slideSeconds, true);
+    Row_Panel->setPosition(m_scene.D(m_member.rowPanelAt));
+}
+
+void Chooser::pop(eng::Sprite* node) const
+{
+    const float sx = m_scene.getSX(), sy = m_scene.getSY();
+    node->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * sx, kPopScale * sy),
+                                          eng::ScaleTo::create(kPopSeconds, sx, sy)));
+}
+
+void Chooser::choose(int k, int v)
+{
+    if (k < 1 || k > categoryCount() || v < 1 || v > kVariants || Task_Step != openState(k)) return;
+    pop(thumbnail(k, v));
+    kit::playEffect(category(k).sound);
+    m_scene.Posi_Part(m_scene.backgroundSprite(), kChoiceBurst);
+    const std::string picture = eng::format(category(k).sceneFormat, v);
+    for (eng::Sprite* n : m_bound[size_t(k - 1)]) {
+        n->setVisible(true);
+        n->setTexture(picture);
+    }
+}
+
+void Chooser::closeClicked()
+{
+    if (Close_BTN->getTag() != kCloseLive) return;
+    pop(Close_BTN);
+    kit::playEffect(kCloseSound);
+    Thumb_Close();
+}
+
+void Chooser::Thumb_Close()
+{
+    const eng::Vec2 park = m_scene.parkPosition();
+    Close_BTN->setTag(kCloseDone);
+    Close_BTN->setPosition(park);
+    for (int k = 1; k <= categoryCount(); ++k)
+        row(k)->setPosition(park);
+    Row_Panel->setPosition(park);
+
+    const int k = openCategory();
+    if (!k) return;
+    Task_Step = k + 1;
+    if (k == categoryCount()) {
+        // Every step is done: the tray and its last page go.
+        Tray->setPosition(park);
+        parkPage((k - 1) / m_member.pageSize);
+        if (m_hooks.finished) m_hooks.finished();
+        return;
+    }
+    if (k % m_member.pageSize == 0) {
+        parkPage(k / m_member.pageSize - 1);
+        placePage(k / m_member.pageSize);
+    }
+    showHint();
+}
+
+} // namespace kit
