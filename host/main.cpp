@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/headless/HeadlessHost.h"
+#include "engine/platform/sdl/SdlHost.h"
 #include "engine/storage/Settings.h"
 #include "host/Cli.h"
 #include "host/Game.h"
@@ -16,11 +17,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-
-#if __has_include("engine/platform/sdl/SdlHost.h")
-#include "engine/platform/sdl/SdlHost.h"
-#define MAREL_HAVE_SDL_HOST 1
-#endif
 
 namespace {
 
@@ -59,14 +55,12 @@ int runHeadless(const game::CliOptions& o)
     ho.engine.writablePath = dataDir;
     ho.engine.seed = o.seed;
     ho.engine.audio = std::make_unique<eng::RecordingAudioEngine>();
-#ifdef MAREL_HAVE_SDL_HOST
     if (!o.shots.empty()) {
         std::string why;
         ho.engine.renderer = eng::makeOffscreenGles2Renderer(ho.window, &why);
         if (!ho.engine.renderer)
             std::fprintf(stderr, "marel: no offscreen GL context (%s); screenshots will fail\n", why.c_str());
     }
-#endif
     eng::HeadlessHost host(std::move(ho));
     if (!o.trace.empty() && !host.engine().trace().openFile(o.trace)) {
         std::fprintf(stderr, "marel: cannot write trace \"%s\"\n", o.trace.c_str());
@@ -112,7 +106,6 @@ int main(int argc, char** argv)
         return 0;
     }
     if (o.headless) return runHeadless(o);
-#ifdef MAREL_HAVE_SDL_HOST
     if (std::string error; !game::prepareDataDir(o.dataDir.empty() ? game::defaultDataDir() : o.dataDir, error)) {
         std::fprintf(stderr, "marel: %s\n", error.c_str());
         return kExitBadUsage;
@@ -122,8 +115,4 @@ int main(int argc, char** argv)
                                game::registerRoutes();
                                return std::make_unique<AppDelegate>(firstScene(o));
                            });
-#else
-    std::fprintf(stderr, "marel: this build has no window support; use --headless\n");
-    return kExitFailure;
-#endif
 }

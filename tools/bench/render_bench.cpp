@@ -1,6 +1,7 @@
 // Draw-call batching benchmark: a scene of 100 sprites from 20 pictures with
 // running actions, rendered offscreen through the GLES2 renderer, batched
-// and with one draw call per quad, side by side.
+// and with one draw call per quad, side by side. One iteration is one frame:
+// timers and actions, draw submission and glFinish.
 #include "engine/actions/Action.h"
 #include "engine/director/Director.h"
 #include "engine/core/Engine.h"
@@ -11,7 +12,7 @@
 #include "engine/scene/Sprite.h"
 
 #include <GLES2/gl2.h>
-#include <chrono>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,21 +27,8 @@ constexpr int kSprites = 100;
 constexpr int kPictures = 20;
 constexpr int kPicturePixels = 64;
 constexpr int kWarmupFrames = 30;
-constexpr int kFrames = 600;
 constexpr float kTick = 1.0f / 60;
 constexpr Size kWindow{1024, 768};
-
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-struct Result {
-    double drawCalls = 0, quads = 0;
-    double updateMs = 0, submitMs = 0, finishMs = 0;
-};
 
 Scene* buildScene()
 {
@@ -60,39 +48,42 @@ Scene* buildScene()
     return scene;
 }
 
-Result run(Engine& engine, Gles2Renderer& renderer, bool batching)
+Engine* g_engine = nullptr;
+Gles2Renderer* g_renderer = nullptr;
+
+void frame(Engine& engine, Gles2Renderer& renderer)
 {
-    renderer.setBatching(batching);
-    Scene* scene = engine.director().getRunningScene();
-    Result r;
-    Size visible = engine.director().getVisibleSize();
-    for (int f = 0; f < kWarmupFrames + kFrames; ++f) {
-        auto t0 = Clock::now();
-        engine.scheduler().update(kTick); // timers and actions
-        auto t1 = Clock::now();
-        renderer.beginFrame(kWindow, visible);
-        scene->visit(renderer, AffineTransform::identity());
-        renderer.endFrame();
-        auto t2 = Clock::now();
-        glFinish(); // the rasteriser's own work, for the full picture
-        auto t3 = Clock::now();
-        engine.pool().drain();
-        if (f < kWarmupFrames) continue;
-        r.updateMs += ms(t1 - t0);
-        r.submitMs += ms(t2 - t1);
-        r.finishMs += ms(t3 - t2);
-        r.drawCalls += renderer.drawCallsLastFrame();
-        r.quads += renderer.quadsLastFrame();
-    }
-    for (double* v : {&r.drawCalls, &r.quads, &r.updateMs, &r.submitMs, &r.finishMs})
-        *v /= kFrames;
-    return r;
+    engine.scheduler().update(kTick); // timers and actions
+    renderer.beginFrame(kWindow, engine.director().getVisibleSize());
+    engine.director().getRunningScene()->visit(renderer, AffineTransform::identity());
+    renderer.endFrame();
+    glFinish(); // the rasteriser's own work, for the full picture
+    engine.pool().drain();
 }
+
+/// Argument 1: batched; 0: one draw call per quad.
+void BM_Frame(benchmark::State& state)
+{
+    g_renderer->setBatching(state.range(0) != 0);
+    for (int f = 0; f < kWarmupFrames; ++f)
+        frame(*g_engine, *g_renderer);
+    double drawCalls = 0, quads = 0;
+    for (auto _ : state) {
+        frame(*g_engine, *g_renderer);
+        drawCalls += g_renderer->drawCallsLastFrame();
+        quads += g_renderer->quadsLastFrame();
+    }
+    state.counters["draw_calls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
+    state.counters["quads"] = benchmark::Counter(quads, benchmark::Counter::kAvgIterations);
+    state.SetLabel(state.range(0) ? "batched" : "one call per quad");
+}
+BENCHMARK(BM_Frame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    benchmark::Initialize(&argc, argv);
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "marel-bench";
     std::filesystem::create_directories(dir);
     for (int p = 0; p < kPictures; ++p) {
@@ -133,22 +124,16 @@ int main()
         engine.director().runWithScene(buildScene());
         engine.director().mainLoop(kTick); // the scene starts
 
-        Result batched = run(engine, *gl, true);
-        Result single = run(engine, *gl, false);
-
-        std::printf("scene: %d sprites from %d pictures, 3 running actions each, %dx%d offscreen on %s\n", kSprites,
-                    kPictures, int(kWindow.width), int(kWindow.height), glRenderer.c_str());
-        std::printf("%d frames averaged after %d warm-up frames\n\n", kFrames, kWarmupFrames);
-        std::printf("%-34s %12s %18s %8s\n", "", "batched", "one call per quad", "ratio");
-        std::printf("%-34s %12.1f %18.1f %7.1fx\n", "draw calls per frame", batched.drawCalls, single.drawCalls,
-                    single.drawCalls / batched.drawCalls);
-        std::printf("%-34s %12.1f %18.1f\n", "quads per frame", batched.quads, single.quads);
-        std::printf("%-34s %12.4f %18.4f\n", "update (timers + actions), ms", batched.updateMs, single.updateMs);
-        std::printf("%-34s %12.4f %18.4f %7.2fx\n", "draw submission (CPU), ms", batched.submitMs, single.submitMs,
-                    single.submitMs / batched.submitMs);
-        std::printf("%-34s %12.4f %18.4f %7.2fx\n", "submission + glFinish, ms", batched.submitMs + batched.finishMs,
-                    single.submitMs + single.finishMs,
-                    (single.submitMs + single.finishMs) / (batched.submitMs + batched.finishMs));
+        g_engine = &engine;
+        g_renderer = gl;
+        benchmark::AddCustomContext("scene", std::to_string(kSprites) + " sprites from " +
+                                                 std::to_string(kPictures) + " pictures, 3 running actions each");
+        benchmark::AddCustomContext("renderer", glRenderer + ", " + std::to_string(int(kWindow.width)) + "x" +
+                                                    std::to_string(int(kWindow.height)) + " offscreen");
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        g_engine = nullptr;
+        g_renderer = nullptr;
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
