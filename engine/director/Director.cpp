@@ -108,6 +108,7 @@ void Director::mainLoop(float dt)
     m_engine.actions().setInFrame(true);
     if (m_pending) applyPendingScene();
     m_engine.scheduler().update(dt);
+    m_engine.audio().update(dt);
     if (m_outgoing) {
         // The frame the fade starts in is its time 0.
         if (m_fadeFirst)

@@ -1,7 +1,9 @@
 // The walkthrough scripts played through the real `marel --headless` binary,
 // checked on the trace it writes.
+#include "kit/Captions.h"
 #include "tests/support/GameHarness.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -35,6 +37,8 @@ std::vector<Event> readTrace(const std::string& path)
 struct Played {
     int rc = -1;
     std::vector<Event> trace;
+    std::string dir;
+    std::string output; ///< what the run printed
 
     std::vector<Event> of(const std::string& ev) const
     {
@@ -57,11 +61,14 @@ Played play(const std::string& start, double seconds, const std::string& script)
 {
     testsupport::TempDir dir;
     const std::string trace = dir.path() + "trace.jsonl";
-    const std::string cmd = std::string("'") + MAREL_BIN + "' --headless --start " + start + " --seconds " +
+    // No start scene: the game opens on its splash, as a player sees it.
+    const std::string from = start.empty() ? std::string() : " --start " + start;
+    const std::string cmd = std::string("'") + MAREL_BIN + "' --headless" + from + " --seconds " +
                             std::to_string(seconds) + " --seed 7 --script '" + MAREL_WALKTHROUGHS + script +
                             "' --trace '" + trace + "' --data-dir '" + dir.path() + "' > '" + dir.path() +
                             "out.txt' 2>&1";
     Played r;
+    r.dir = dir.path();
     const int status = std::system(cmd.c_str());
     r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.trace = readTrace(trace);
@@ -70,6 +77,8 @@ Played play(const std::string& start, double seconds, const std::string& script)
         std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
         ADD_FAILURE() << cmd << "\n" << text;
     }
+    std::ifstream out(dir.path() + "out.txt");
+    r.output.assign((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
     return r;
 }
 
@@ -147,6 +156,73 @@ TEST(Walkthrough, LevelOneFromItsFirstFrameToItsPopup)
     EXPECT_EQ(switches, (std::vector<std::string>{"Fish_Screen@0", "Level_Screen@1"}));
     EXPECT_TRUE(near(r.times("scene", "class", "Level_Screen"), 40));
     EXPECT_TRUE(near(r.times("effect", "file", "Sparkle_S_7.mp3"), 40));
+}
+
+TEST(Walkthrough, TheWholeGameInOneRun)
+{
+    const Played r = play("", 392, "whole_game.txt");
+    ASSERT_EQ(r.rc, 0);
+    EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
+
+    // Splash, title, map, then each level from its board and home to the map;
+    // the map's back button ends on the title.
+    const char* levels[] = {"Fish_Screen", "CleanUp_Screen", "Birthday_Party", "Witch_Talk",
+                            "Make_Human",  "Meet_Man",       "Dinner_Screen",  "Kiss_Screen"};
+    std::vector<std::string> expected = {"Spash_Screen", "HelloWorld", "Level_Screen"};
+    for (const char* level : levels) {
+        expected.push_back(level);
+        expected.push_back("Level_Screen");
+    }
+    expected.push_back("HelloWorld");
+    std::vector<std::string> switches;
+    std::vector<double> switchTimes;
+    for (const Event& e : r.of("scene")) {
+        switches.push_back(e.at("class"));
+        switchTimes.push_back(std::stod(e.at("t")));
+    }
+    EXPECT_EQ(switches, expected);
+
+    // Eight completions, one per level, each before its home.
+    int completions = 0;
+    for (const Event& e : r.of("store"))
+        completions += e.at("key") == "COMP_LVL_1_KEY" && e.at("value") == "1";
+    EXPECT_EQ(completions, 8);
+    EXPECT_EQ(r.times("effect", "file", "Well_Done.mp3").size(), 8u);
+
+    // Every voice line of every level, once each.
+    std::map<std::string, int> voiced;
+    for (const Event& e : r.of("effect"))
+        ++voiced[e.at("file")];
+    int lines = 0;
+    for (const kit::Caption& c : kit::allCaptions()) {
+        const std::string voice(c.voice);
+        if (voice.rfind("Vocal_L", 0) != 0) continue;
+        ++lines;
+        EXPECT_EQ(voiced[voice], 1) << voice;
+    }
+    EXPECT_EQ(lines, 7 + 7 + 7 + 9 + 7 + 5) << "six levels talk";
+
+    // No voice or loop outlives its scene: each is stopped by the next switch.
+    for (const Event& e : r.of("effect")) {
+        const bool voice = e.at("file").rfind("Vocal_L", 0) == 0;
+        if (e.at("loop") != "true" && !voice) continue;
+        const double at = std::stod(e.at("t"));
+        double sceneEnds = 1e9;
+        for (double t : switchTimes)
+            if (t > at + 1e-9) {
+                sceneEnds = t;
+                break;
+            }
+        const auto stops = r.times("effect_stop", "id", e.at("id"));
+        const bool stopped = std::any_of(stops.begin(), stops.end(), [&](double t) { return t <= sceneEnds + kTol; });
+        EXPECT_TRUE(stopped) << e.at("file") << " at " << at;
+    }
+
+    // No error: the only log lines are the touch points and the screen size.
+    for (const Event& e : r.of("log")) {
+        const std::string& text = e.at("text");
+        EXPECT_TRUE(text.rfind("x==>", 0) == 0 || text.rfind("visiablesize", 0) == 0) << text;
+    }
 }
 
 } // namespace

@@ -37,6 +37,7 @@ protected:
     void doPauseAllEffects() override { m_effectsPaused = true; }
     void doResumeAllEffects() override { m_effectsPaused = false; }
     void doStopAllEffects() override { m_effects.clear(); }
+    bool doIsEffectSounding(unsigned id) const override { return isPlaying(id); }
 
 private:
     std::string m_musicPath;
