@@ -11,7 +11,7 @@ TSAN_ENV    := TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppression
 ASSET_DIR   := $(CURDIR)/build/assets
 CMAKE_FLAGS := -DMAREL_ASSET_OUT=$(ASSET_DIR)
 
-.PHONY: all deps run test bench assets assets-sheet voices-report clean
+.PHONY: all deps run test bench assets assets-sheet voices-report gallery clean
 
 all: deps
 	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAREL_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
@@ -58,6 +58,12 @@ voices-report: deps
 	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAREL_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD_RUN) --target game_assets -j $(JOBS)
 	python3 tools/assets/voices_report.py assets/audio $(ASSET_DIR) assets/audio/voices-report.md
+
+# Every scene at its key moments at three window sizes, and a sheet per
+# character: build/gallery/index.html.
+gallery: all
+	python3 tools/gallery/gallery.py --marel $(BUILD_RUN)/host/marel --walkthroughs tools/walkthroughs \
+	  --assets $(ASSET_DIR) --out build/gallery --jobs $(JOBS)
 
 clean:
 	rm -rf build
