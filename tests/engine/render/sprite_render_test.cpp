@@ -283,7 +283,7 @@ TEST_F(SpriteRender, AfterALostContextFreedPixelsAreDecodedAgainFromTheFile)
 
 struct AtlasCase {
     const char* name;
-    int scale;    ///< pixels per design point of the set in use
+    int scale; ///< pixels per design point of the set in use
     const char* index;
     const char* page;
 };
@@ -298,9 +298,8 @@ TEST_P(AtlasRender, PackedPicturesKeepTheirSizeDrawFromOnePageAndFreeIt)
     // A page of two 4 x 4 pictures (at this set's scale) with a 1-pixel
     // repeated edge around each, the way the packer lays them out: a red
     // one and a blue one.
-    picture(c.page, 12 * k, 6 * k, [k](int x, int) {
-        return x < 6 * k ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255);
-    });
+    picture(c.page, 12 * k, 6 * k,
+            [k](int x, int) { return x < 6 * k ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255); });
     {
         std::ofstream index(dir.path() + c.index);
         index << "red.png " << c.page << " " << k << " " << k << " " << 4 * k << " " << 4 * k << "\n"
