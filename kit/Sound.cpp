@@ -18,6 +18,13 @@ void playEffect(const std::string& file)
     eng::Engine::get()->audio().playEffect(file, false, kPitch, kPan, kGain);
 }
 
+void playVoice(const std::string& file)
+{
+    if (MUSIC != 1) return;
+    eng::AudioEngine& audio = eng::Engine::get()->audio();
+    audio.duckMusicWhile(audio.playEffect(file, false, kPitch, kPan, kGain));
+}
+
 void Start_Sound(const std::string& file)
 {
     if (MUSIC != 1 || VocalSoundFlag != 0) return;
@@ -34,14 +41,16 @@ void Stop_Sound()
 void Talk_Sound(const std::string& file)
 {
     if (MUSIC != 1) return;
-    VocalSound = int32_t(eng::Engine::get()->audio().playEffect(file, false, kPitch, kPan, kGain));
+    eng::AudioEngine& audio = eng::Engine::get()->audio();
+    VocalSound = int32_t(audio.playEffect(file, false, kPitch, kPan, kGain));
+    audio.duckMusicWhile(unsigned(VocalSound));
 }
 
 void Vocal_Sound(bool withSparkle)
 {
     if (withSparkle) playEffect("Sparkle_S_1.mp3");
     unsigned n = eng::random32() % kPraiseClips + 1;
-    playEffect(eng::format("Vocal_S_%u.mp3", n));
+    playVoice(eng::format("Vocal_S_%u.mp3", n));
 }
 
 } // namespace kit

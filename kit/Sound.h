@@ -2,11 +2,16 @@
 #include <string>
 
 // The sound rules every scene follows. All effects play with pitch 1, pan 0,
-// gain 1; only the voice slot (VocalSound / VocalSoundFlag) keeps ids.
+// gain 1; only the voice slot (VocalSound / VocalSoundFlag) keeps ids. Every
+// spoken clip (dialogue lines, praise, level announcements) lowers the music
+// while it plays, so the voice leads.
 namespace kit {
 
 /// "play F": plays `file` once when sound is on (MUSIC == 1); the id is dropped.
 void playEffect(const std::string& file);
+
+/// "play F" for a spoken clip: the music is lowered while it plays.
+void playVoice(const std::string& file);
 
 /// Starts a looped sound on the voice slot unless sound is off or the slot is
 /// busy (a running tool sound is never restarted or stacked).

@@ -247,7 +247,7 @@ void Level_Screen::storeTouchPoint(eng::Touch* touch)
 
 void Level_Screen::Board_Click(int n)
 {
-    kit::playEffect(eng::format("Level_S%d.mp3", n));
+    kit::playVoice(eng::format("Level_S%d.mp3", n));
     eng::Button* b = Board[size_t(n)];
     b->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * sx, kPopScale * sy),
                                        eng::ScaleTo::create(kPopSeconds, sx, sy)));

@@ -70,6 +70,22 @@ def cloth(v):
     return out
 
 
+def cloth_swatch(v, w=120, h=96):
+    """A small round table under cloth v, its pattern large enough to read in a thumbnail."""
+    base, accent, kind = PATTERNS[v - 1]
+    out = pattern_fill("pt", base, accent, kind, scale=0.45)
+    top_y, hem_y = 28, h - 14
+    drape = "M6,%s L10,%s " % (top_y, hem_y)
+    for i in range(5):
+        x0 = 10 + i * 20
+        drape += "Q%s,%s %s,%s " % (c.fmt(x0 + 10), c.fmt(hem_y + 12), c.fmt(x0 + 20), c.fmt(hem_y))
+    drape += "L%s,%s Z" % (w - 6, top_y)
+    out += c.path(drape, "url(#pt)", stroke=c.OUTLINE, sw=3)
+    out += c.ellipse(w / 2, top_y, w / 2 - 6, 18, "url(#pt)", stroke=c.OUTLINE, sw=3)
+    out += c.ellipse(w / 2, top_y, w / 2 - 6, 18, "#ffffff", sw=0, opacity=0.2)
+    return out
+
+
 def cloth_front():
     # a lace hem along the front of the cloth
     w, h = 720, 140
@@ -230,8 +246,7 @@ THUMB = (110, 90)
 for v in range(1, 9):
     BOOK.add("DS_Table_Cloth_%d.png" % v, TABLE_W, TABLE_H, (lambda v=v: cloth(v)))
     BOOK.add("DS_Table_Cloth_T%d.png" % v, THUMB[0], THUMB[1],
-             (lambda v=v: c.tile(THUMB[0], THUMB[1], lambda w, h: cloth(v).replace('id="pt"', 'id="pt"'),
-                                 TABLE_W, TABLE_H, pad=12)))
+             (lambda v=v: c.tile(THUMB[0], THUMB[1], lambda w, h: cloth_swatch(v, w, h), 120, 96, pad=10)))
     for kind, fn, size in KINDS[1:]:
         BOOK.add("DS_Table_%s_%d.png" % (kind, v), size[0], size[1], (lambda fn=fn, v=v, s=size: fn(v, *s)))
         BOOK.add("DS_Table_%s_T%d.png" % (kind, v), THUMB[0], THUMB[1],
@@ -239,7 +254,7 @@ for v in range(1, 9):
                                                     bg="#fff8ee")))
 
 # category buttons: cloth, flower, candle, plate, drink, food
-_cats = [(lambda w, h: cloth(2), TABLE_W, TABLE_H), (lambda w, h: flower(1, w, h), 110, 170),
+_cats = [(lambda w, h: cloth_swatch(2, w, h), 120, 96), (lambda w, h: flower(1, w, h), 110, 170),
          (lambda w, h: candle(2, w, h), 70, 150), (lambda w, h: plate(3, w, h), 144, 50),
          (lambda w, h: drink(2, w, h), 70, 120), (lambda w, h: food(8, w, h), 100, 80)]
 for k, (fn, tw, th) in enumerate(_cats, start=1):

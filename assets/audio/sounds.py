@@ -2,7 +2,7 @@
 
 Each entry: render(sy) builds the sound with the synthesiser module `sy`
 (tools/assets/synth.py) and returns its Buffer; rms is the loudness it is
-matched to (dB RMS; peaks stay under -1 dBFS); sox is a list of sox effects
+matched to (dB RMS; peaks stay under PEAK_DB); sox is a list of sox effects
 applied before the loudness match; loop marks sounds the game loops (they
 are built to repeat without a seam and get no fades)."""
 
@@ -214,6 +214,13 @@ def background(sy):
 
 SOFT_BASS = ((1, 1.0), (2, 0.3), (3, 0.05))
 
+# Highest peak of any effect or music, dBFS. With the voices' own ceiling
+# (speakers.py) and the music lowered under a voice, the loudest moments
+# (an announcement or praise over a sparkle, a tool loop and the music)
+# still peak below -1 dBFS in the mix. Loops, sparkles and the music sit
+# well under the voices (about -18 dB RMS) so a spoken line leads.
+PEAK_DB = -6.0
+
 SOUNDS = {
     "Tap_1.mp3": dict(render=tap_1, rms=-22),
     "Tap_3.mp3": dict(render=tap_3, rms=-22),
@@ -221,15 +228,15 @@ SOUNDS = {
     "Tap_6.mp3": dict(render=tap_6, rms=-22),
     "Tap_9.mp3": dict(render=tap_9, rms=-22),
     "Twizzer.mp3": dict(render=twizzer, rms=-23),
-    "Mask.mp3": dict(render=mask, rms=-24, loop=True),
-    "Shower.mp3": dict(render=shower, rms=-25, loop=True),
+    "Mask.mp3": dict(render=mask, rms=-28, loop=True),
+    "Shower.mp3": dict(render=shower, rms=-28, loop=True),
     "Slide.mp3": dict(render=slide, rms=-23),
-    "Bubble_SFX.mp3": dict(render=bubbles, rms=-23, loop=True),
-    "Crush_S.mp3": dict(render=crunch, rms=-23, loop=True),
+    "Bubble_SFX.mp3": dict(render=bubbles, rms=-28, loop=True),
+    "Crush_S.mp3": dict(render=crunch, rms=-28, loop=True),
     "Well_Done.mp3": dict(render=well_done, rms=-19),
     "Title_Sound.mp3": dict(render=title_sound, rms=-19),
     "Play_S.mp3": dict(render=play_s, rms=-20),
-    "BG.mp3": dict(render=background, rms=-24, loop=True),
+    "BG.mp3": dict(render=background, rms=-27, loop=True),
 }
 for _n in range(1, 8):
-    SOUNDS["Sparkle_S_%d.mp3" % _n] = dict(render=sparkle(_n), rms=-21)
+    SOUNDS["Sparkle_S_%d.mp3" % _n] = dict(render=sparkle(_n), rms=-27)

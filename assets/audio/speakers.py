@@ -35,5 +35,7 @@ MAX_RATE = 1.35
 # only MIN_PAUSE before it is spoken faster.
 MAX_PAUSE = 0.22
 MIN_PAUSE = 0.07
-# Loudness of speech, dB RMS (peaks are held below -1 dBFS).
-TARGET_RMS_DB = -16.0
+# Loudness of speech, dB RMS, and its highest peak, dBFS: the headroom lets a
+# voice sound over a sparkle, a tool loop and the (lowered) music unclipped.
+TARGET_RMS_DB = -18.0
+PEAK_DB = -5.0

@@ -3,6 +3,9 @@
 #include "engine/base/Trace.h"
 #include "engine/files/FileUtils.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace eng {
 
 std::string AudioEngine::resolve(const std::string& file) const
@@ -63,6 +66,25 @@ void AudioEngine::stopAllEffects()
 {
     if (m_trace) m_trace->emit("effects", {{"op", "stop"}});
     doStopAllEffects();
+}
+
+void AudioEngine::duckMusicWhile(unsigned id)
+{
+    if (std::find(m_duckers.begin(), m_duckers.end(), id) == m_duckers.end()) m_duckers.push_back(id);
+}
+
+void AudioEngine::update(float dt)
+{
+    std::erase_if(m_duckers, [this](unsigned id) { return !doIsEffectSounding(id); });
+    const float target = m_duckers.empty() ? 0.0f : kDuckDb;
+    float db = m_duckDb;
+    if (db > target)
+        db = std::max(target, db + kDuckDb / kDuckSeconds * dt);
+    else if (db < target)
+        db = std::min(target, db - kDuckDb / kRestoreSeconds * dt);
+    if (db == m_duckDb) return;
+    m_duckDb = db;
+    doSetMusicGain(std::pow(10.0f, db / 20.0f));
 }
 
 } // namespace eng

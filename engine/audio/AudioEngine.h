@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -26,6 +27,20 @@ public:
     void pauseAllEffects();
     void resumeAllEffects();
     void stopAllEffects();
+    /// Holds the music kDuckDb lower while effect `id` sounds (a voice over the
+    /// music); once no such effect sounds, the music comes back over
+    /// kRestoreSeconds. Stopping the effect ends its hold.
+    void duckMusicWhile(unsigned id);
+    /// Moves the music's level toward where the sounding voices want it;
+    /// called once a frame with the frame's seconds (nothing reads a clock).
+    void update(float dt);
+    /// The music's level against its normal one, in dB: 0, kDuckDb, or on the way.
+    float musicDuckDb() const { return m_duckDb; }
+
+    static constexpr float kDuckDb = -8.0f;
+    static constexpr float kDuckSeconds = 0.06f;   ///< going down, short so the voice leads at once
+    static constexpr float kRestoreSeconds = 0.3f; ///< coming back after the voice
+
     /// Decodes and caches an effect ahead of its first play.
     void preloadEffect(const std::string& file) { doPreloadEffect(resolve(file)); }
 
@@ -47,10 +62,18 @@ protected:
     virtual void doResumeAllEffects() = 0;
     virtual void doStopAllEffects() = 0;
     virtual void doPreloadEffect(const std::string& fullPath) {}
+    /// Whether effect `id` still sounds (false for unknown or finished ids).
+    virtual bool doIsEffectSounding(unsigned id) const { return false; }
+    /// The music's volume against its normal one, 0..1.
+    virtual void doSetMusicGain(float gain) {}
 
     std::string resolve(const std::string& file) const;
     FileUtils* m_files = nullptr;
     Trace* m_trace = nullptr;
+
+private:
+    std::vector<unsigned> m_duckers; ///< effects holding the music down
+    float m_duckDb = 0;
 };
 
 } // namespace eng

@@ -96,6 +96,59 @@ void over(std::vector<uint8_t>& canvas, const Mask& mask, Color4B color)
     }
 }
 
+int textWidth(TTF_Font* font, const std::string& s)
+{
+    int w = 0, h = 0;
+    if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+/// One line of laid-out text and where its words are in it (byte ranges).
+struct LaidLine {
+    std::string text;
+    std::vector<std::pair<size_t, size_t>> words;
+    int width = 0;
+};
+
+/// Lines of `text`: broken at every newline and, with `wrap` > 0, greedily at
+/// the spaces so each line fits `wrap` pixels (a single longer word keeps a
+/// line of its own). A line keeps the spaces between its words and drops
+/// those at its ends.
+std::vector<LaidLine> layoutLines(TTF_Font* font, const std::string& text, int wrap)
+{
+    std::vector<LaidLine> lines;
+    size_t start = 0;
+    while (true) {
+        const size_t stop = std::min(text.find('\n', start), text.size());
+        const std::string para = text.substr(start, stop - start);
+        LaidLine line;
+        size_t lastEnd = 0, p = 0;
+        while (true) {
+            const size_t ws = para.find_first_not_of(" \t\r", p);
+            if (ws == std::string::npos) break;
+            size_t we = para.find_first_of(" \t\r", ws);
+            if (we == std::string::npos) we = para.size();
+            const std::string word = para.substr(ws, we - ws);
+            std::string grown = line.words.empty() ? word : line.text + para.substr(lastEnd, ws - lastEnd) + word;
+            if (!line.words.empty() && wrap > 0 && textWidth(font, grown) > wrap) {
+                line.width = textWidth(font, line.text);
+                lines.push_back(std::move(line));
+                line = LaidLine();
+                grown = word;
+            }
+            line.words.emplace_back(grown.size() - word.size(), grown.size());
+            line.text = std::move(grown);
+            lastEnd = we;
+            p = we;
+        }
+        line.width = textWidth(font, line.text);
+        lines.push_back(std::move(line));
+        if (stop >= text.size()) break;
+        start = stop + 1;
+    }
+    return lines;
+}
+
 } // namespace
 
 Label::Label()
@@ -155,7 +208,24 @@ void Label::setString(const std::string& text)
 {
     if (text == m_text) return;
     m_text = text;
+    m_litWord = -1;
     render();
+}
+
+void Label::setLitWord(int index, Color4B color)
+{
+    if (index < 0) index = -1;
+    if (index == m_litWord && (index < 0 || color == m_litColor)) return;
+    m_litWord = index;
+    m_litColor = color;
+    render();
+}
+
+Rect Label::getWordBounds(int index) const
+{
+    if (index < 0 || index >= int(m_words.size())) return {};
+    const WordBox& b = m_words[size_t(index)];
+    return {float(b.x0), m_contentSize.height - float(b.y1), float(b.x1 - b.x0), float(b.y1 - b.y0)};
 }
 
 void Label::setTextColor(Color4B color)
@@ -210,6 +280,7 @@ void Label::setFontSize(float size)
 void Label::render()
 {
     const int fixedW = int(std::lround(m_dimensions.width)), fixedH = int(std::lround(m_dimensions.height));
+    m_words.clear();
     if (!m_font || m_text.empty()) {
         m_texture = nullptr;
         setContentSize({float(fixedW), float(fixedH)});
@@ -217,21 +288,20 @@ void Label::render()
     }
     const int pad = m_outlineWidth;
     const int wrap = fixedW > 0 ? std::max(1, fixedW - 2 * pad) : 0;
-    int align = m_alignment == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
-                : m_alignment == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
-                                                       : TTF_WRAPPED_ALIGN_LEFT;
-    TTF_SetFontWrappedAlign(m_font, align);
-    SDL_Surface* raw =
-        TTF_RenderUTF8_Blended_Wrapped(m_font, m_text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrap));
-    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (raw) SDL_FreeSurface(raw);
-    if (!s) {
-        log("Label: cannot draw text with %s: %s", m_fontFile.c_str(), TTF_GetError());
-        m_texture = nullptr;
-        setContentSize({float(fixedW), float(fixedH)});
-        return;
-    }
-    const int tw = s->w, th = s->h;
+
+    // The layout: lines, their widths, and the block they make.
+    const std::vector<LaidLine> lines = layoutLines(m_font, m_text, wrap);
+    const int skip = TTF_FontLineSkip(m_font);
+    int widest = 0;
+    for (const LaidLine& l : lines)
+        widest = std::max(widest, l.width);
+    const int tw = lines.size() > 1 && wrap > 0 ? std::max(wrap, widest) : widest;
+    const int th = int(lines.size()) * skip;
+    auto lineX = [&](const LaidLine& l) {
+        return m_alignment == TextHAlignment::CENTER  ? (tw - l.width) / 2
+               : m_alignment == TextHAlignment::RIGHT ? tw - l.width
+                                                      : 0;
+    };
 
     // Shadow reach beyond the text (free-size labels grow to show it).
     int sx = 0, sy = 0, blurR = 0;
@@ -251,19 +321,38 @@ void Label::render()
     }
     const int by = pad + (fixedH > 0 ? 0 : extraT);
 
+    // Each line's glyphs into the text mask, each word's box beside it. A
+    // box reaches a little past the word's advance so overhanging glyph
+    // edges take its colour too.
+    constexpr int kBoxSlack = 2;
     const size_t n = size_t(W) * size_t(H);
     Mask text(n, 0);
-    SDL_LockSurface(s);
-    for (int y = 0; y < th; ++y) {
-        const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
-        for (int x = 0; x < tw; ++x) {
-            int cx = bx + x, cy = by + y;
-            if (cx < 0 || cy < 0 || cx >= W || cy >= H) continue;
-            text[size_t(cy) * size_t(W) + size_t(cx)] = row[size_t(x) * 4 + 3];
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const LaidLine& l = lines[i];
+        const int x0 = bx + lineX(l), y0 = by + int(i) * skip;
+        for (auto [ws, we] : l.words)
+            m_words.push_back({x0 + textWidth(m_font, l.text.substr(0, ws)) - kBoxSlack,
+                               x0 + textWidth(m_font, l.text.substr(0, we)) + kBoxSlack, y0, y0 + skip});
+        if (l.text.empty()) continue;
+        SDL_Surface* raw = TTF_RenderUTF8_Blended(m_font, l.text.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (raw) SDL_FreeSurface(raw);
+        if (!s) {
+            log("Label: cannot draw text with %s: %s", m_fontFile.c_str(), TTF_GetError());
+            continue;
         }
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                int cx = x0 + x, cy = y0 + y;
+                if (cx < 0 || cy < 0 || cx >= W || cy >= H) continue;
+                text[size_t(cy) * size_t(W) + size_t(cx)] = row[size_t(x) * 4 + 3];
+            }
+        }
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
     }
-    SDL_UnlockSurface(s);
-    SDL_FreeSurface(s);
 
     Mask outline = pad > 0 ? dilate(text, W, H, pad) : Mask();
     std::vector<uint8_t> px(n * 4, 0);
@@ -279,7 +368,20 @@ void Label::render()
         over(px, blur(moved, W, H, blurR), m_shadowColor);
     }
     if (pad > 0) over(px, outline, m_outlineColor);
-    over(px, text, m_textColor);
+    if (m_litWord >= 0 && m_litWord < int(m_words.size())) {
+        // the lit word's glyphs in its own colour, the rest in the text colour
+        const WordBox& b = m_words[size_t(m_litWord)];
+        Mask lit(n, 0);
+        for (int y = std::max(0, b.y0); y < std::min(H, b.y1); ++y)
+            for (int x = std::max(0, b.x0); x < std::min(W, b.x1); ++x) {
+                const size_t i = size_t(y) * size_t(W) + size_t(x);
+                std::swap(lit[i], text[i]);
+            }
+        over(px, text, m_textColor);
+        over(px, lit, m_litColor);
+    } else {
+        over(px, text, m_textColor);
+    }
 
     if (m_texture)
         m_texture->setPixels(W, H, std::move(px));

@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 
 #include <string>
+#include <vector>
 
 struct _TTF_Font;
 
@@ -17,6 +18,8 @@ enum class TextHAlignment { LEFT, CENTER, RIGHT };
 /// word boundaries inside it and the alignment places each line; a height of
 /// 0 lets the label grow to fit. Anchor defaults to the centre. A font that
 /// cannot be found or opened logs one line and the label shows nothing.
+/// One word at a time may be drawn in a colour of its own; the layout is the
+/// same whichever word is lit.
 class Label : public Node {
 public:
     /// `fontFile` is looked up along the asset search path; `fontSize` in
@@ -32,6 +35,16 @@ public:
     const std::string& getString() const { return m_text; }
     void setTextColor(Color4B color);
     Color4B getTextColor() const { return m_textColor; }
+    /// Draws word `index` (the text's runs of non-space characters, counted
+    /// from 0) in `color` and every other word in the text colour; -1 lights
+    /// none. The outline and shadow stay as they are.
+    void setLitWord(int index, Color4B color);
+    int getLitWord() const { return m_litWord; }
+    /// Number of words in the text.
+    int getWordCount() const { return int(m_words.size()); }
+    /// Word `index`'s box in the label's content space (x right, y up); empty
+    /// for an index out of range.
+    Rect getWordBounds(int index) const;
     /// A rim of `width` pixels around every glyph (alpha of `color` respected).
     void enableOutline(Color4B color, int width);
     /// A copy of the text under it, moved by `offset` (x right, y up) and
@@ -67,6 +80,13 @@ private:
     int m_shadowBlur = 0;
     _TTF_Font* m_font = nullptr;
     RefPtr<Texture> m_texture;
+    int m_litWord = -1;
+    Color4B m_litColor = Color4B::WHITE;
+    /// Where each word was laid out, in picture pixels (rows go down).
+    struct WordBox {
+        int x0, x1, y0, y1;
+    };
+    std::vector<WordBox> m_words;
 
     void openFont();
     void closeFont();

@@ -1,16 +1,19 @@
 // Every walkthrough script played through the real `marel --headless` binary,
 // checked on the trace it writes: one row of the table per script. A new
 // walkthrough is one more row.
+#include "kit/Captions.h"
 #include "tests/e2e/TraceReader.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,7 +44,7 @@ struct Timed {
 struct Walkthrough {
     const char* name;
     const char* script; ///< in tools/walkthroughs/
-    const char* start;  ///< --start
+    const char* start;  ///< --start; empty: the game opens on its splash
     double seconds;     ///< --seconds
     std::vector<Switch> scenes; ///< every switch, in order
     std::vector<Timed> events;
@@ -158,11 +161,12 @@ const Walkthrough kWalkthroughs[] = {
 
 /// Runs the binary on a walkthrough; fails the test (with its output) when it
 /// does not exit 0 or its trace cannot be read.
-bool play(const Walkthrough& w, e2e::TraceReader& trace)
+bool play(const Walkthrough& w, e2e::TraceReader& trace, std::string* output = nullptr)
 {
     testsupport::TempDir dir;
     const std::string tracePath = dir.path() + "trace.jsonl", outPath = dir.path() + "out.txt";
-    const std::string cmd = std::string("'") + MAREL_BIN + "' --headless --start " + w.start + " --seconds " +
+    const std::string from = *w.start ? std::string(" --start ") + w.start : std::string();
+    const std::string cmd = std::string("'") + MAREL_BIN + "' --headless" + from + " --seconds " +
                             std::to_string(w.seconds) + " --seed 7 --script '" + MAREL_WALKTHROUGHS + w.script +
                             "' --trace '" + tracePath + "' --data-dir '" + dir.path() + "' > '" + outPath + "' 2>&1";
     const int status = std::system(cmd.c_str());
@@ -170,6 +174,10 @@ bool play(const Walkthrough& w, e2e::TraceReader& trace)
         std::ifstream out(outPath);
         ADD_FAILURE() << cmd << "\n" << std::string(std::istreambuf_iterator<char>(out), {});
         return false;
+    }
+    if (output) {
+        std::ifstream out(outPath);
+        output->assign(std::istreambuf_iterator<char>(out), {});
     }
     std::string error;
     if (!trace.read(tracePath, error)) {
@@ -227,6 +235,74 @@ TEST_P(Walkthroughs, PlayThroughTheBinaryAsTheStoryGoes)
 
 INSTANTIATE_TEST_SUITE_P(Script, Walkthroughs, ::testing::ValuesIn(kWalkthroughs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Walkthrough, TheWholeGameInOneRun)
+{
+    const Walkthrough w{"WholeGame", "whole_game.txt", "", 392, {}, {}};
+    e2e::TraceReader r;
+    std::string output;
+    ASSERT_TRUE(play(w, r, &output));
+    EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+
+    // Splash, title, map, then each level from its board and home to the map;
+    // the map's back button ends on the title.
+    const char* levels[] = {"Fish_Screen", "CleanUp_Screen", "Birthday_Party", "Witch_Talk",
+                            "Make_Human",  "Meet_Man",       "Dinner_Screen",  "Kiss_Screen"};
+    std::vector<std::string> expected = {"Spash_Screen", "HelloWorld", "Level_Screen"};
+    for (const char* level : levels) {
+        expected.push_back(level);
+        expected.push_back("Level_Screen");
+    }
+    expected.push_back("HelloWorld");
+    std::vector<std::string> switches;
+    std::vector<double> switchTimes;
+    for (const e2e::TraceEvent& e : r.of("scene")) {
+        switches.push_back(e.text("class"));
+        switchTimes.push_back(e.t);
+    }
+    EXPECT_EQ(switches, expected);
+
+    // Eight completions, one per level, each before its home.
+    int completions = 0;
+    for (const e2e::TraceEvent& e : r.of("store"))
+        completions += e.text("key") == "COMP_LVL_1_KEY" && e.text("value") == "1";
+    EXPECT_EQ(completions, 8);
+    EXPECT_EQ(r.times("effect", "file", "Well_Done.mp3").size(), 8u);
+
+    // Every voice line of every level, once each.
+    std::map<std::string, int> voiced;
+    for (const e2e::TraceEvent& e : r.of("effect"))
+        ++voiced[e.text("file")];
+    int lines = 0;
+    for (const kit::Caption& c : kit::allCaptions()) {
+        const std::string voice(c.voice);
+        if (voice.rfind("Vocal_L", 0) != 0) continue;
+        ++lines;
+        EXPECT_EQ(voiced[voice], 1) << voice;
+    }
+    EXPECT_EQ(lines, 7 + 7 + 7 + 9 + 7 + 5) << "six levels talk";
+
+    // No voice or loop outlives its scene: each is stopped by the next switch.
+    for (const e2e::TraceEvent& e : r.of("effect")) {
+        const bool voice = e.text("file").rfind("Vocal_L", 0) == 0;
+        if (e.text("loop") != "true" && !voice) continue;
+        double sceneEnds = 1e9;
+        for (double t : switchTimes)
+            if (t > e.t + 1e-9) {
+                sceneEnds = t;
+                break;
+            }
+        const auto stops = r.times("effect_stop", "id", e.text("id"));
+        const bool stopped = std::any_of(stops.begin(), stops.end(), [&](double t) { return t <= sceneEnds + kTol; });
+        EXPECT_TRUE(stopped) << e.text("file") << " at " << e.t;
+    }
+
+    // No error: the only log lines are the touch points and the screen size.
+    for (const e2e::TraceEvent& e : r.of("log")) {
+        const std::string text = e.text("text");
+        EXPECT_TRUE(text.rfind("x==>", 0) == 0 || text.rfind("visiablesize", 0) == 0) << text;
+    }
+}
 
 TEST(TraceReader, RefusesALineThatIsNotATraceEvent)
 {

@@ -134,4 +134,55 @@ TEST(PraiseSound, CleaningLevelsSparkleBeforeTheirPraise)
     }
 }
 
+constexpr double kFrame = 1.0 / 60;
+using eng::AudioEngine;
+
+// The music steps aside for every spoken clip while it plays; tool loops and
+// other effects leave it alone, and with sound off nothing plays.
+
+TEST(MusicDucking, SpokenClipsLowerTheMusicWhileTheyPlay)
+{
+    struct Case {
+        const char* what;
+        int32_t music;
+        void (*play)();
+        bool ducks;
+    };
+    const Case cases[] = {
+        {"dialogue line", 1, [] { kit::Talk_Sound("Vocal_L1_1.mp3"); }, true},
+        {"praise", 1, [] { kit::Vocal_Sound(); }, true},
+        {"announcement", 1, [] { kit::playVoice("Level_S3.mp3"); }, true},
+        {"tool loop", 1, [] { kit::Start_Sound("Mask.mp3"); }, false},
+        {"effect", 1, [] { kit::playEffect("Sparkle_S_7.mp3"); }, false},
+        {"dialogue line, sound off", 0, [] { kit::Talk_Sound("Vocal_L1_1.mp3"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness g(kittest::startAt("CleanUp_Screen", 11));
+        g.advance(0.1);
+        MUSIC = c.music;
+        ASSERT_EQ(g.audio().musicDuckDb(), 0);
+        c.play();
+        g.advance(AudioEngine::kDuckSeconds + kFrame);
+        EXPECT_FLOAT_EQ(g.audio().musicDuckDb(), c.ducks ? AudioEngine::kDuckDb : 0);
+        // The shortest spoken clip lasts 0.6 s: look again while each still plays.
+        g.advance(0.3);
+        EXPECT_FLOAT_EQ(g.audio().musicDuckDb(), c.ducks ? AudioEngine::kDuckDb : 0) << "held while it plays";
+        MUSIC = 1;
+    }
+}
+
+// After a line's voice is stopped the music comes back, evenly, over 0.3 s.
+TEST_F(SoundTest, MusicComesBackEvenlyAfterTheVoice)
+{
+    kit::Talk_Sound("Vocal_L1_2.mp3");
+    h.advance(0.5);
+    ASSERT_FLOAT_EQ(h.audio().musicDuckDb(), AudioEngine::kDuckDb);
+    kit::Stop_Sound();
+    h.advance(AudioEngine::kRestoreSeconds / 2);
+    EXPECT_NEAR(h.audio().musicDuckDb(), AudioEngine::kDuckDb / 2, -AudioEngine::kDuckDb * kFrame / 0.3 + 1e-4);
+    h.advance(AudioEngine::kRestoreSeconds / 2 + kFrame);
+    EXPECT_FLOAT_EQ(h.audio().musicDuckDb(), 0);
+}
+
 } // namespace

@@ -26,10 +26,14 @@ def words_file(voice_file):
 
 
 def load_sounds(audio_dir):
+    return load_sound_recipes(audio_dir).SOUNDS
+
+
+def load_sound_recipes(audio_dir):
     module_info = importlib.util.spec_from_file_location("sounds", os.path.join(audio_dir, "sounds.py"))
     mod = importlib.util.module_from_spec(module_info)
     module_info.loader.exec_module(mod)
-    return mod.SOUNDS
+    return mod
 
 
 def load_speakers(audio_dir):

@@ -20,7 +20,8 @@ def main():
     ap.add_argument("--name", required=True)
     ap.add_argument("--out", required=True)
     a = ap.parse_args()
-    recipe = audiolib.load_sounds(a.audio)[a.name]
+    recipes = audiolib.load_sound_recipes(a.audio)
+    recipe = recipes.SOUNDS[a.name]
     with tempfile.TemporaryDirectory() as tmp:
         raw = os.path.join(tmp, "raw.wav")
         recipe["render"](synth).write_wav(raw)
@@ -30,7 +31,7 @@ def main():
             subprocess.run(["sox", "-R", raw, post] + recipe["sox"], check=True)
             src = post
         level = os.path.join(tmp, "level.wav")
-        soxlib.match_loudness(src, level, recipe["rms"])
+        soxlib.match_loudness(src, level, recipe["rms"], recipes.PEAK_DB)
         if recipe.get("loop"):
             # The loop is continuous inside; the mp3 frame padding at both ends
             # is silence, so ease into and out of it to keep the seam from clicking.

@@ -177,7 +177,7 @@ def main():
         if dur > limit:
             sys.exit("make_voice: %s is %.2f s, longer than %.2f s" % (a.name, dur, limit))
         level = os.path.join(tmp, "level.wav")
-        soxlib.match_loudness(coloured, level, cfg.TARGET_RMS_DB)
+        soxlib.match_loudness(coloured, level, cfg.TARGET_RMS_DB, cfg.PEAK_DB)
         tmp_mp3 = "%s.%d.tmp" % (a.out, os.getpid())
         soxlib.encode_mp3(level, tmp_mp3, "5")
         tmp_words = "%s.%d.tmp" % (a.words, os.getpid())

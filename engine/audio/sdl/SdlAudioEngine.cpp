@@ -76,6 +76,13 @@ void SdlAudioEngine::doPlayMusic(const std::string& path, bool loop)
         return;
     }
     Mix_PlayMusic(m_music, loop ? -1 : 1);
+    doSetMusicGain(m_musicGain);
+}
+
+void SdlAudioEngine::doSetMusicGain(float gain)
+{
+    m_musicGain = std::clamp(gain, 0.0f, 1.0f);
+    if (m_open) Mix_VolumeMusic(int(std::lround(m_musicGain * MIX_MAX_VOLUME)));
 }
 
 void SdlAudioEngine::doPauseMusic()

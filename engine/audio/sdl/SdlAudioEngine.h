@@ -44,6 +44,8 @@ protected:
     void doResumeAllEffects() override;
     void doStopAllEffects() override;
     void doPreloadEffect(const std::string& fullPath) override;
+    bool doIsEffectSounding(unsigned id) const override { return isEffectPlaying(id); }
+    void doSetMusicGain(float gain) override;
 
 private:
     bool m_open = false;
@@ -53,6 +55,7 @@ private:
     std::map<std::pair<std::string, int>, Mix_Chunk*> m_chunks;
     std::vector<std::string> m_reportedBad;
     _Mix_Music* m_music = nullptr;
+    float m_musicGain = 1;              ///< ducking, 0..1
     std::vector<unsigned> m_channelIds; ///< which effect id each channel last played
     unsigned m_nextId = 0;
 

@@ -2,6 +2,7 @@
 // pixels, and a missing font.
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Label.h"
 #include "tests/engine/render/OffscreenFixture.h"
 
@@ -88,6 +89,62 @@ TEST_F(HeadlessLabel, MissingFontLogsOnceAndShowsNothing)
     for (const auto& e : trace.events())
         if (e.ev == "log" && e.str("text").find("no-such-font.ttf") != std::string::npos) ++mentions;
     EXPECT_EQ(mentions, 1);
+}
+
+// One word at a time in its own colour: the lit word's glyphs take it, every
+// other glyph keeps the text colour, and no pixel of the layout moves.
+TEST_F(HeadlessLabel, LitWordTakesItsColourAndTheLayoutStays)
+{
+    const Color4B yellow{255, 214, 64, 255}, rim{141, 56, 236, 100};
+    Label* l = Label::createWithTTF("Happy birthday, my dearest sister.", kFont, 30, {300, 0}, TextHAlignment::CENTER);
+    ASSERT_TRUE(l->hasFont());
+    l->enableOutline(rim, 1);
+    l->enableShadow({0, 0, 0, 255}, {2, -2}, 0);
+    ASSERT_EQ(l->getWordCount(), 5);
+    const Size size = l->getContentSize();
+    const std::vector<uint8_t> unlit = l->getTexture()->pixels();
+    const int w = int(size.width);
+
+    // Words read left to right, then on down: "my" starts the second line.
+    for (int k = 1; k < 5; ++k) {
+        Rect a = l->getWordBounds(k - 1), b = l->getWordBounds(k);
+        EXPECT_TRUE(b.getMinX() > a.getMaxX() - 5 || b.getMaxY() <= a.getMinY()) << "word " << k;
+    }
+    EXPECT_LT(l->getWordBounds(4).getMaxY(), l->getWordBounds(0).getMinY() + 1) << "two lines";
+    EXPECT_EQ(l->getWordBounds(5).size, Size(0, 0));
+    for (int k = 0; k < 5; ++k) {
+        const Rect b = l->getWordBounds(k);
+        EXPECT_TRUE(b.getMinX() >= -2 && b.getMaxX() <= size.width + 2 && b.getMinY() >= 0 &&
+                    b.getMaxY() <= size.height)
+            << "word " << k << " inside the label";
+    }
+
+    for (int lit : {0, 2, 4, -1}) {
+        SCOPED_TRACE(lit);
+        l->setLitWord(lit, yellow);
+        EXPECT_EQ(l->getLitWord(), lit);
+        EXPECT_EQ(l->getContentSize(), size);
+        const std::vector<uint8_t>& px = l->getTexture()->pixels();
+        ASSERT_EQ(px.size(), unlit.size());
+        int yellowInside = 0, yellowOutside = 0, changedAlpha = 0;
+        for (size_t i = 0; i < px.size() / 4; ++i) {
+            changedAlpha += px[i * 4 + 3] != unlit[i * 4 + 3];
+            const bool isYellow = px[i * 4 + 3] == 255 && px[i * 4 + 2] < 120 && px[i * 4 + 1] > 180;
+            const Vec2 at{float(int(i) % w) + 0.5f, size.height - float(int(i) / w) - 0.5f};
+            const bool inLit = lit >= 0 && l->getWordBounds(lit).containsPoint(at);
+            (inLit ? yellowInside : yellowOutside) += isYellow;
+        }
+        EXPECT_EQ(changedAlpha, 0) << "the layout moved";
+        EXPECT_EQ(yellowOutside, 0);
+        if (lit >= 0) {
+            EXPECT_GT(yellowInside, 40);
+        }
+    }
+    EXPECT_EQ(l->getTexture()->pixels(), unlit) << "unlit again, as at first";
+
+    l->setLitWord(3, yellow);
+    l->setString("A new line.");
+    EXPECT_EQ(l->getLitWord(), -1) << "new text starts unlit";
 }
 
 using LabelRender = OffscreenFixture;
