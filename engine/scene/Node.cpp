@@ -88,6 +88,7 @@ void Node::addChild(Node* child, int z, int tag)
     child->m_tag = tag;
     child->m_arrival = nextArrival();
     m_children.emplace_back(child);
+    m_sortDirty = true;
     if (m_running) child->onEnter();
 }
 
@@ -97,6 +98,7 @@ void Node::removeChild(Node* child, bool cleanup)
     if (it == m_children.end()) return;
     RefPtr<Node> held = std::move(*it); // released when this returns
     m_children.erase(it);
+    m_sortDirty = true;
     if (child->m_running) child->onExit();
     if (cleanup) child->cleanup();
     child->m_parent = nullptr;
@@ -140,16 +142,20 @@ void Node::setLocalZOrder(int z)
     m_localZ = z;
     // Re-ordering counts as a fresh arrival among equal z, as when re-added.
     m_arrival = nextArrival();
+    if (m_parent) m_parent->m_sortDirty = true;
 }
 
 std::vector<Node*> Node::sortedChildren() const
 {
-    std::vector<Node*> kids = getChildren();
-    std::stable_sort(kids.begin(), kids.end(), [](const Node* a, const Node* b) {
-        if (a->m_localZ != b->m_localZ) return a->m_localZ < b->m_localZ;
-        return a->m_arrival < b->m_arrival;
-    });
-    return kids;
+    if (m_sortDirty) {
+        m_sorted = getChildren();
+        std::stable_sort(m_sorted.begin(), m_sorted.end(), [](const Node* a, const Node* b) {
+            if (a->m_localZ != b->m_localZ) return a->m_localZ < b->m_localZ;
+            return a->m_arrival < b->m_arrival;
+        });
+        m_sortDirty = false;
+    }
+    return m_sorted;
 }
 
 void Node::onEnter()
