@@ -2,10 +2,14 @@
 JOBS        ?= $(shell nproc)
 BUILD_TEST  := build/test
 BUILD_RUN   := build/run
+BUILD_TSAN  := build/tsan
+# The Java VM is not built for ThreadSanitizer: its signals stay its own and
+# races inside it are not ours to report (tests/app/jni/tsan.supp).
+TSAN_ENV    := TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/app/jni/tsan.supp handle_segv=0 handle_sigbus=0 handle_sigfpe=0 handle_sigill=0 allow_user_segv_handler=1"
 ASSET_DIR   := $(CURDIR)/build/assets
 CMAKE_FLAGS := -DMAREL_ASSET_OUT=$(ASSET_DIR)
 
-.PHONY: all deps run test bench assets assets-sheet voices-report clean
+.PHONY: all deps run test bench assets assets-sheet voices-report gallery clean
 
 all: deps
 	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAREL_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
@@ -21,6 +25,14 @@ test: deps
 	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DMAREL_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-tsan
+
+# The host bridge may be called from any thread: its test under
+# ThreadSanitizer, in a tree of its own holding only what that test needs.
+test-tsan:
+	cmake -S . -B $(BUILD_TSAN) -DCMAKE_BUILD_TYPE=Debug -DMAREL_SANITIZE_THREAD=ON -DMAREL_BUILD_ASSETS=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD_TSAN) -j $(JOBS) --target jni_host_bridge_test
+	$(TSAN_ENV) $(BUILD_TSAN)/tests/app/jni/jni_host_bridge_test --gtest_brief=1
 
 bench: all
 	@bash scripts/bench.sh $(BUILD_RUN)
@@ -36,6 +48,12 @@ voices-report: deps
 	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAREL_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD_RUN) --target game_assets -j $(JOBS)
 	python3 tools/assets/voices_report.py assets/audio $(ASSET_DIR) assets/audio/voices-report.md
+
+# Every scene at its key moments at three window sizes, and a sheet per
+# character: build/gallery/index.html.
+gallery: all
+	python3 tools/gallery/gallery.py --marel $(BUILD_RUN)/host/marel --walkthroughs tools/walkthroughs \
+	  --assets $(ASSET_DIR) --out build/gallery --jobs $(JOBS)
 
 clean:
 	rm -rf build

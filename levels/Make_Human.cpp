@@ -161,6 +161,9 @@ void Make_Human::buildMermaid()
     M_Legs = partPicture(M_Body, "MH_Leg.png", {85, 70}, {0.5f, 1});
     M_Legs->setOpacity(0);
     Leg_Dust = partPicture(M_Legs, "MH_T3_Dust.png", {0, 0}, {0, 0});
+    // Opacity does not pass down to children: the stain is hidden on its own
+    // and fades in with the legs, or it would show beside the tail.
+    Leg_Dust->setOpacity(0);
     M_Dress = partPicture(M_Body, "CS_Dress.png", {80, 115}, {0.5f, 1});
     M_Hair = partPicture(M_Face, "CS_Hair.png", {85, 185}, {0.5f, 0.9f});
 
@@ -211,6 +214,7 @@ void Make_Human::T1_Act(float)
     Liquid->runAction(eng::MoveTo::create(kPourSeconds, {Liquid->getPosition().x, downY}));
     M_Tail->runAction(eng::FadeOut::create(kPourSeconds));
     M_Legs->runAction(eng::FadeIn::create(kPourSeconds));
+    Leg_Dust->runAction(eng::FadeIn::create(kPourSeconds));
     scheduleOnce([this](float dt) { T1_Resume(dt); }, kPourSeconds, "T1_Resume");
 }
 

@@ -60,18 +60,30 @@ def eyes(g, iris="#3b7bd9", lashes=True, brow=None):
     return out
 
 
-def closed_eyes(g, skin):
-    """Lids that cover the open eyes entirely, with a happy closed-eye arc."""
-    out = ""
-    for x, y in g.eyes:
-        rx, ry = g.eye_rx * 1.18, g.eye_ry * 1.15
-        out += c.ellipse(x, y, rx, ry, skin, sw=0)
-        out += c.path("M%s,%s Q%s,%s %s,%s" % (c.fmt(x - rx * 0.85), c.fmt(y + ry * 0.05),
-                                              c.fmt(x), c.fmt(y + ry * 0.65),
-                                              c.fmt(x + rx * 0.85), c.fmt(y + ry * 0.05)),
+def lid_size(g):
+    """Half-sizes of a closed lid: the open eye with its outline, lashes and
+    the edge pixels of both, with room to spare."""
+    return g.eye_rx * 1.5 + 3, g.eye_ry * 1.3 + 3
+
+
+def closed_eyes(g, under, lashes=True):
+    """Closed eyes laid over open ones: each lid repeats the face picture
+    drawn under the eye (`under`: its SVG, the same as the face's), cut to an
+    oval that covers the whole open eye, then a happy closed-eye arc. So not
+    a pixel of the open eye shows through, and the lid matches the face."""
+    clip = "".join(c.ellipse(x, y, *lid_size(g), "#000", sw=0) for x, y in g.eyes)
+    out = '<defs><clipPath id="lids">%s</clipPath></defs>' % clip
+    out += '<g clip-path="url(#lids)">%s</g>' % under
+    for i, (x, y) in enumerate(g.eyes):
+        rx, ry = g.eye_rx * 1.1, g.eye_ry
+        out += c.path("M%s,%s Q%s,%s %s,%s" % (c.fmt(x - rx), c.fmt(y + ry * 0.05),
+                                              c.fmt(x), c.fmt(y + ry * 0.75),
+                                              c.fmt(x + rx), c.fmt(y + ry * 0.05)),
                       "none", stroke=c.OUTLINE, sw=3)
-        for k in (-0.5, 0, 0.5):
-            out += c.line(x + k * rx, y + ry * 0.42, x + k * rx * 1.3, y + ry * 0.75, c.OUTLINE, 2)
+        if lashes:
+            side = -1 if i == 0 else 1
+            out += c.line(x + side * rx * 0.95, y + ry * 0.05, x + side * rx * 1.3, y - ry * 0.15, c.OUTLINE, 2.2)
+            out += c.line(x + side * rx * 0.6, y + ry * 0.5, x + side * rx * 0.8, y + ry * 0.85, c.OUTLINE, 2)
     return out
 
 
@@ -101,6 +113,9 @@ def lips(g, frame, color=c.MOUTH):
 
 
 # ---------------------------------------------------------------- limbs
+LINE = 3  # outline weight of every jointed piece
+
+
 def joint_points(w, h, anchor, child):
     """Local SVG points of a limb picture: its anchor and its child's place."""
     a = (anchor[0] * w, (1 - anchor[1]) * h)
@@ -108,74 +123,170 @@ def joint_points(w, h, anchor, child):
     return a, b
 
 
-def _segment(a, b, width, fill, part="both"):
-    """A limb segment that starts flat at the joint a (where it tucks into
-    its parent part) and ends round at b: no outline crosses the joint, so
-    the seam between two parts does not show. part: "outline", "fill" or
-    "both", so several segments can share one outline."""
+def _hull(a, r0, b, r1):
+    """The straight part between two discs: the quad joining their outer
+    tangent points (with the two discs it makes a tapered capsule)."""
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    d = math.hypot(dx, dy)
+    if d <= abs(r0 - r1) + 0.01:
+        return None
+    th = math.atan2(dy, dx)
+    ph = math.acos((r0 - r1) / d)
+    pts = []
+    for sgn in (1, -1):
+        ang = th + sgn * ph
+        pts.append((a[0] + r0 * math.cos(ang), a[1] + r0 * math.sin(ang)))
+        pts.append((b[0] + r1 * math.cos(ang), b[1] + r1 * math.sin(ang)))
+    p0, p1, p2, p3 = pts
+    return "M%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(c.fmt(v) for v in (
+        p0[0], p0[1], p1[0], p1[1], p3[0], p3[1], p2[0], p2[1]))
+
+
+def shapes_svg(shapes, fill, line=LINE, stroke=None):
+    """Discs and polygons (("disc", (x, y), r) or ("path", d)) drawn as one
+    outlined shape: every outline first, then every fill, so no outline is
+    left inside the union."""
+    stroke = stroke or c.OUTLINE
     out = ""
-    if part in ("outline", "both"):
-        out += c.line(a[0], a[1], b[0], b[1], c.OUTLINE, width + 6, stroke_linecap_override="butt")
-        out += c.circle(b[0], b[1], width / 2 + 3, c.OUTLINE, sw=0)
-    if part in ("fill", "both"):
-        out += c.line(a[0], a[1], b[0], b[1], fill, width, stroke_linecap_override="butt")
-        out += c.circle(b[0], b[1], width / 2, fill, sw=0)
+    for pass_fill, grow in ((stroke, line), (fill, 0)):
+        for sh in shapes:
+            if sh[0] == "disc":
+                out += c.circle(sh[1][0], sh[1][1], sh[2] + grow, pass_fill, sw=0)
+            elif sh[0] == "ellipse":
+                out += c.ellipse(sh[1][0], sh[1][1], sh[2] + grow, sh[3] + grow, pass_fill, sw=0,
+                                 transform=sh[4] if len(sh) > 4 else None)
+            elif grow:
+                out += c.path(sh[1], pass_fill, stroke=pass_fill, sw=2 * grow)
+            else:
+                out += c.path(sh[1], pass_fill, sw=0)
     return out
 
 
-def limb(w, h, anchor, child, width, fill, sleeve=None, sleeve_to=0.0, also=(), shoulder=False):
-    """An arm part from its joint (the anchor) to where its child hangs.
-    `also` lists more (anchor, child) pairs to cover, for a picture that is
-    also shown mirrored with other placements. A shoulder gets a rounded,
-    outlined top at its joint (squashed to stay inside the picture)."""
+def capsule_shapes(a, r0, b, r1):
+    out = [("disc", a, r0), ("disc", b, r1)]
+    q = _hull(a, r0, b, r1)
+    if q:
+        out.append(("path", q))
+    return out
+
+
+def limb(w, h, anchor, child, width, fill, sleeve=None, sleeve_to=0.0, also=(), shoulder=False, end_width=None,
+         fit_also=True):
+    """A limb piece from its pivot (the anchor) to where its child hangs: a
+    tapered capsule with a round outlined disc at both ends. The disc at the
+    child's place has the child's pivot radius (`end_width`), so parent and
+    child draw the same circle about the same centre: however the child turns,
+    the joint stays round and outlined, and wherever a picture edge cuts a
+    disc the other piece's copy of it fills in. `also` lists more (anchor,
+    child) pairs, for a picture also worn mirrored with other placements."""
+    del shoulder  # every pivot is round now
     pairs = [joint_points(w, h, anchor, child)]
     for an, ch in also:
         pairs.append(joint_points(w, h, an, ch))
-
-    def layer(width, color):
-        out = ""
-        if shoulder:
-            for a, _ in pairs:
-                ry = max(3.0, min(width / 2 + 3, a[1] - 1.5))
-                out += c.ellipse(a[0], a[1], width / 2 + 3, ry, c.OUTLINE, sw=0)
-        for a, b in pairs:
-            out += _segment(a, b, width, color, "outline")
-        for a, b in pairs:
-            out += _segment(a, b, width, color, "fill")
-        for a, _ in pairs:
-            if shoulder:
-                ry = max(1.5, min(width / 2, a[1] - 4.5))
-                out += c.ellipse(a[0], a[1], width / 2, ry, color, sw=0)
-            else:
-                out += c.circle(a[0], a[1], width / 2, color, sw=0)
-        return out
-
-    out = layer(width, fill)
+    r0 = width / 2.0
+    r1 = (end_width if end_width is not None else width) / 2.0
+    shapes = []
+    for i, (a, b) in enumerate(pairs):
+        end = r1
+        if i and fit_also:
+            # another character's placement of this shared picture: keep its
+            # elbow inside the picture, so no edge cuts it straight
+            end = max(2.0, min(r1, b[0] - LINE - 0.5, w - b[0] - LINE - 0.5, b[1] - LINE - 0.5))
+        shapes += capsule_shapes(a, r0, b, end)
+    out = shapes_svg(shapes, fill)
     if sleeve:
-        pairs = [(a, (a[0] + (b[0] - a[0]) * sleeve_to, a[1] + (b[1] - a[1]) * sleeve_to)) for a, b in pairs]
-        out += layer(width + 6, sleeve)
+        cuff = []
+        for a, b in pairs:
+            m = (a[0] + (b[0] - a[0]) * sleeve_to, a[1] + (b[1] - a[1]) * sleeve_to)
+            cuff += capsule_shapes(a, r0 + 3, m, r1 + 3)
+        out += shapes_svg(cuff, sleeve)
     return out
 
 
-def mitten(w, h, anchor, direction, r, fill, also_anchor=None):
+def joint_disc(x, y, width, fill):
+    """The body's copy of a limb's pivot disc (an arm turning over the torso)."""
+    return shapes_svg([("disc", (x, y), width / 2.0)], fill)
+
+
+def mitten(w, h, anchor, direction, r, fill, also_anchor=None, wrist=None, reach=0.9, fist=None, grip=None):
     """A round little hand hanging from the anchor point toward `direction`
-    (dx, dy in SVG units), with a thumb."""
+    (dx, dy in SVG units), with a thumb. `wrist` is the forearm's end width,
+    so the wrist disc matches the forearm's; `fist` puts the fist's centre
+    at an exact point of the picture; `grip` (x, y, rx, ry) adds the curled
+    fingers under the fist, closing over whatever hangs from it."""
     ax, ay = anchor[0] * w, (1 - anchor[1]) * h
-    dx, dy = direction
+    dx, dy = direction if direction else (0, 1)
+    if fist is not None:
+        cx, cy = fist
+        dx, dy = cx - ax, cy - ay
     n = math.hypot(dx, dy) or 1
     ux, uy = dx / n, dy / n
-    cx, cy = ax + ux * r * 0.9, ay + uy * r * 0.9
-    out = _segment((ax, ay), (cx, cy), r * 1.1, fill)
+    if fist is None:
+        cx, cy = ax + ux * r * reach, ay + uy * r * reach
+    rw = (wrist / 2.0) if wrist else r * 0.6
+    shapes = capsule_shapes((ax, ay), rw, (cx, cy), r)
     if also_anchor:
         bx, by = also_anchor[0] * w, (1 - also_anchor[1]) * h
-        out += _segment((bx, by), (cx, cy), r * 1.1, fill)
-    out += c.circle(cx, cy, r, fill, stroke=c.OUTLINE, sw=2.5)
+        shapes += capsule_shapes((bx, by), rw, (cx, cy), r)
+    if grip:
+        shapes.append(("ellipse", (grip[0], grip[1]), grip[2], grip[3]))
     # thumb on the side facing away from the body (perpendicular)
-    tx, ty = cx - uy * r * 0.9, cy + ux * r * 0.9
-    out += c.ellipse(tx, ty, r * 0.42, r * 0.3, fill, stroke=c.OUTLINE, sw=2.5,
-                     transform="rotate(%s %s %s)" % (c.fmt(math.degrees(math.atan2(uy, ux))), c.fmt(tx), c.fmt(ty)))
+    tx, ty = cx - uy * r * 0.85, cy + ux * r * 0.85
+    rot = "rotate(%s %s %s)" % (c.fmt(math.degrees(math.atan2(uy, ux))), c.fmt(tx), c.fmt(ty))
+    out = shapes_svg(shapes, fill)
+    out += shapes_svg([("ellipse", (tx, ty), r * 0.42, r * 0.3, rot)], fill, line=2.5)
     out += c.circle(cx, cy, r - 1.5, fill, sw=0)
-    out += c.circle(ax, ay, r * 0.55, fill, sw=0)
+    # two finger creases
+    for k in (-0.35, 0.2):
+        px, py = cx + ux * r * 0.55 - uy * r * k, cy + uy * r * 0.55 + ux * r * k
+        out += c.line(px - ux * r * 0.25, py - uy * r * 0.25, px, py, c.OUTLINE, 1.6, opacity=0.6)
+    return out
+
+
+# ---------------------------------------------------------------- torso
+def torso(w, neck_x, skin, neck_w=22, neck_top=28, shoulder_y=74, shoulder_l=18, shoulder_r=None, waist_y=170,
+          hip_y=232, bottom=262, pivots=(), navel=True):
+    """A mermaid's bare torso with its neck as one outlined shape (no seam
+    across the chest), and a copy of each arm's pivot disc: `pivots` lists
+    (x, y, width) in SVG units of this picture."""
+    shoulder_r = w - shoulder_l if shoulder_r is None else shoulder_r
+    cx = w / 2
+    nl, nr = neck_x - neck_w / 2, neck_x + neck_w / 2
+    pts = (nl, neck_top, nl, shoulder_y - 16,
+           nl, shoulder_y - 6, shoulder_l + 14, shoulder_y - 10, shoulder_l + 2, shoulder_y + 8,
+           shoulder_l - 2, shoulder_y + 16, shoulder_l + 2, shoulder_y + 30, shoulder_l + 6, shoulder_y + 40,
+           shoulder_l + 10, shoulder_y + 60, cx - 26, waist_y - 30, cx - 24, waist_y,
+           cx - 26, waist_y + 30, cx - 34, hip_y - 20, cx - 30, bottom,
+           cx - 10, bottom + 6, cx + 10, bottom + 6, cx + 30, bottom,
+           cx + 34, hip_y - 20, cx + 26, waist_y + 30, cx + 24, waist_y,
+           cx + 26, waist_y - 30, shoulder_r - 10, shoulder_y + 60, shoulder_r - 6, shoulder_y + 40,
+           shoulder_r - 2, shoulder_y + 30, shoulder_r + 2, shoulder_y + 16, shoulder_r - 2, shoulder_y + 8,
+           shoulder_r - 14, shoulder_y - 10, nr, shoulder_y - 6, nr, shoulder_y - 16,
+           nr, neck_top)
+    curves = (len(pts) // 2 - 3) // 3
+    d = ("M%s,%s L%s,%s " + "C%s,%s %s,%s %s,%s " * curves + "L%s,%s Z") % tuple(c.fmt(v) for v in pts)
+    out = c.path(d, skin, stroke=c.OUTLINE, sw=LINE)
+    # the chin's shadow on the neck and the collarbones, soft
+    out += c.path("M%s,%s q%s,%s %s,0" % (c.fmt(nl + 2), c.fmt(neck_top + 20), c.fmt(neck_w / 2 - 2), c.fmt(6),
+                                         c.fmt(neck_w - 4)), "none", stroke=c.SKIN_DARK, sw=2, opacity=0.5)
+    if navel:
+        out += c.path("M%s,%s q2,3 0,5" % (c.fmt(cx), c.fmt(waist_y + 22)), "none", stroke=c.SKIN_LINE, sw=2)
+    for x, y, width in pivots:
+        out += joint_disc(x, y, width, skin)
+    return out
+
+
+def shell_top(cx, y, color, size=1.0):
+    """Two shells on a band, the mermaids' top; y is the shells' lower tip."""
+    out = c.path("M%s,%s Q%s,%s %s,%s" % tuple(c.fmt(v) for v in (
+        cx - 32 * size, y - 14 * size, cx, y - 30 * size, cx + 32 * size, y - 14 * size)),
+        "none", stroke=color, sw=3)
+    for sx in (cx - 15 * size, cx + 15 * size):
+        out += c.path("M%s,%s L%s,%s A%s,%s 0 0 1 %s,%s Z" % tuple(c.fmt(v) for v in (
+            sx, y, sx - 17 * size, y - 12 * size, 17 * size, 15 * size, sx + 17 * size, y - 12 * size)),
+            color, stroke=c.OUTLINE, sw=2.5)
+        for k in (-9, 0, 9):
+            out += c.line(sx, y - 2 * size, sx + k * size, y - 22 * size, c.OUTLINE, 1.5, opacity=0.5)
     return out
 
 

@@ -1,14 +1,17 @@
 """Nimo the fish (level 1) and the little fish that swim past."""
 
 import common as c
-import _people as p
+import _nimo as n
 
 BOOK = c.Book()
 
 BODY_W, BODY_H = 350, 240
-ORANGE, ORANGE_DARK, STRIPE = "#ffa64d", "#e0761f", "#ffffff"
-EYE_C = (92, 92)  # SVG coordinates on the body picture
-MOUTH_C = (34, 150)
+ORANGE = n.ORANGE
+# his body on the 350 x 240 picture: the fins' and the tail's places (fixed
+# by the level) are on its edge
+G = n.Geo(20, 350, 121, 100)
+EYE_C = G.eye()[:2]
+MOUTH_C = G.mouth()
 
 FISH = c.Rig(BODY_W, BODY_H)
 FISH.add("wing2", "root", (145, 15), (0.5, 1), (80, 64))
@@ -18,42 +21,18 @@ FISH.add("wing1", "root", (190, 50), (0, 0.6), (90, 62))
 
 
 def body():
-    d = "M20,130 C20,40 120,10 200,22 C280,34 340,90 350,119 C340,150 280,210 200,220 C110,232 20,210 20,130 Z"
-    out = c.path(d, ORANGE, stroke=c.OUTLINE, sw=4)
-    for x, w in ((150, 26), (240, 22)):
-        out += c.path("M%d,28 C%d,90 %d,160 %d,214 L%d,212 C%d,160 %d,90 %d,30 Z" % (
-            x, x - 20, x - 20, x, x + w, x + w - 20, x + w - 20, x + w), STRIPE, stroke=c.OUTLINE, sw=3)
-    out += c.ellipse(140, 175, 70, 28, "#ffd9a8", sw=0, opacity=0.6)
-    out += c.ellipse(120, 60, 40, 14, "#ffffff", sw=0, opacity=0.35)
-    # the big friendly eye
-    out += c.circle(EYE_C[0], EYE_C[1], 28, "#ffffff", stroke=c.OUTLINE, sw=3)
-    out += c.circle(EYE_C[0] - 4, EYE_C[1] + 2, 17, "#3b2a5a", sw=0)
-    out += c.circle(EYE_C[0] + 2, EYE_C[1] - 5, 6, "#ffffff", sw=0)
-    out += c.circle(EYE_C[0] - 9, EYE_C[1] + 8, 3, "#ffffff", sw=0)
-    out += c.ellipse(62, 140, 12, 8, "#ff8fb0", sw=0, opacity=0.6)
-    return out
+    return n.body(G)
 
 
 def eyelid():
-    x, y = EYE_C
-    out = c.circle(x, y, 30, ORANGE, stroke=c.OUTLINE, sw=3)
-    out += c.path("M%d,%d Q%d,%d %d,%d" % (x - 22, y + 2, x, y + 18, x + 22, y + 2), "none", stroke=c.OUTLINE, sw=3.5)
-    return out
+    return n.closed_eye(G)
 
 
 def fish_lips(frame):
-    x, y = MOUTH_C
-    if frame == 1:
-        return c.path("M%d,%d Q%d,%d %d,%d" % (x - 4, y - 10, x + 10, y, x - 2, y + 10), "none", stroke=c.MOUTH, sw=4)
-    return c.ellipse(x + 2, y, 11, 13, c.MOUTH_IN, stroke=c.MOUTH, sw=3.5) + c.ellipse(x + 4, y + 6, 6, 4, c.TONGUE, sw=0)
+    return n.lips(G, frame)
 
 
-def fin(points, color=ORANGE_DARK):
-    d = "M" + " ".join("%s,%s" % (c.fmt(x), c.fmt(y)) for x, y in points[:1])
-    rest = points[1:]
-    for i in range(0, len(rest) - 1, 2):
-        d += " Q%s,%s %s,%s" % (c.fmt(rest[i][0]), c.fmt(rest[i][1]), c.fmt(rest[i + 1][0]), c.fmt(rest[i + 1][1]))
-    return c.path(d + " Z", color, stroke=c.OUTLINE, sw=3)
+fin = n.fin
 
 
 def wing(key, pts, lines):

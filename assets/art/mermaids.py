@@ -4,6 +4,8 @@ that the child cleans off her."""
 
 import common as c
 import _people as p
+import _young_mermaid as ym
+import _elder_sister as es
 
 BOOK = c.Book()
 
@@ -12,42 +14,19 @@ G = p.FaceGeo(FACE_W, FACE_H)
 
 
 # ---------------------------------------------------------------- shared face of BP_
-BOOK.add("BP_C1_Face.png", FACE_W, FACE_H, lambda: p.face(G, c.SKIN, neck=False))
-BOOK.add("BP_C1_Eyes.png", FACE_W, FACE_H, lambda: p.eyes(G, iris="#3aa0e0"))
-BOOK.add("BP_C1_Close.png", FACE_W, FACE_H, lambda: p.closed_eyes(G, c.SKIN))
+# The sisters share these face pictures (the same build on both sheets).
+BOOK.add("BP_C1_Face.png", FACE_W, FACE_H, lambda: ym.face(G))
+BOOK.add("BP_C1_Eyes.png", FACE_W, FACE_H, lambda: ym.eyes(G))
+BOOK.add("BP_C1_Close.png", FACE_W, FACE_H, lambda: ym.closed(G))
 for _f in (1, 2, 3):
-    BOOK.add("BP_C1_Lips_%d.png" % _f, FACE_W, FACE_H, (lambda f=_f: p.lips(G, f)))
+    BOOK.add("BP_C1_Lips_%d.png" % _f, FACE_W, FACE_H, (lambda f=_f: ym.lips(G, f)))
 
 
-def torso(w, neck_x, skin, top_color, shoulder_y=74, shoulder_l=18, shoulder_r=None, waist_y=170,
-          hip_y=232, bottom=262, shells=True):
-    shoulder_r = w - shoulder_l if shoulder_r is None else shoulder_r
-    cx = w / 2
-    out = c.rect(neck_x - 11, 28, 22, 64, skin, stroke=c.OUTLINE, sw=3)
-    d = ("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s "
-         "C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z") % tuple(c.fmt(v) for v in (
-        cx, shoulder_y - 10,
-        shoulder_r - 10, shoulder_y - 12, shoulder_r + 2, shoulder_y - 2, shoulder_r - 2, shoulder_y + 22,
-        shoulder_r - 8, shoulder_y + 50, cx + 26, waist_y - 30, cx + 24, waist_y,
-        cx + 26, waist_y + 30, cx + 34, hip_y - 20, cx + 30, bottom,
-        cx + 10, bottom + 6, cx - 10, bottom + 6, cx - 30, bottom,
-        cx - 34, hip_y - 20, cx - 26, waist_y + 30, cx - 24, waist_y,
-        cx - 26, waist_y - 30, shoulder_l + 8, shoulder_y + 50, shoulder_l + 2, shoulder_y + 22))
-    d = d[:-1] + "C%s,%s %s,%s %s,%s Z" % tuple(c.fmt(v) for v in (
-        shoulder_l - 2, shoulder_y - 2, shoulder_l + 10, shoulder_y - 12, cx, shoulder_y - 10))
-    out += c.path(d, skin, stroke=c.OUTLINE, sw=3)
-    out += c.rect(neck_x - 9, 30, 18, 58, skin, sw=0)
+def torso(sheet, w, neck_x, top_color, pivots, shoulder_y=74, shells=True, **kw):
+    """A mermaid's torso from her sheet, with her shell top."""
+    out = sheet.torso(w, G, neck_x, shoulder_y=shoulder_y, pivots=pivots, **kw)
     if shells:
-        for sx in (cx - 15, cx + 15):
-            out += c.path("M%s,%s L%s,%s A17,15 0 0 1 %s,%s Z" % tuple(c.fmt(v) for v in (
-                sx, shoulder_y + 50, sx - 17, shoulder_y + 38, sx + 17, shoulder_y + 38)),
-                top_color, stroke=c.OUTLINE, sw=2.5)
-            for k in (-9, 0, 9):
-                out += c.line(sx, shoulder_y + 48, sx + k, shoulder_y + 28, c.OUTLINE, 1.5, opacity=0.5)
-        out += c.path("M%s,%s Q%s,%s %s,%s" % tuple(c.fmt(v) for v in (
-            cx - 32, shoulder_y + 36, cx, shoulder_y + 20, cx + 32, shoulder_y + 36)),
-            "none", stroke=top_color, sw=3)
-    out += c.path("M%s,%s q2,3 0,5" % (c.fmt(cx), c.fmt(waist_y + 22)), "none", stroke=c.SKIN_LINE, sw=2)
+        out += p.shell_top(w / 2, shoulder_y + 50, top_color)
     return out
 
 
@@ -68,34 +47,49 @@ def waist_wrap(w, h, color, dark, flower):
 
 
 # ---------------------------------------------------------------- arms (sister's placement)
-SKIN_ARM = 20
+UPPER, FORE, WRIST, FIST = ym.arm_widths(G)
+# where the arms turn on the holder (SVG units of the 300-tall body pictures)
+# (only the arms in front of the body: the others come out from behind it)
+SIS_PIVOTS = [(100, 95, UPPER)]
+MER_PIVOTS = [(15, 95, UPPER)]
 
 
 def arm_parts(prefix, skin, l_shoulder=(75, 88), l_hand_pos=(12, 0), l_hand=(100, 64), l_finger_pos=(8, 13),
               l_finger=(34, 34), r_shoulder=(45, 88), r_hand_pos=(36, 15), r_hand=(60, 62), r_finger_pos=(48, 12),
               r_finger=(34, 34)):
     """The sister's arms; the young mermaid wears the same pictures mirrored,
-    with her own placements, so each part also reaches the mirrored places."""
+    with her own placements, so each part also reaches the sister's places
+    (drawn first for the young mermaid, who is in three scenes; the sister's
+    elbows are kept inside the pictures).
+    Every joint is a disc about its pivot, drawn alike by both pieces."""
     def mirrored(size, anchor, pos):
         # where a child placed at `pos` on the mirrored picture sits on the plain one
         return ((1 - anchor[0], anchor[1]), (size[0] - pos[0], pos[1]))
     lw, lh = l_shoulder
     BOOK.add(prefix + "LSolder.png", lw, lh, lambda: p.limb(
-        lw, lh, (0.75, 0.9), l_hand_pos, SKIN_ARM + 2, skin, also=[mirrored(l_shoulder, (0.25, 0.9), (63, 12))], shoulder=True))
+        lw, lh, *mirrored(l_shoulder, (0.25, 0.9), (63, 12)), UPPER, skin, also=[((0.75, 0.9), l_hand_pos)],
+        end_width=FORE))
     hw, hh = l_hand
     BOOK.add(prefix + "LHand.png", hw, hh, lambda: p.limb(
-        hw, hh, (0.83, 0.9), l_finger_pos, SKIN_ARM, skin, also=[mirrored(l_hand, (0.27, 0.9), (80, 13))]))
+        hw, hh, *mirrored(l_hand, (0.27, 0.9), (80, 13)), FORE, skin, also=[((0.83, 0.9), l_finger_pos)],
+        end_width=WRIST))
     fw, fh = l_finger
+    # the fist sits low in its picture: on the young mermaid it closes over
+    # the neck of the bottle that hangs from her hand
     BOOK.add(prefix + "LFinger.png", fw, fh,
-             lambda: p.mitten(fw, fh, (0.85, 0.9), (-0.6, 1), 10, skin, also_anchor=(0.75, 0.9)))
+             lambda: p.mitten(fw, fh, (0.85, 0.9), None, FIST, skin, also_anchor=(0.75, 0.9), wrist=WRIST,
+                              fist=(13, 21), grip=(11, 27.5, 7.5, 4)))
     rw, rh = r_shoulder
     BOOK.add(prefix + "RSolder.png", rw, rh, lambda: p.limb(
-        rw, rh, (0.2, 0.9), r_hand_pos, SKIN_ARM + 2, skin, also=[mirrored(r_shoulder, (0.8, 0.9), (23, 16))], shoulder=True))
+        rw, rh, *mirrored(r_shoulder, (0.8, 0.9), (23, 16)), UPPER, skin, also=[((0.2, 0.9), r_hand_pos)],
+        end_width=FORE))
     qw, qh = r_hand
     BOOK.add(prefix + "RHand.png", qw, qh, lambda: p.limb(
-        qw, qh, (0.2, 0.9), r_finger_pos, SKIN_ARM, skin, also=[mirrored(r_hand, (0.8, 0.9), (11, 12))]))
+        qw, qh, *mirrored(r_hand, (0.8, 0.9), (11, 12)), FORE, skin, also=[((0.2, 0.9), r_finger_pos)],
+        end_width=WRIST))
     gw, gh = r_finger
-    BOOK.add(prefix + "RFinger.png", gw, gh, lambda: p.mitten(gw, gh, (0.1, 0.9), (0.6, 1), 10, skin))
+    BOOK.add(prefix + "RFinger.png", gw, gh, lambda: p.mitten(gw, gh, (0.1, 0.9), None, FIST, skin, wrist=WRIST,
+                                                              fist=(17, 19)))
 
 
 arm_parts("BP_C1_", c.SKIN)
@@ -107,26 +101,21 @@ SIS.add("tail", "root", (54, 54), (0.26, 0.9), (170, 290))
 SIS.add("dress", "root", (50, 85), (0.5, 1), (92, 52))
 
 BOOK.add("BP_C1_Body.png", 121, 300,
-         lambda: torso(121, SIS.frac("face", 0.5, 0)[0], c.SKIN, "#ff6fb0", shoulder_l=14, shoulder_r=104))
+         lambda: torso(es, 121, SIS.frac("face", 0.5, 0)[0], es.TOP, SIS_PIVOTS, shoulder_l=14, shoulder_r=104))
 
 
 def sister_tail():
     x, y = SIS.origin("tail")
     ax, ay = SIS.pt("root", (54, 54))
-    return p.fish_tail((ax + 6, ay - 18), (ax + 62, y + 228), 60, c.SISTER_TAIL, c.SISTER_TAIL_DARK, curl=1)
+    return p.fish_tail((ax + 6, ay - 18), (ax + 62, y + 228), 60, es.TAIL, es.TAIL_DARK, curl=1)
 
 
 BOOK.part("BP_C1_Tail.png", SIS, "tail", sister_tail)
-BOOK.add("BP_C1_Dress.png", 92, 52, lambda: waist_wrap(92, 52, "#ffd23f", "#d9a21f", "#ffffff"))
+BOOK.add("BP_C1_Dress.png", 92, 52, lambda: waist_wrap(92, 52, es.WRAP, es.WRAP_DARK, es.WRAP_FLOWER))
 
 
 def sister_hair():
-    cx, cy, rx, ry = G.head
-    out = c.circle(cx, 2, 27, c.SISTER_HAIR, stroke=c.OUTLINE, sw=3)
-    out += c.path("M%s,-10 q10,4 14,16" % c.fmt(cx - 14), "none", stroke=c.SISTER_HAIR_DARK, sw=2.5)
-    out += p.long_hair(cx, 10, rx, ry, 165, c.SISTER_HAIR, c.SISTER_HAIR_DARK, 44)
-    out += p.crown(cx, 22, 44, 20).replace(c.GOLD, "#ff8fc7")
-    return out
+    return es.hair(G)
 
 
 _hr = c.Rig(FACE_W, FACE_H)
@@ -140,42 +129,29 @@ MER.add("tail", "root", (63, 54), (0.73, 0.9), (170, 290))
 MER.add("dress", "root", (58, 85), (0.5, 1), (92, 52))
 
 BOOK.add("BP_C2_Body.png", 119, 300,
-         lambda: torso(119, MER.frac("face", 0.5, 0)[0], c.SKIN, c.MERMAID_TOP, shoulder_l=16, shoulder_r=104))
+         lambda: torso(ym, 119, MER.frac("face", 0.5, 0)[0], ym.TOP, MER_PIVOTS, shoulder_l=16, shoulder_r=104))
 
 
 def mermaid_tail():
     x, y = MER.origin("tail")
     ax, ay = MER.pt("root", (63, 54))
-    return p.fish_tail((ax - 6, ay - 18), (ax - 64, y + 228), 60, c.MERMAID_TAIL, c.MERMAID_TAIL_DARK, curl=-1)
+    return p.fish_tail((ax - 6, ay - 18), (ax - 64, y + 228), 60, ym.TAIL, ym.TAIL_DARK, curl=-1)
 
 
 BOOK.part("BP_C2_Tail.png", MER, "tail", mermaid_tail)
-BOOK.add("BP_C2_Dress.png", 92, 52, lambda: waist_wrap(92, 52, "#58c98a", "#2f8a66", "#ff8fc7"))
+BOOK.add("BP_C2_Dress.png", 92, 52, lambda: waist_wrap(92, 52, ym.WRAP, ym.WRAP_DARK, ym.WRAP_FLOWER))
 
 
 def mermaid_hair():
     cx, cy, rx, ry = G.head
-    out = p.long_hair(cx, 8, rx, ry, 232, c.MERMAID_HAIR, c.MERMAID_HAIR_DARK, 46)
-    # a starfish clip
-    out += c.path(c.star_path(cx + rx * 0.75, 28, 12, 5), c.GOLD, stroke=c.OUTLINE, sw=2)
-    return out
+    return ym.hair(cx, 8, rx, ry, 232, 46)
 
 
 _mh = c.Rig(FACE_W, FACE_H)
 _mh.add("hair", "root", (54, 138), (0.5, 0.9), (160, 270))
+_mh.add("ear", "root", (23, 53), (0.5, 0.5), (40, 44))
 BOOK.part("BP_C2_Hair.png", _mh, "hair", mermaid_hair)
-
-
-def fin_ear():
-    # a little fin ear fanning out to the left from where it joins the head
-    d = "M36,22 C26,4 10,2 3,8 C8,14 6,20 2,24 C8,28 8,34 4,40 C14,42 28,36 36,26 Z"
-    out = c.path(d, "#7fe0d0", stroke=c.OUTLINE, sw=2.5)
-    for y in (12, 22, 32):
-        out += c.line(34, 24, 8, y, "#3fb3a2", 2)
-    return out
-
-
-BOOK.add("BP_C2_Ear.png", 40, 44, fin_ear)
+BOOK.add("BP_C2_Ear.png", 40, 44, lambda: ym.fin_ear(G, _mh.rects["ear"], mermaid_hair()))
 
 # ---------------------------------------------------------------- close-up mermaid (CS_)
 CS_FACE = (166, 190)
@@ -186,29 +162,28 @@ CS.add("tail", "root", (86, 65), (0.75, 0.9), (150, 320))
 CS.add("legs", "root", (85, 70), (0.5, 1), (150, 470))
 CS.add("dress", "root", (80, 115), (0.5, 1), (130, 60))
 
-BOOK.add("CS_Face.png", CS_FACE[0], CS_FACE[1], lambda: p.face(CG, c.SKIN, neck=False))
-BOOK.add("CS_Eyes.png", CS_FACE[0], CS_FACE[1], lambda: p.eyes(CG, iris="#3aa0e0"))
-BOOK.add("CS_Close.png", CS_FACE[0], CS_FACE[1], lambda: p.closed_eyes(CG, c.SKIN))
-BOOK.add("CS_Lips_1.png", CS_FACE[0], CS_FACE[1], lambda: p.lips(CG, 1))
+BOOK.add("CS_Face.png", CS_FACE[0], CS_FACE[1], lambda: ym.face(CG))
+BOOK.add("CS_Eyes.png", CS_FACE[0], CS_FACE[1], lambda: ym.eyes(CG))
+BOOK.add("CS_Close.png", CS_FACE[0], CS_FACE[1], lambda: ym.closed(CG))
+BOOK.add("CS_Lips_1.png", CS_FACE[0], CS_FACE[1], lambda: ym.lips(CG, 1))
+CS_UPPER, CS_FORE, CS_WRIST, CS_FIST = ym.arm_widths(CG)
 
 
 def cs_body():
-    out = torso(169, 85, c.SKIN, c.MERMAID_TOP, shoulder_y=58, shoulder_l=18, shoulder_r=150,
-                waist_y=190, hip_y=236, bottom=262)
-    return out.replace('height="64"', 'height="44"', 1)
+    return torso(ym, 169, 85, ym.TOP, [(20, 64, CS_UPPER), (145, 64, CS_UPPER)], shoulder_y=58, shoulder_l=18,
+                 shoulder_r=150, waist_y=190, hip_y=236, bottom=262)
 
 
 BOOK.add("CS_Body.png", 169, 310, cs_body)
 # worn plain on her right and mirrored on her left, where the hand hangs at (0, 12)
-BOOK.add("CS_Sholder.png", 75, 90, lambda: p.limb(75, 90, (0.2, 0.8), (63, 16), 22, c.SKIN,
-                                                  also=[((0.2, 0.8), (72, 12))], shoulder=True))
+BOOK.add("CS_Sholder.png", 75, 90, lambda: p.limb(75, 90, (0.2, 0.8), (63, 16), CS_UPPER, c.SKIN,
+                                                  also=[((0.2, 0.8), (75, 12))], end_width=CS_FORE,
+                                                  fit_also=False))
 
 
 def cs_hand():
-    out = p.limb(70, 64, (0.2, 0.9), (52, 18), 20, c.SKIN)
-    out += c.circle(54, 46, 13, c.SKIN, stroke=c.OUTLINE, sw=2.5)
-    out += c.ellipse(62, 38, 5, 4, c.SKIN, stroke=c.OUTLINE, sw=2.5)
-    out += c.circle(54, 46, 11, c.SKIN, sw=0)
+    out = p.limb(70, 64, (0.2, 0.9), (50, 22), CS_FORE, c.SKIN, end_width=CS_WRIST)
+    out += p.mitten(70, 64, (50 / 70.0, 42 / 64.0), None, CS_FIST, c.SKIN, wrist=CS_WRIST, fist=(51, 44))
     return out
 
 
@@ -218,18 +193,16 @@ BOOK.add("CS_Hand.png", 70, 64, cs_hand)
 def cs_tail():
     x, y = CS.origin("tail")
     ax, ay = CS.pt("root", (86, 65))
-    return p.fish_tail((ax - 8, ay - 22), (ax - 40, y + 250), 84, c.MERMAID_TAIL, c.MERMAID_TAIL_DARK, curl=-1)
+    return p.fish_tail((ax - 8, ay - 22), (ax - 40, y + 250), 84, ym.TAIL, ym.TAIL_DARK, curl=-1)
 
 
 BOOK.part("CS_Tail.png", CS, "tail", cs_tail)
-BOOK.add("CS_Dress.png", 130, 60, lambda: waist_wrap(130, 60, "#58c98a", "#2f8a66", "#ff8fc7"))
+BOOK.add("CS_Dress.png", 130, 60, lambda: waist_wrap(130, 60, ym.WRAP, ym.WRAP_DARK, ym.WRAP_FLOWER))
 
 
 def cs_hair():
     cx, cy, rx, ry = CG.head
-    out = p.long_hair(cx, 12, rx, ry, 370, c.MERMAID_HAIR, c.MERMAID_HAIR_DARK, 62)
-    out += c.path(c.star_path(cx + rx * 0.72, 38, 15, 6), c.GOLD, stroke=c.OUTLINE, sw=2)
-    return out
+    return ym.hair(cx, 12, rx, ry, 370, 62)
 
 
 _ch = c.Rig(*CS_FACE)

@@ -305,11 +305,15 @@ def splash_bg():
 
 
 def mainscreen_bg():
+    import people  # the title group's rock, in the group picture's frame
     out, floor = underwater(21, top="#b8f0ff", mid="#5cc6e6", deep="#2f8fc4")
     out += rock(700, 640, 520, 200, "#8fb0c8", "#5f7f99")
     out += sand(630, 30)
+
     out += coral(520, 700, 100, "#ff8fb0", "#d45a80") + coral(960, 690, 110, "#ffb347", "#d98a1f")
     out += starfish(420, 730, 22) + shell(880, 740, 20)
+    # the group picture stands at design (660, 10) on its bottom centre, 640 x 520
+    out += '<g transform="translate(340,238)">%s</g>' % people.title_rock()
     return out
 
 

@@ -134,15 +134,26 @@ def stethoscope(w, h):
     return out
 
 
-def leaf_fan(w, h, tilt=0):
-    out = '<g transform="rotate(%s %s %s)">' % (tilt, c.fmt(w / 2), c.fmt(h * 0.85))
-    out += c.line(w / 2, h * 0.95, w / 2, h * 0.5, "#8a5a32", 8)
-    out += c.path("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % tuple(c.fmt(v) for v in (
-        w / 2, h * 0.6, w * 0.02, h * 0.5, w * 0.05, h * 0.05, w / 2, h * 0.03, w * 0.95, h * 0.05, w * 0.98, h * 0.5,
-        w / 2, h * 0.6)), "#5ad1a0", stroke=c.OUTLINE, sw=3)
-    for k in (-0.3, 0, 0.3):
-        out += c.line(w / 2, h * 0.58, w / 2 + k * w, h * 0.12, "#2f9a70", 2.5)
-    out += "</g>"
+def breathing_mask(w, h, squeeze=0):
+    """A breathing mask with its squeeze bulb. The cup is at the bottom of
+    the picture: put in place over the sleeping prince it covers his mouth
+    and nose. `squeeze` 1 or 2: the bulb pressed or let go (its animation)."""
+    cx, cup_y = w * 0.54, h * 0.84
+    bulb_r = (16, 12, 18)[squeeze]
+    bx, by = w * 0.5, h * 0.2
+    out = c.path("M%s,%s C%s,%s %s,%s %s,%s" % tuple(c.fmt(v) for v in (
+        cx, cup_y - 12, cx + 18, h * 0.55, bx + 22, h * 0.45, bx, by + bulb_r)), "none", stroke=c.OUTLINE, sw=9)
+    out += c.path("M%s,%s C%s,%s %s,%s %s,%s" % tuple(c.fmt(v) for v in (
+        cx, cup_y - 12, cx + 18, h * 0.55, bx + 22, h * 0.45, bx, by + bulb_r)), "none", stroke="#bfe6ff", sw=4)
+    out += c.ellipse(bx, by, bulb_r * 0.9, bulb_r, "#58b7ff", stroke=c.OUTLINE, sw=3)
+    out += c.ellipse(bx - bulb_r * 0.3, by - bulb_r * 0.35, bulb_r * 0.25, bulb_r * 0.3, "#ffffff", sw=0,
+                     opacity=0.6)
+    # elastic strap and the clear cup
+    out += c.path("M%s,%s Q%s,%s %s,%s" % tuple(c.fmt(v) for v in (
+        cx - 26, cup_y, cx, cup_y + 18, cx + 26, cup_y)), "none", stroke="#ff6f91", sw=4)
+    out += c.ellipse(cx, cup_y, 22, 15, "#e8f6ff", stroke=c.OUTLINE, sw=3, opacity=0.95)
+    out += c.ellipse(cx, cup_y, 14, 9, "#bfe6ff", sw=0)
+    out += c.ellipse(cx - 7, cup_y - 5, 5, 3, "#ffffff", sw=0, opacity=0.8)
     return out
 
 
@@ -189,6 +200,6 @@ BOOK.add("MH_Tool_Up_5x.png", 100, 140, lambda: sprayer(100, 140, (25, 20), "#b8
 # level 6 (Meet_Man)
 tool("MM_Tool_Up_1.png", 130, 130, stethoscope, "MM_Tool_Desk_1.png", (120, 90), bg="#ffe3ec")
 tool("MM_Tool_Up_2.png", 100, 60, towel, "MM_Tool_Desk_2.png", (120, 90), bg="#dff4ff")
-tool("MM_Tool_Up_3.png", 100, 110, leaf_fan, "MM_Tool_Desk_3.png", (120, 90), bg="#e6fff0")
-BOOK.add("MM_Tool_Up_3_1.png", 100, 110, lambda: leaf_fan(100, 110, -18))
-BOOK.add("MM_Tool_Up_3_2.png", 100, 110, lambda: leaf_fan(100, 110, 18))
+tool("MM_Tool_Up_3.png", 100, 110, breathing_mask, "MM_Tool_Desk_3.png", (120, 90), bg="#e6fff0")
+BOOK.add("MM_Tool_Up_3_1.png", 100, 110, lambda: breathing_mask(100, 110, 1))
+BOOK.add("MM_Tool_Up_3_2.png", 100, 110, lambda: breathing_mask(100, 110, 2))

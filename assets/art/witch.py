@@ -3,32 +3,35 @@ magic bottle she gives away."""
 
 import common as c
 import _people as p
+import _witch as wt
 import mermaids as m
 
 BOOK = c.Book()
 
 FACE_W, FACE_H = m.FACE_W, m.FACE_H  # she wears the mermaid's eyes picture, so the same face size
 G = m.G
-ROBE, ROBE_DARK = "#7c4fd0", "#55309e"
+ROBE, ROBE_DARK = wt.ROBE, wt.ROBE_DARK
+UPPER, FORE, WRIST, FIST = wt.arm_widths(G)
 
 WR = c.Rig(121, 300)
 WR.add("face", "root", (65, 260), (0.6, 0.1), (FACE_W, FACE_H))
 WR.add("dress", "root", (60, 233), (0.5, 0.9), (150, 240))
 WR.add("tail", "root", (56, 60), (0.3, 0.9), (200, 250))
 
-BOOK.add("Witch_Face.png", FACE_W, FACE_H, lambda: p.face(G, c.WITCH_SKIN, line=c.WITCH_SKIN_DARK, neck=False) +
-         c.circle(G.head[0] + 30, G.head[1] + 24, 3, c.WITCH_SKIN_DARK, sw=0))
-BOOK.add("Witch_Close.png", FACE_W, FACE_H, lambda: p.closed_eyes(G, c.WITCH_SKIN))
+BOOK.add("Witch_Face.png", FACE_W, FACE_H, lambda: wt.face(G))
+BOOK.add("Witch_Close.png", FACE_W, FACE_H, lambda: wt.closed(G))
 for _f, _shape in ((1, 1), (2, 2), (3, 3), (4, 4)):
-    BOOK.add("Witch_Lips_%d.png" % _f, FACE_W, FACE_H, (lambda s=_shape: p.lips(G, s, color="#8a2a8a")))
+    BOOK.add("Witch_Lips_%d.png" % _f, FACE_W, FACE_H, (lambda s=_shape: wt.lips(G, s)))
 
 
 def body():
-    out = m.torso(121, WR.frac("face", 0.5, 0)[0], c.WITCH_SKIN, ROBE, shoulder_l=14, shoulder_r=104, shells=False)
+    # her right arm (body child, at (100, 205)) turns in front of the robe
+    out = m.torso(wt, 121, WR.frac("face", 0.5, 0)[0], ROBE, [], shoulder_l=14, shoulder_r=104, shells=False)
     # a robe bodice with a golden shell brooch
     out += c.path("M24,96 Q60,84 98,96 L92,236 Q60,252 30,236 Z", ROBE, stroke=c.OUTLINE, sw=3)
     out += c.path("M60,100 L60,236", "none", stroke=ROBE_DARK, sw=2.5)
     out += c.circle(60, 118, 9, c.GOLD, stroke=c.OUTLINE, sw=2.5)
+    out += p.shapes_svg([("disc", (100, 95), UPPER / 2 + 3)], ROBE)
     return out
 
 
@@ -40,9 +43,9 @@ def cape():
     cx = x + w / 2
     d = "M%s,%s Q%s,%s %s,%s L%s,%s Q%s,%s %s,%s Z" % tuple(c.fmt(v) for v in (
         cx - 40, y + 10, cx, y - 2, cx + 40, y + 10, x + w - 2, y + h - 6, cx, y + h + 8, x + 2, y + h - 6))
-    out = c.path(d, "#4a2a8a", stroke=c.OUTLINE, sw=3)
+    out = c.path(d, wt.CAPE, stroke=c.OUTLINE, sw=3)
     for k in (-0.3, 0, 0.3):
-        out += c.line(cx + k * 30, y + 20, cx + k * 120, y + h - 10, "#3a1f70", 3)
+        out += c.line(cx + k * 30, y + 20, cx + k * 120, y + h - 10, wt.CAPE_DARK, 3)
     for i in range(6):
         rnd = c.Lcg(300 + i)
         out += c.path(c.star_path(rnd.uniform(x + 20, x + w - 20), rnd.uniform(y + 60, y + h - 30), 6, 2.5), c.GOLD,
@@ -62,43 +65,47 @@ def tentacles():
         d = "M%s,%s C%s,%s %s,%s %s,%s" % tuple(c.fmt(v) for v in (
             ax + (i - 2) * 8, ay - 10, ax + (i - 2) * 10, ay + 80, ex - 40, ey - 20, ex, ey))
         out += c.path(d, "none", stroke=c.OUTLINE, sw=30)
-        out += c.path(d, "none", stroke=c.WITCH_TAIL, sw=24)
-        out += c.circle(ex, ey, 12, c.WITCH_TAIL, stroke=c.OUTLINE, sw=3)
-        out += c.circle(ex, ey, 10, c.WITCH_TAIL, sw=0)
+        out += c.path(d, "none", stroke=wt.TAIL, sw=24)
+        out += c.circle(ex, ey, 12, wt.TAIL, stroke=c.OUTLINE, sw=3)
+        out += c.circle(ex, ey, 10, wt.TAIL, sw=0)
         for k in (0.45, 0.7):
             mx = ax + (ex - ax) * k
             my = ay + (ey - ay) * k + 10
-            out += c.circle(mx, my, 4, "#c9a6ff", sw=0)
-    out += c.ellipse(ax, ay, 46, 26, c.WITCH_TAIL, stroke=c.OUTLINE, sw=3)
-    out += c.ellipse(ax, ay - 4, 44, 20, c.WITCH_TAIL, sw=0)
+            out += c.circle(mx, my, 4, wt.TAIL_SPOT, sw=0)
+    out += c.ellipse(ax, ay, 46, 26, wt.TAIL, stroke=c.OUTLINE, sw=3)
+    out += c.ellipse(ax, ay - 4, 44, 20, wt.TAIL, sw=0)
     return out
 
 
 BOOK.part("Witch_Tail.png", WR, "tail", tentacles)
 
 
-def sleeve_arm(w, h, anchor, child, width):
-    return p.limb(w, h, anchor, child, width, c.WITCH_SKIN, ROBE, 0.85, shoulder=True)
+def sleeve_arm(w, h, anchor, child):
+    """An upper arm in a full sleeve down to the elbow, where the forearm's
+    disc turns inside the cuff."""
+    return p.limb(w, h, anchor, child, UPPER, wt.SKIN, wt.ROBE, 1.0, end_width=FORE)
 
 
-BOOK.add("Witch_LSolder.png", 75, 88, lambda: sleeve_arm(75, 88, (0.75, 0.9), (12, 13), 19))
-BOOK.add("Witch_LHand.png", 80, 64, lambda: p.limb(80, 64, (0.83, 0.9), (10, 15), 17, c.WITCH_SKIN))
-BOOK.add("Witch_LFinger.png", 40, 44, lambda: p.mitten(40, 44, (0.85, 0.9), (-0.6, 1), 10, c.WITCH_SKIN))
+BOOK.add("Witch_LSolder.png", 75, 88, lambda: sleeve_arm(75, 88, (0.75, 0.9), (12, 13)))
+BOOK.add("Witch_LHand.png", 80, 64, lambda: p.limb(80, 64, (0.83, 0.9), (10, 15), FORE, wt.SKIN, end_width=WRIST))
+BOOK.add("Witch_LFinger.png", 40, 44, lambda: p.mitten(40, 44, (0.85, 0.9), None, FIST, wt.SKIN, wrist=WRIST,
+                                                       fist=(24, 22)))
 
 
 def grip():
-    # the hand closed round the bottle's neck: fist with curled finger lines
-    out = p.mitten(40, 44, (0.85, 0.9), (-0.4, 1), 11, c.WITCH_SKIN)
+    # the hand closed round the bottle's foot: fist with curled finger lines
+    out = p.mitten(40, 44, (0.85, 0.9), None, FIST + 1, wt.SKIN, wrist=WRIST, fist=(24, 20))
     for k in range(3):
-        out += c.path("M%s,%s q4,-3 8,0" % (c.fmt(14 + k * 1.5), c.fmt(18 + k * 5)), "none",
-                      stroke=c.WITCH_SKIN_DARK, sw=2)
+        out += c.path("M%s,%s q4,-3 8,0" % (c.fmt(17 + k * 1.5), c.fmt(15 + k * 5)), "none",
+                      stroke=wt.SKIN_DARK, sw=2)
     return out
 
 
 BOOK.add("Witch_LFinger2.png", 40, 44, grip)
-BOOK.add("Witch_RSolder.png", 45, 88, lambda: sleeve_arm(45, 88, (0.2, 0.9), (36, 20), 19))
-BOOK.add("Witch_RHand.png", 60, 62, lambda: p.limb(60, 62, (0.2, 0.9), (40, 12), 17, c.WITCH_SKIN))
-BOOK.add("Witch_RFinger.png", 34, 34, lambda: p.mitten(34, 34, (0.1, 0.9), (0.6, 1), 10, c.WITCH_SKIN))
+BOOK.add("Witch_RSolder.png", 45, 88, lambda: sleeve_arm(45, 88, (0.2, 0.9), (36, 20)))
+BOOK.add("Witch_RHand.png", 60, 62, lambda: p.limb(60, 62, (0.2, 0.9), (40, 12), FORE, wt.SKIN, end_width=WRIST))
+BOOK.add("Witch_RFinger.png", 34, 34, lambda: p.mitten(34, 34, (0.1, 0.9), None, FIST, wt.SKIN, wrist=WRIST,
+                                                       fist=(17, 19)))
 
 HAIR = c.Rig(FACE_W, FACE_H)
 HAIR.add("hair", "root", (55, 136), (0.5, 0.9), (170, 250))
@@ -107,7 +114,7 @@ HAIR.add("cap", "root", (55, 136), (0.5, 0.3), (140, 130))
 
 def hair():
     cx, cy, rx, ry = G.head
-    return p.long_hair(cx, 10, rx, ry, 210, c.WITCH_HAIR, "#c9c0e8", 40)
+    return p.long_hair(cx, 10, rx, ry, 210, wt.HAIR, wt.HAIR_DARK, 40)
 
 
 def hair_streaks():
@@ -116,9 +123,9 @@ def hair_streaks():
     for k in (-1, 1):
         x = cx + k * rx * 0.95
         out += c.path("M%s,%s q%s,%s 0,%s" % (c.fmt(x), c.fmt(60), c.fmt(k * 10), c.fmt(50), c.fmt(140)), "none",
-                      stroke="#b884ff", sw=6, opacity=0.8)
+                      stroke=wt.STREAK, sw=6, opacity=0.8)
     out += c.path("M%s,18 q%s,10 %s,34" % (c.fmt(cx + 10), c.fmt(rx * 0.4), c.fmt(rx * 0.55)), "none",
-                  stroke="#b884ff", sw=6, opacity=0.8)
+                  stroke=wt.STREAK, sw=6, opacity=0.8)
     return out
 
 
@@ -142,10 +149,13 @@ BOOK.part("Witch_Cap.png", HAIR, "cap", cap)
 
 
 def bottle(w=44, h=72):
+    """The magic bottle. Its neck starts at the very top of the picture, so
+    a fist holding it by the top closes over the neck (the young mermaid's
+    bottle hangs from her hand by its top edge)."""
     cx = w / 2
-    out = c.rect(cx - 7, 2, 14, 10, "#c08a4a", rx=3, stroke=c.OUTLINE, sw=2.5)
-    out += c.rect(cx - 6, 10, 12, 14, "#e8f4ff", stroke=c.OUTLINE, sw=2.5)
-    out += c.path("M%s,22 C%s,30 2,36 2,50 A%s,%s 0 0 0 %s,50 C%s,36 %s,30 %s,22 Z" % tuple(c.fmt(v) for v in (
+    out = c.rect(cx - 6, -4, 12, 30, "#e8f4ff", rx=2, stroke=c.OUTLINE, sw=2.5)
+    out += c.rect(cx - 8, 8, 16, 6, "#c08a4a", rx=2, stroke=c.OUTLINE, sw=2)
+    out += c.path("M%s,24 C%s,30 2,36 2,50 A%s,%s 0 0 0 %s,50 C%s,36 %s,30 %s,24 Z" % tuple(c.fmt(v) for v in (
         cx - 6, cx - 6, cx - 2, 20, w - 2, w - 2, cx + 6, cx + 6)), "#ff6fcf", stroke=c.OUTLINE, sw=3)
     out += c.ellipse(cx - 8, 46, 4, 8, "#ffffff", sw=0, opacity=0.6)
     out += c.path(c.star_path(cx + 4, 54, 7, 3), "#fff3a0", sw=0)

@@ -2,6 +2,7 @@
 
 #include "engine/base/Trace.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -9,8 +10,9 @@
 namespace eng {
 
 namespace {
-Trace* g_trace = nullptr;
-bool g_stderr = true;
+// Any thread may log; the trace takes its own lock.
+std::atomic<Trace*> g_trace{nullptr};
+std::atomic<bool> g_stderr{true};
 
 std::string vformat(const char* fmt, va_list ap)
 {
@@ -36,8 +38,8 @@ std::string format(const char* fmt, ...)
 
 void logLine(const std::string& text)
 {
-    if (g_stderr) std::fprintf(stderr, "%s\n", text.c_str());
-    if (g_trace) g_trace->emit("log", {{"text", text}});
+    if (g_stderr.load()) std::fprintf(stderr, "%s\n", text.c_str()); // one call: lines never interleave
+    if (Trace* trace = g_trace.load()) trace->emit("log", {{"text", text}});
 }
 
 void log(const char* fmt, ...)
@@ -49,7 +51,13 @@ void log(const char* fmt, ...)
     logLine(s);
 }
 
-void setLogTrace(Trace* trace) { g_trace = trace; }
-void setLogToStderr(bool on) { g_stderr = on; }
+void setLogTrace(Trace* trace)
+{
+    g_trace.store(trace);
+}
+void setLogToStderr(bool on)
+{
+    g_stderr.store(on);
+}
 
 } // namespace eng

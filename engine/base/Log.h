@@ -6,7 +6,8 @@ namespace eng {
 class Trace;
 
 /// printf-style debug line to stderr (and to the trace, as a "log" event,
-/// when one is attached). Lines never end with a newline of their own.
+/// when one is attached). Lines never end with a newline of their own. Safe
+/// to call from any thread.
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void logLine(const std::string& text);
 

@@ -10,11 +10,21 @@ std::string jsonEscape(std::string_view s)
     out.reserve(s.size() + 2);
     for (unsigned char ch : s) {
         switch (ch) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (ch < 0x20) {
                 char buf[8];
@@ -87,30 +97,74 @@ std::string TraceEvent::toJson() const
     return out;
 }
 
+void Trace::setClock(std::function<double()> clock)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_clock = std::move(clock);
+    m_clockThread = std::this_thread::get_id();
+}
+
+double Trace::now() const
+{
+    // The clock reads state of the engine's thread; other threads take the
+    // time it last showed.
+    if (std::this_thread::get_id() == m_clockThread && m_clock) {
+        const double t = m_clock();
+        m_lastTime.store(t, std::memory_order_relaxed);
+        return t;
+    }
+    return m_lastTime.load(std::memory_order_relaxed);
+}
+
 void Trace::emit(std::string ev, std::vector<Field> fields)
 {
     TraceEvent e{now(), std::move(ev), std::move(fields)};
+    std::string line;
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_file) {
-        std::string line = e.toJson();
+        line = e.toJson();
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), m_file);
     }
     if (m_keep) m_events.push_back(std::move(e));
 }
 
+std::vector<TraceEvent> Trace::snapshot() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_events;
+}
+
+void Trace::clear()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_events.clear();
+}
+
+void Trace::setKeepInMemory(bool keep)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_keep = keep;
+}
+
 bool Trace::openFile(const std::string& path)
 {
-    closeFile();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_file) std::fclose(m_file);
     m_file = std::fopen(path.c_str(), "w");
     return m_file != nullptr;
 }
 
 void Trace::closeFile()
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_file) std::fclose(m_file);
     m_file = nullptr;
 }
 
-Trace::~Trace() { closeFile(); }
+Trace::~Trace()
+{
+    closeFile();
+}
 
 } // namespace eng

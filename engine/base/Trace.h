@@ -1,8 +1,11 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -17,21 +20,27 @@ struct TraceEvent {
     std::vector<std::pair<std::string, Value>> fields;
 
     const Value* find(std::string_view key) const;
-    std::string str(std::string_view key) const;   ///< "" when absent or not a string
-    int64_t integer(std::string_view key) const;   ///< 0 when absent or not an integer
-    bool flag(std::string_view key) const;         ///< false when absent
-    double number(std::string_view key) const;     ///< integers widen; 0 when absent
+    std::string str(std::string_view key) const; ///< "" when absent or not a string
+    int64_t integer(std::string_view key) const; ///< 0 when absent or not an integer
+    bool flag(std::string_view key) const;       ///< false when absent
+    double number(std::string_view key) const;   ///< integers widen; 0 when absent
     std::string toJson() const;
 };
 
 /// Collects trace events; optionally streams them to a file as they happen.
 /// The clock is whatever the host says (the headless host's virtual time).
+///
+/// Any thread may emit (the host bridge may be called from the host's own
+/// threads): events are appended and written whole, one at a time. The clock
+/// belongs to the thread that set it; an event from another thread carries
+/// the time last read on that thread.
 class Trace {
 public:
     using Field = std::pair<std::string, TraceEvent::Value>;
 
-    void setClock(std::function<double()> clock) { m_clock = std::move(clock); }
-    double now() const { return m_clock ? m_clock() : 0.0; }
+    /// Called on the engine's thread, which then owns the clock.
+    void setClock(std::function<double()> clock);
+    double now() const;
 
     void emit(std::string ev, std::vector<Field> fields = {});
 
@@ -40,16 +49,23 @@ public:
     bool openFile(const std::string& path);
     void closeFile();
 
+    /// The events so far. The reference is for the engine's thread while no
+    /// other thread emits (tests, after joining); `snapshot()` is a copy taken
+    /// under the lock.
     const std::vector<TraceEvent>& events() const { return m_events; }
-    void clear() { m_events.clear(); }
+    std::vector<TraceEvent> snapshot() const;
+    void clear();
     /// Keeping events in memory costs a little per event; long demo runs that
     /// only stream to a file can turn it off.
-    void setKeepInMemory(bool keep) { m_keep = keep; }
+    void setKeepInMemory(bool keep);
 
     ~Trace();
 
 private:
+    mutable std::mutex m_mutex;
     std::function<double()> m_clock;
+    std::thread::id m_clockThread;
+    mutable std::atomic<double> m_lastTime{0};
     std::vector<TraceEvent> m_events;
     std::FILE* m_file = nullptr;
     bool m_keep = true;

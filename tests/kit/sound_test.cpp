@@ -165,7 +165,8 @@ TEST(MusicDucking, SpokenClipsLowerTheMusicWhileTheyPlay)
         c.play();
         g.advance(AudioEngine::kDuckSeconds + kFrame);
         EXPECT_FLOAT_EQ(g.audio().musicDuckDb(), c.ducks ? AudioEngine::kDuckDb : 0);
-        g.advance(1.0);
+        // The shortest spoken clip lasts 0.6 s: look again while each still plays.
+        g.advance(0.3);
         EXPECT_FLOAT_EQ(g.audio().musicDuckDb(), c.ducks ? AudioEngine::kDuckDb : 0) << "held while it plays";
         MUSIC = 1;
     }

@@ -46,7 +46,7 @@ def mul(a, b):
             a[0] * b[4] + a[2] * b[5] + a[4], a[1] * b[4] + a[3] * b[5] + a[5])
 
 
-def render(asset_dir, nodes, out, H=768, W=1024):
+def render(asset_dir, nodes, out, H=768, W=1024, bg="#333"):
     items = []
 
     def visit(node, parent_m, parent_size):
@@ -78,7 +78,7 @@ def render(asset_dir, nodes, out, H=768, W=1024):
     for _, n in top:
         visit(n, (1, 0, 0, 1, 0, 0), (W, H))
     svg = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="%d" height="%d">'
-           '<rect width="%d" height="%d" fill="#333"/>%s</svg>' % (W, H, W, H, "".join(items)))
+           '<rect width="%d" height="%d" fill="%s"/>%s</svg>' % (W, H, W, H, bg, "".join(items)))
     subprocess.run(["rsvg-convert", "-o", out], input=svg.encode(), check=True)
 
 

@@ -8,13 +8,17 @@
 namespace eng {
 
 /// Keeps the state a real player would have (what plays, what is paused),
-/// without sound: tests ask it what a child would hear.
+/// without sound: tests ask it what a child would hear. A one-shot clip plays
+/// for its length on the trace's clock (the virtual time of a headless run)
+/// and is then forgotten, as a real mixer frees a finished channel; a clip
+/// whose length cannot be read (a missing or undecodable file) plays nothing.
 class RecordingAudioEngine : public AudioEngine {
 public:
     struct Effect {
         std::string path; ///< "" when the file was missing (silence)
         bool loop = false;
         float pitch = 1, pan = 0, gain = 1;
+        double secondsLeft = 0; ///< one-shot clips: playing time still to come
     };
 
     bool isMusicPlaying() const { return !m_musicPath.empty() && !m_musicPaused; }
@@ -25,7 +29,16 @@ public:
     /// Effects started and not stopped (a missing file is never "playing").
     bool isPlaying(unsigned id) const;
     size_t playingCount() const;
-    const std::map<unsigned, Effect>& effects() const { return m_effects; }
+    /// The effects still playing (or paused), by id.
+    const std::map<unsigned, Effect>& effects() const
+    {
+        expire();
+        return m_effects;
+    }
+
+    /// Seconds of sound in an MP3 file (summed from its frame headers); 0
+    /// when the file cannot be read as MP3.
+    static double mp3Seconds(const std::string& path);
 
 protected:
     void doPlayMusic(const std::string& path, bool loop) override;
@@ -34,16 +47,21 @@ protected:
     void doStopMusic() override;
     unsigned doPlayEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
     void doStopEffect(unsigned id) override;
-    void doPauseAllEffects() override { m_effectsPaused = true; }
-    void doResumeAllEffects() override { m_effectsPaused = false; }
+    void doPauseAllEffects() override;
+    void doResumeAllEffects() override;
     void doStopAllEffects() override { m_effects.clear(); }
     bool doIsEffectSounding(unsigned id) const override { return isPlaying(id); }
 
 private:
     std::string m_musicPath;
     bool m_musicLoop = false, m_musicPaused = false, m_effectsPaused = false;
-    std::map<unsigned, Effect> m_effects;
+    mutable std::map<unsigned, Effect> m_effects;
+    std::map<std::string, double> m_lengths; ///< clip seconds by full path
+    mutable double m_clock = 0;              ///< trace time up to which clips have played
     unsigned m_next = 0;
+    double now() const;
+    /// Lets time pass for the playing clips and drops those that ended.
+    void expire() const;
 };
 
 } // namespace eng

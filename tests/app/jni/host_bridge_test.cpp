@@ -338,4 +338,36 @@ TEST_F(JniHostBridge, CallFromANewThreadAttachesAndDetachesIt)
     env->DeleteLocalRef(threadClass);
 }
 
+// The host may call in from threads of its own while the engine's thread
+// keeps tracing and logging: every event arrives whole, none is lost, and
+// every call reaches the host. (A separate ThreadSanitizer build runs this.)
+TEST_F(JniHostBridge, CallsFromManyThreadsWhileTheEngineTraces)
+{
+    constexpr int kThreads = 4, kCallsEach = 25, kEngineEvents = 200;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([] {
+            for (int k = 0; k < kCallsEach; ++k) {
+                AdCall_Jni::MoreGame();
+                eng::log("host thread call %d", k);
+            }
+        });
+    for (int k = 0; k < kEngineEvents; ++k) {
+        engine->trace().emit("effect", {{"file", std::string("Tap_3.mp3")}, {"id", int64_t(k)}});
+        if (k % 10 == 0) eng::log("engine frame %d", k);
+    }
+    for (std::thread& t : threads) t.join();
+
+    EXPECT_EQ(count(kDefaultHost, "OpenMoreGame"), kThreads * kCallsEach);
+    EXPECT_EQ(hostEvents(), std::vector<std::string>(size_t(kThreads * kCallsEach), "OpenMoreGame"));
+    EXPECT_EQ(traced("effect", "file"), std::vector<std::string>(size_t(kEngineEvents), "Tap_3.mp3"));
+    size_t hostLines = 0, engineLines = 0;
+    for (const std::string& l : logLines()) {
+        hostLines += l.rfind("host thread call ", 0) == 0;
+        engineLines += l.rfind("engine frame ", 0) == 0;
+    }
+    EXPECT_EQ(hostLines, size_t(kThreads * kCallsEach));
+    EXPECT_EQ(engineLines, size_t(kEngineEvents / 10));
+}
+
 } // namespace

@@ -155,7 +155,8 @@ TEST_F(MakeHuman, LayoutAtCreation)
         {"lips", s->lips(), "CS_Lips_1.png", s->face(), {0, 0}, {0, 0}, 0, true, 255},
         {"tail", s->tail(), "CS_Tail.png", s->body(), {86, 65}, {0.75f, 0.9f}, 0, false, 255},
         {"legs", s->legs(), "MH_Leg.png", s->body(), {85, 70}, {0.5f, 1}, 0, false, 0},
-        {"leg stain", s->legStain(), "MH_T3_Dust.png", s->legs(), {0, 0}, {0, 0}, 0, false, 255},
+        // hidden on its own: the legs' opacity 0 does not hide their children
+        {"leg stain", s->legStain(), "MH_T3_Dust.png", s->legs(), {0, 0}, {0, 0}, 0, false, 0},
         {"dress", s->dress(), "CS_Dress.png", s->body(), {80, 115}, {0.5f, 1}, 0, false, 255},
         {"hair", s->hair(), "CS_Hair.png", s->face(), {85, 185}, {0.5f, 0.9f}, 0, false, 255},
         {"bottle overlay", s->bottleOverlay(), "MH_Tool_Up_1x.png", tools().toolUp(1), {0, 0}, {0, 0}, 0, false, 255},
@@ -281,6 +282,7 @@ TEST_F(MakeHuman, ThePourTurnsTheTailIntoLegsWithInputOff)
     EXPECT_GT(s->holder()->getPosition().y, s->D(512, 330).y);
     EXPECT_LT(s->tail()->getOpacity(), 200);
     EXPECT_GT(s->legs()->getOpacity(), 55);
+    EXPECT_EQ(s->legStain()->getOpacity(), s->legs()->getOpacity()) << "the stain comes with the legs";
     take(1);
     EXPECT_EQ(s->toolDrag(), 1) << "still the pour's own";
     EXPECT_EQ(s->taskStep(), 1);
@@ -298,6 +300,7 @@ TEST_F(MakeHuman, ThePourTurnsTheTailIntoLegsWithInputOff)
     EXPECT_EQ(s->holder()->getPosition(), s->D(512, 700));
     EXPECT_EQ(s->tail()->getOpacity(), 0);
     EXPECT_EQ(s->legs()->getOpacity(), 255);
+    EXPECT_EQ(s->legStain()->getOpacity(), 255);
     EXPECT_EQ(bottle->getAnchorPoint(), eng::Vec2(0.5f, 0.1f));
     EXPECT_EQ(bottle->getRotation(), 0);
     expectParked(1);

@@ -1,0 +1,102 @@
+"""Model sheet of the young mermaid, the heroine: her colours, her face and
+hair, her clip, her fin-ears and the widths of her arms, as fractions of her
+head so every scene's pieces of her, whatever their size, agree. Every
+picture of her, mermaid or human, is drawn from here."""
+
+import common as c
+import _people as p
+
+SKIN = c.SKIN
+HAIR, HAIR_DARK = "#ff6f61", "#d9483d"
+IRIS = "#3aa0e0"
+TAIL, TAIL_DARK = "#3fc7b4", "#21917f"
+TOP = "#b884ff"  # her shell top, and her shorts when she has legs
+WRAP, WRAP_DARK, WRAP_FLOWER = "#58c98a", "#2f8a66", "#ff8fc7"
+GOWN, GOWN_DARK = "#ff8fc7", "#d45a98"  # as a human girl
+FIN, FIN_DARK = "#7fe0d0", "#3fb3a2"
+CLIP, CLIP_DARK = c.GOLD, c.GOLD_DARK
+
+# widths as fractions of her head's width (2 rx of the face geometry)
+UPPER_ARM = 0.21
+FOREARM = 0.19
+WRIST = 0.15
+FIST_R = 0.095
+NECK = 0.21
+
+
+def head_width(g):
+    return 2 * g.head[2]
+
+
+def face(g):
+    return p.face(g, SKIN, neck=False)
+
+
+def eyes(g):
+    return p.eyes(g, iris=IRIS)
+
+
+def closed(g, under=None):
+    """Lids over her open eyes; `under` is what the face picture draws
+    beneath them (her face, by default)."""
+    return p.closed_eyes(g, face(g) if under is None else under)
+
+
+def lips(g, frame):
+    return p.lips(g, frame)
+
+
+def clip(cx, top, rx):
+    """Her starfish hair clip, always on the crown's right as we see her."""
+    r = rx * 0.23
+    return c.path(c.star_path(cx + rx * 0.74, top + rx * 0.38, r, r * 0.42), CLIP, stroke=c.OUTLINE, sw=2)
+
+
+def hair(cx, top, rx, ry, length, fringe_y):
+    """Her long red hair with its clip; `top` is the crown's top."""
+    return p.long_hair(cx, top, rx, ry, length, HAIR, HAIR_DARK, fringe_y) + clip(cx, top, rx)
+
+
+def hair_for(g, length, top=None):
+    cx, cy, rx, ry = g.head
+    top = cy - ry - 6 if top is None else top
+    return hair(cx, top, rx, ry, length, cy - ry * 0.45)
+
+
+def fin_ear(g, box, hair_svg):
+    """Her fin-ear on the face's left edge, fanning out from under her hair.
+    `box` is the ear picture's rectangle in the face frame (x, y, w, h, SVG);
+    the hair's own lock is drawn again over the ear's root, so it sits under
+    the hair, and nothing of it reaches the eye."""
+    cx, cy, rx, ry = g.head
+    bx, by, bw, bh = box
+    ey = g.eyes[0][1] + g.eye_ry * 0.6
+    root = (cx - rx * 0.86, ey)
+    tip_x = bx + 1.5
+    d = ("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % tuple(c.fmt(v) for v in (
+        root[0], root[1] - 9,
+        root[0] - 4, root[1] - 16, tip_x + 2, root[1] - 20, tip_x, root[1] - 15,
+        tip_x + 4, root[1] - 6, tip_x + 1, root[1] + 2, tip_x + 2, root[1] + 9,
+        tip_x + 7, root[1] + 12, root[0] - 3, root[1] + 10, root[0], root[1] + 6)))
+    ear = c.path(d, FIN, stroke=c.OUTLINE, sw=2.5)
+    for k in (-12, -3, 6):
+        ear += c.line(root[0] - 2, root[1], tip_x + 4, root[1] + k, FIN_DARK, 1.8)
+    lock = ('<defs><clipPath id="root"><rect x="%s" y="%s" width="%s" height="%s"/></clipPath></defs>'
+            '<g clip-path="url(#root)">%s</g>') % (c.fmt(root[0] - 1), c.fmt(by), c.fmt(bw), c.fmt(bh), hair_svg)
+    return ('<g transform="translate(%s,%s)">%s%s</g>' % (c.fmt(-bx), c.fmt(-by), ear, lock))
+
+
+def human_ear(g):
+    cx, cy, rx, ry = g.head
+    x = cx + rx * 0.98
+    return (c.ellipse(x, cy + 4, rx * 0.15, rx * 0.23, SKIN, stroke=c.OUTLINE, sw=2.5) +
+            c.circle(x, cy + 4 + rx * 0.3, rx * 0.09, "#7fe0ff", stroke=c.OUTLINE, sw=1.5))
+
+
+def arm_widths(g):
+    hw = head_width(g)
+    return hw * UPPER_ARM, hw * FOREARM, hw * WRIST, hw * FIST_R
+
+
+def torso(w, g, neck_x, **kw):
+    return p.torso(w, neck_x, SKIN, neck_w=head_width(g) * NECK, **kw)

@@ -1,0 +1,90 @@
+// The recording audio backend of headless runs: one-shot clips play for
+// their real length on the virtual clock and are then let go, so a long run
+// keeps only what is actually sounding.
+#include "engine/audio/recording/RecordingAudioEngine.h"
+#include "engine/base/Trace.h"
+#include "engine/files/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const std::string kAssets = std::string(MAREL_TEST_ASSET_DIR) + "/";
+
+// The length sox reads from the file, to check ours against.
+double soxSeconds(const std::string& path)
+{
+    std::FILE* p = ::popen(("soxi -D '" + path + "' 2>/dev/null").c_str(), "r");
+    if (!p) return -1;
+    double s = -1;
+    if (std::fscanf(p, "%lf", &s) != 1) s = -1;
+    ::pclose(p);
+    return s;
+}
+
+class RecordingAudio : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        trace.setClock([this] { return clock; });
+        audio.attach(&files, &trace);
+    }
+    double clock = 0;
+    eng::Trace trace;
+    eng::FileUtils files{{kAssets}, ""};
+    eng::RecordingAudioEngine audio;
+};
+
+TEST_F(RecordingAudio, ClipLengthsAgreeWithSox)
+{
+    for (const char* clip : {"Tap_3.mp3", "Vocal_L4_6.mp3", "Well_Done.mp3", "BG.mp3"}) {
+        SCOPED_TRACE(clip);
+        const double sox = soxSeconds(kAssets + clip);
+        ASSERT_GT(sox, 0) << "sox cannot read it";
+        EXPECT_NEAR(eng::RecordingAudioEngine::mp3Seconds(kAssets + clip), sox, 0.06);
+    }
+    EXPECT_EQ(eng::RecordingAudioEngine::mp3Seconds(kAssets + "Tap_3.png"), 0) << "a picture is not a clip";
+    EXPECT_EQ(eng::RecordingAudioEngine::mp3Seconds(kAssets + "no-such.mp3"), 0);
+}
+
+TEST_F(RecordingAudio, FinishedClipsAreLetGoAndOnlyWhatSoundsIsKept)
+{
+    const double voice = eng::RecordingAudioEngine::mp3Seconds(kAssets + "Vocal_L4_6.mp3");
+    ASSERT_GT(voice, 1);
+    const unsigned music = audio.playEffect("Mask.mp3", true);
+    // Ten thousand voice lines, one every 0.1 s.
+    size_t most = 0;
+    for (int i = 0; i < 10000; ++i) {
+        audio.playEffect("Vocal_L4_6.mp3");
+        most = std::max(most, audio.effects().size());
+        clock += 0.1;
+    }
+    EXPECT_LE(most, size_t(std::ceil(voice / 0.1)) + 2) << "finished clips are still held";
+    clock += voice;
+    EXPECT_EQ(audio.effects().size(), 1u) << "only the looped sound is left";
+    EXPECT_TRUE(audio.isPlaying(music));
+
+    // A clip plays to its end, not a moment less; paused time does not count.
+    const unsigned id = audio.playEffect("Vocal_L4_6.mp3");
+    clock += voice - 0.5;
+    audio.pauseAllEffects();
+    clock += 100;
+    audio.resumeAllEffects();
+    EXPECT_TRUE(audio.isPlaying(id));
+    clock += 0.49;
+    EXPECT_TRUE(audio.isPlaying(id));
+    clock += 0.02;
+    EXPECT_FALSE(audio.isPlaying(id));
+
+    // A missing clip plays nothing and holds nothing, but has an id.
+    EXPECT_NE(audio.playEffect("Nowhere.mp3"), 0u);
+    EXPECT_EQ(audio.effects().size(), 1u);
+    audio.stopEffect(music);
+    EXPECT_TRUE(audio.effects().empty());
+}
+
+} // namespace
