@@ -125,7 +125,7 @@ void Director::mainLoop(float dt)
 
 void Director::draw()
 {
-    Renderer& r = m_engine.renderer();
+    Renderer& r = m_drawSkipped ? m_skipRenderer : m_engine.renderer();
     Size pixels = m_view ? m_view->getFrameSize() : Size{1024, 768};
     r.beginFrame(pixels, getVisibleSize());
     Scene* shown = m_running.get();
@@ -142,7 +142,7 @@ void Director::draw()
     if (shown) shown->visit(r, AffineTransform::identity());
     if (shade > 0) r.fillScreen(Color4B(0, 0, 0, uint8_t(std::lround(shade * 255))));
     r.endFrame();
-    if (m_view) m_view->swapBuffers();
+    if (m_view && !m_drawSkipped) m_view->swapBuffers();
 }
 
 Vec2 Director::convertToGL(Vec2 viewPoint) const
