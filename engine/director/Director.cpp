@@ -22,6 +22,12 @@ Director::~Director()
 void Director::setOpenGLView(GLView* view)
 {
     m_view = view;
+    // Big windows get the pictures drawn at twice the pixels.
+    if (view && Engine::get()) {
+        TextureCache& textures = Engine::get()->textures();
+        textures.setContentScale(TextureCache::contentScaleForWindowHeight(view->getFrameSize().height));
+        textures.setDecodeAhead(Engine::get()->renderer().isReal());
+    }
 }
 
 Size Director::getVisibleSize() const
