@@ -86,6 +86,7 @@ void Node::addChild(Node* child, int z, int tag)
     child->m_tag = tag;
     child->m_arrival = ++g_arrival;
     m_children.push_back(child);
+    m_sortDirty = true;
     if (m_running) child->onEnter();
 }
 
@@ -94,6 +95,7 @@ void Node::removeChild(Node* child, bool cleanup)
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it == m_children.end()) return;
     m_children.erase(it);
+    m_sortDirty = true;
     if (child->m_running) child->onExit();
     if (cleanup) child->cleanup();
     child->m_parent = nullptr;
@@ -130,16 +132,20 @@ void Node::setLocalZOrder(int z)
     m_localZ = z;
     // Re-ordering counts as a fresh arrival among equal z, as when re-added.
     m_arrival = ++g_arrival;
+    if (m_parent) m_parent->m_sortDirty = true;
 }
 
 std::vector<Node*> Node::sortedChildren() const
 {
-    std::vector<Node*> kids = m_children;
-    std::stable_sort(kids.begin(), kids.end(), [](const Node* a, const Node* b) {
-        if (a->m_localZ != b->m_localZ) return a->m_localZ < b->m_localZ;
-        return a->m_arrival < b->m_arrival;
-    });
-    return kids;
+    if (m_sortDirty) {
+        m_sorted = m_children;
+        std::stable_sort(m_sorted.begin(), m_sorted.end(), [](const Node* a, const Node* b) {
+            if (a->m_localZ != b->m_localZ) return a->m_localZ < b->m_localZ;
+            return a->m_arrival < b->m_arrival;
+        });
+        m_sortDirty = false;
+    }
+    return m_sorted;
 }
 
 void Node::onEnter()

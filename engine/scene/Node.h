@@ -160,6 +160,10 @@ protected:
 private:
     Node* m_parent = nullptr;
     std::vector<Node*> m_children;
+    /// Children in draw order, sorted again only after a child is added,
+    /// removed or given another z.
+    mutable std::vector<Node*> m_sorted;
+    mutable bool m_sortDirty = true;
     int m_localZ = 0;
     int m_tag = -1;
     std::string m_name;

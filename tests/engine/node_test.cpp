@@ -139,6 +139,15 @@ TEST_F(Nodes, DrawOrderByZThenArrivalWithNegativeZUnderTheParent)
     parent->addChild(make("z1-second"), 1);
     frame();
     EXPECT_EQ(order, (std::vector<std::string>{"z-1", "parent", "z0", "z1-first", "z1-second"}));
+
+    // The order follows every later change: a new z, a removal, an addition.
+    Node* under = parent->getChildByName("z-1");
+    under->setLocalZOrder(2);
+    parent->removeChild(parent->getChildByName("z0"), true);
+    parent->addChild(make("z0-late"), 0);
+    order.clear();
+    frame();
+    EXPECT_EQ(order, (std::vector<std::string>{"parent", "z0-late", "z1-first", "z1-second", "z-1"}));
 }
 
 TEST_F(Nodes, FlipMirrorsOnlyTheOwnPicture)
