@@ -52,4 +52,28 @@ std::vector<RigPart> YoungMermaid::parts(const Variant& v)
     return rows;
 }
 
+std::vector<RigPart> CloseUpMermaid::parts(const Variant& v)
+{
+    // Drawn for her right side: the left arm is the right one mirrored.
+    constexpr bool M = true;
+    constexpr int kVisibleZ = 1; // the visible body copy above the arms behind it, the face above the body
+    std::vector<RigPart> rows(Rows);
+    rows[LSolder] = {kOnHolder, "CS_Sholder.png", {20, 246}, {0.8f, 0.8f}, 0, M};
+    rows[RSolder] = {kOnHolder, "CS_Sholder.png", {145, 246}, {0.2f, 0.8f}};
+    rows[LHand] = {LSolder, "CS_Hand.png", {0, 12}, {0.8f, 0.9f}, 0, M};
+    rows[RHand] = {RSolder, "CS_Hand.png", {63, 16}, {0.2f, 0.9f}};
+    rows[Body] = {kOnHolder, "CS_Body.png", {84.5f, 155}, {0.5f, 0.5f}, kVisibleZ};
+    rows[Face] = {Body, "CS_Face.png", {85, 310}, {0.5f, 0.1f}, kVisibleZ};
+    rows[Eyes] = {Face, "CS_Eyes.png", {0, 0}, {0, 0}, 0, M};
+    rows[Lips] = {Face, "CS_Lips_1.png", {0, 0}, {0, 0}, 0, M};
+    rows[FaceDust] = {Face, v.faceDust, {82, 0}, {0.5f, 0}};
+    rows[Tail] = {Body, "CS_Tail.png", {86, 65}, {0.75f, 0.9f}};
+    rows[TailDust] = {Tail, v.tailDust, {0, 0}, {0, 0}};
+    rows[Legs] = {Body, v.legs, {85, 70}, {0.5f, 1}};
+    rows[LegDust] = {Legs, v.legDust, {0, 0}, {0, 0}};
+    rows[Dress] = {Body, "CS_Dress.png", {80, 115}, {0.5f, 1}};
+    rows[Hair] = {Face, "CS_Hair.png", {85, 185}, {0.5f, 0.9f}};
+    return rows;
+}
+
 } // namespace kit

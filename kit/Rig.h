@@ -67,4 +67,39 @@ struct YoungMermaid {
     static std::vector<RigPart> parts(const Variant& v);
 };
 
+/// The young mermaid close up, facing the child (the cleaning level and the
+/// transformation level), row by row.
+struct CloseUpMermaid {
+    enum Row : int {
+        LSolder,
+        RSolder,
+        LHand,
+        RHand,
+        Body,
+        Face,
+        Eyes,
+        Lips,
+        FaceDust, ///< the stain on her face (cleaning only)
+        Tail,
+        TailDust, ///< the stain on her tail (cleaning only)
+        Legs,     ///< the legs she is given (transformation only)
+        LegDust,  ///< the stain on her legs (transformation only)
+        Dress,
+        Hair,
+        Rows
+    };
+    /// The pictures of the rows only one of the two levels has (null: left out).
+    struct Variant {
+        const char* faceDust;
+        const char* tailDust;
+        const char* legs;
+        const char* legDust;
+    };
+    static constexpr const char* kHolderPicture = "CS_Body.png";
+    static constexpr Variant kCleaning{"CS_Face_Dust.png", "CS_Tail_Dust.png", nullptr, nullptr};
+    static constexpr Variant kBecomingHuman{nullptr, nullptr, "MH_Leg.png", "MH_T3_Dust.png"};
+
+    static std::vector<RigPart> parts(const Variant& v);
+};
+
 } // namespace kit

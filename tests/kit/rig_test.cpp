@@ -101,15 +101,49 @@ TEST(YoungMermaidTable, TheThreeLevelsDifferOnlyByHairAndBottle)
     EXPECT_STREQ(witch[Mermaid::Bottle].picture, "MH_Liquid.png");
 }
 
-TEST(YoungMermaidTable, EveryRowHangsOnAnEarlierOneAndItsPictureIsBuilt)
+using CloseUp = kit::CloseUpMermaid;
+
+TEST(CloseUpMermaidTable, TheTwoLevelsShareEveryRowButTheirOwnStainsAndLegs)
+{
+    const auto cleaning = CloseUp::parts(CloseUp::kCleaning);
+    const auto human = CloseUp::parts(CloseUp::kBecomingHuman);
+    ASSERT_EQ(cleaning.size(), size_t(CloseUp::Rows));
+    for (size_t r = 0; r < cleaning.size(); ++r) {
+        const bool cleaningOnly = r == CloseUp::FaceDust || r == CloseUp::TailDust;
+        const bool humanOnly = r == CloseUp::Legs || r == CloseUp::LegDust;
+        EXPECT_EQ(cleaning[r].picture == nullptr, humanOnly) << r;
+        EXPECT_EQ(human[r].picture == nullptr, cleaningOnly) << r;
+        if (!cleaningOnly && !humanOnly) EXPECT_TRUE(sameRow(cleaning[r], human[r])) << r;
+    }
+}
+
+TEST(RigTables, EveryRowHangsOnAnEarlierOneAndItsPictureIsBuilt)
+{
+    struct Table {
+        const char* holder;
+        std::vector<kit::RigPart> rows;
+    };
+    const Table tables[] = {
+        {Mermaid::kHolderPicture, Mermaid::parts(Mermaid::kAtTheWitch)},
+        {Mermaid::kHolderPicture, Mermaid::parts(Mermaid::kWithFish)},
+        {CloseUp::kHolderPicture, CloseUp::parts(CloseUp::kCleaning)},
+        {CloseUp::kHolderPicture, CloseUp::parts(CloseUp::kBecomingHuman)},
+    };
+    for (const Table& t : tables) {
+        EXPECT_TRUE(std::filesystem::exists(testsupport::assetDir() + "/" + t.holder)) << t.holder;
+        for (size_t r = 0; r < t.rows.size(); ++r) {
+            const kit::RigPart& p = t.rows[r];
+            EXPECT_TRUE(p.parent == kit::kOnHolder || (p.parent >= 0 && size_t(p.parent) < r)) << r;
+            // A row that is there hangs on a row that is there too.
+            if (p.picture && p.parent != kit::kOnHolder) EXPECT_NE(t.rows[size_t(p.parent)].picture, nullptr) << r;
+            if (p.picture) EXPECT_TRUE(std::filesystem::exists(testsupport::assetDir() + "/" + p.picture)) << p.picture;
+        }
+    }
+}
+
+TEST(YoungMermaidTable, TheBottleSitsBetweenHandAndFinger)
 {
     const auto rows = Mermaid::parts(Mermaid::kAtTheWitch);
-    EXPECT_TRUE(std::filesystem::exists(testsupport::assetDir() + "/" + Mermaid::kHolderPicture));
-    for (size_t r = 0; r < rows.size(); ++r) {
-        EXPECT_TRUE(rows[r].parent == kit::kOnHolder || (rows[r].parent >= 0 && size_t(rows[r].parent) < r)) << r;
-        ASSERT_NE(rows[r].picture, nullptr) << r;
-        EXPECT_TRUE(std::filesystem::exists(testsupport::assetDir() + "/" + rows[r].picture)) << rows[r].picture;
-    }
     // The bottle sits between her hand and her finger, so the finger closes over it.
     EXPECT_EQ(rows[Mermaid::Bottle].parent, Mermaid::LHand);
     EXPECT_EQ(rows[Mermaid::LFinger].parent, Mermaid::LHand);
