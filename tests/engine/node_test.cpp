@@ -170,3 +170,52 @@ TEST_F(Nodes, FlipMirrorsOnlyTheOwnPicture)
 }
 
 } // namespace
+
+namespace {
+/// A node that, on entering, takes its next sibling out of the tree, and
+/// counts how many of its kind are alive and have entered.
+struct Remover : Node {
+    static inline int alive = 0;
+    static inline int entered = 0;
+    Node* victim = nullptr;
+    Remover() { ++alive; }
+    ~Remover() override { --alive; }
+    void onEnter() override
+    {
+        Node::onEnter();
+        ++entered;
+        if (victim) victim->removeFromParent();
+    }
+};
+} // namespace
+
+TEST_F(Nodes, AChildMayRemoveASiblingWhileTheTreeEnters)
+{
+    Remover::alive = Remover::entered = 0;
+    Node* holder = Node::create();
+    auto* first = createNode<Remover>();
+    auto* second = createNode<Remover>();
+    first->victim = second;
+    holder->addChild(first);
+    holder->addChild(second);
+    holder->retain();
+    engine->pool().drain(); // the children now live on the holder alone
+    scene->addChild(holder);
+    holder->release();
+
+    EXPECT_EQ(holder->getChildren(), std::vector<Node*>{first});
+    EXPECT_EQ(Remover::entered, 1) << "a child taken out before its turn does not enter";
+    EXPECT_EQ(Remover::alive, 1) << "the removed child dies once the entering is over";
+    EXPECT_EQ(first->getParent(), holder);
+}
+
+TEST_F(Nodes, ArrivalOrderIsCountedPerEngineContext)
+{
+    Node* a = Node::create();
+    scene->addChild(a);
+    const uint64_t firstRun = a->orderOfArrival();
+    makeEngine({1024, 768});
+    Node* b = Node::create();
+    scene->addChild(b);
+    EXPECT_EQ(b->orderOfArrival(), firstRun) << "a fresh context counts from the start again";
+}
