@@ -84,7 +84,7 @@ const kit::BlinkPair kMermaidEyes{.closeName = "CH1_Eye_Close",
 
 } // namespace
 
-CleanUp_Screen::CleanUp_Screen() : Tools(*this, Tool_Drag, Task_Step, kCleanUpTools) {}
+CleanUp_Screen::CleanUp_Screen() : Tools(*this, kCleanUpTools) {}
 
 void CleanUp_Screen::buildCharacters()
 {

@@ -35,8 +35,8 @@ public:
     /// Input on again, and the level is complete.
     void T5_Resume(float);
 
-    int32_t taskStep() const { return Task_Step; }
-    int32_t toolDrag() const { return Tool_Drag; }
+    int32_t taskStep() const { return Tools.taskStep(); }
+    int32_t toolDrag() const { return Tools.toolDrag(); }
     const ToolTasks& tools() const { return Tools; }
 
     eng::Sprite* holder() const { return Mermaid.holder; }

@@ -108,7 +108,7 @@ const kit::BlinkPair kMermaidEyes{.closeName = "CH1_Eye_Close",
 
 } // namespace
 
-Make_Human::Make_Human() : Tools(*this, Tool_Drag, Task_Step, kMakeHumanTools) {}
+Make_Human::Make_Human() : Tools(*this, kMakeHumanTools) {}
 
 void Make_Human::buildCharacters()
 {
@@ -227,8 +227,7 @@ void Make_Human::T1_Resume(float)
         spot(i)->setPosition(at);
         cream(i)->setPosition(at);
     }
-    Tool_Drag = 0;
-    Task_Step = 2;
+    Tools.offer(2);
     Tools.showHint(2);
 }
 
@@ -281,7 +280,7 @@ void Make_Human::T4_Resume(float)
     Tools.desk(4)->setVisible(true);
     tube->setPosition(parkPosition());
     Tools.hitDot(4)->setPosition(parkPosition());
-    Tool_Drag = 0;
+    Tools.releaseTool();
     T_4_Check(0);
 }
 

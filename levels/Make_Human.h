@@ -45,8 +45,8 @@ public:
     /// Input on again, and the level is complete.
     void T5_Resume(float);
 
-    int32_t taskStep() const { return Task_Step; }
-    int32_t toolDrag() const { return Tool_Drag; }
+    int32_t taskStep() const { return Tools.taskStep(); }
+    int32_t toolDrag() const { return Tools.toolDrag(); }
     int32_t spotIndex() const { return Spot_Index; }
     const ToolTasks& tools() const { return Tools; }
     /// False while an automatic sequence (or the popup) holds input off.

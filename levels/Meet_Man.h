@@ -44,8 +44,8 @@ public:
     void T3_Resume(float);
     void Comp_T3() { Tools.complete(3); }
 
-    int32_t taskStep() const { return Task_Step; }
-    int32_t toolDrag() const { return Tool_Drag; }
+    int32_t taskStep() const { return Tools.taskStep(); }
+    int32_t toolDrag() const { return Tools.toolDrag(); }
     const ToolTasks& tools() const { return Tools; }
     eng::Sprite* toolInPlace(int n) const { return Tool_In_Place.at(size_t(n - 1)); }
     eng::Sprite* targetDot(int n) const { return Target_Dot.at(size_t(n - 1)); }

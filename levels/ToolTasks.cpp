@@ -56,10 +56,7 @@ uint8_t rubbed(uint8_t opacity, uint8_t step)
 
 } // namespace
 
-ToolTasks::ToolTasks(LevelFrame& scene, int32_t& toolDrag, int32_t& taskStep, const Member& member)
-    : m_scene(scene), Tool_Drag(toolDrag), Task_Step(taskStep), m_member(member)
-{
-}
+ToolTasks::ToolTasks(LevelFrame& scene, const Member& member) : m_scene(scene), m_member(member) {}
 
 void ToolTasks::reset()
 {
@@ -109,8 +106,7 @@ void ToolTasks::build()
             Hit_Dot[k] = picture(kDot, park, kUnderBackgroundZ);
         }
         if (m_member.pieceFormat) Piece[k] = picture(m_member.pieceFormat(i), park, kPartZ, kPieceInPlace);
-        if (m_member.stainFormat)
-            Stain[k] = picture(m_member.stainFormat(i), park, kPartZ, kSpotUntreated);
+        if (m_member.stainFormat) Stain[k] = picture(m_member.stainFormat(i), park, kPartZ, kSpotUntreated);
         if (Plate) {
             eng::Sprite* p = eng::Sprite::create(m_member.platePieceFormat(i));
             const float u = eng::randomUnit();

@@ -22,10 +22,9 @@ class Sprite;
 /// is offered with a hint. A level describes its tray and its tasks in a
 /// Member table and forwards its three touch hooks here.
 ///
-/// The mechanic drives the frame's Tool_Drag and Task_Step (bound by
-/// reference) and keeps Piece_Held, Spray_Count and Spray_Anim_On itself. It
-/// lives as long as the level layer that owns it; its nodes belong to that
-/// layer.
+/// The mechanic keeps its own state (Tool_Drag, Task_Step, Piece_Held,
+/// Spray_Count, Spray_Anim_On). It lives as long as the level layer that owns
+/// it; its nodes belong to that layer.
 class ToolTasks {
 public:
     /// Most tools a tray holds.
@@ -76,8 +75,8 @@ public:
     struct Member {
         eng::IntFormat deskFormat;
         eng::IntFormat toolUpFormat;
-        const char* loadedTool;   ///< the tweezers holding a piece
-        const char* sprayingTool; ///< the sprayer while it sprays
+        const char* loadedTool;     ///< the tweezers holding a piece
+        const char* sprayingTool;   ///< the sprayer while it sprays
         eng::IntFormat pieceFormat; ///< pick-and-drop pieces; null: the level has none
         std::array<eng::Vec2, kParts> piecesAt;
         eng::IntFormat platePieceFormat; ///< a piece shown on the plate (without %d: the same for all five)
@@ -103,7 +102,7 @@ public:
     static constexpr int kSpotUntreated = 1, kSpotTreated = 2;
 
     /// `member` must outlive the mechanic (levels keep it as a constant).
-    ToolTasks(LevelFrame& scene, int32_t& toolDrag, int32_t& taskStep, const Member& member);
+    ToolTasks(LevelFrame& scene, const Member& member);
 
     /// The starting state: no tool, task 1, nothing held or sprayed.
     void reset();
@@ -150,6 +149,18 @@ public:
     eng::Sprite* plate() const { return Plate; }
     eng::Sprite* plateDot() const { return Plate_Dot; }
     eng::ParticleSystem* lastSprayParticle() const { return Spray_Particle; }
+    /// The tool now in the finger (its task number), or 0.
+    int32_t toolDrag() const { return Tool_Drag; }
+    /// The task now offered (one past the last when all are done).
+    int32_t taskStep() const { return Task_Step; }
+    /// The level's own sequence: nothing in the finger, task `task` offered.
+    void offer(int task)
+    {
+        Tool_Drag = 0;
+        Task_Step = task;
+    }
+    /// The level's own sequence put the tool back: nothing in the finger.
+    void releaseTool() { Tool_Drag = 0; }
     int32_t pieceHeld() const { return Piece_Held; }
     int32_t sprayCount() const { return Spray_Count; }
     int32_t sprayAnimOn() const { return Spray_Anim_On; }
@@ -158,8 +169,8 @@ public:
 
 private:
     LevelFrame& m_scene;
-    int32_t& Tool_Drag;
-    int32_t& Task_Step;
+    int32_t Tool_Drag = 0;
+    int32_t Task_Step = 1;
     const Member& m_member;
     Hooks m_hooks;
     eng::Node* m_holder = nullptr;
