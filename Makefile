@@ -3,6 +3,12 @@ JOBS        ?= $(shell nproc)
 BUILD_TEST  := build/test
 BUILD_RUN   := build/run
 BUILD_TSAN  := build/tsan
+BUILD_FUZZ  := build/fuzz
+FUZZ_SECONDS ?= 60
+SEED        ?= 1
+SOAK_EVENTS ?= 1000000
+SOAK_KILLS  ?= 1000
+SOAK_SWITCHES ?= 10000
 # The Java VM is not built for ThreadSanitizer: its signals stay its own and
 # races inside it are not ours to report (tests/app/jni/tsan.supp).
 TSAN_ENV    := TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/app/jni/tsan.supp handle_segv=0 handle_sigbus=0 handle_sigfpe=0 handle_sigill=0 allow_user_segv_handler=1"
@@ -30,9 +36,27 @@ test: deps
 # The host bridge may be called from any thread: its test under
 # ThreadSanitizer, in a tree of its own holding only what that test needs.
 test-tsan:
-	cmake -S . -B $(BUILD_TSAN) -DCMAKE_BUILD_TYPE=Debug -DMAREL_SANITIZE_THREAD=ON -DMAREL_BUILD_ASSETS=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B $(BUILD_TSAN) -DCMAKE_BUILD_TYPE=Debug -DMAREL_SANITIZE_THREAD=ON -DMAREL_BUILD_ASSETS=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD_TSAN) -j $(JOBS) --target jni_host_bridge_test
 	$(TSAN_ENV) $(BUILD_TSAN)/tests/app/jni/jni_host_bridge_test --gtest_brief=1
+
+# Random input across every scene, SIGKILLs during settings flushes and long
+# chains of scene switches, in the sanitizer build; prints a table (SEED=N).
+soak: deps
+	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DMAREL_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD_TEST) -j $(JOBS) --target marel_soak
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  $(BUILD_TEST)/tools/soak/marel_soak --seed $(SEED) --events $(SOAK_EVENTS) --kills $(SOAK_KILLS) \
+	  --switches $(SOAK_SWITCHES)
+
+# The parsers of outside input under libFuzzer (clang, its own tree):
+# FUZZ_SECONDS each (default 60), then a table of what ran.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAREL_FUZZ=ON \
+	  -DMAREL_BUILD_TESTS=OFF -DMAREL_BUILD_ASSETS=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_settings fuzz_script fuzz_particles
+	@bash scripts/fuzz.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
 
 bench: all
 	@bash scripts/bench.sh $(BUILD_RUN)

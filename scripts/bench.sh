@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
-# Runs the rendering benchmark offscreen. Usage: scripts/bench.sh BUILD_DIR [benchmark flags]
+# `make bench`: replays every scene's walkthrough through the offscreen GL
+# renderer with the GL call counter preloaded and prints one row a scene and
+# the goals that hold; then the sprite batching benchmark.
+# Usage: scripts/bench.sh BUILD_DIR [replay options, e.g. --only level1]
 set -euo pipefail
 build="${1:-build/run}"
 shift || true
-cmake --build "$build" --target marel_bench -j "$(nproc)" >/dev/null
-SDL_AUDIODRIVER=dummy "$build/tools/bench/marel_bench" "$@"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cmake --build "$build" -j "${JOBS:-4}" --target marel_replay marel_glcount marel_bench >/dev/null
+bench_dir="$build/tools/bench"
+export SDL_AUDIODRIVER=dummy
+LD_PRELOAD="$bench_dir/libmarel_glcount.so" "$bench_dir/marel_replay" \
+  --walkthroughs "$root/tools/walkthroughs" --shots "$build/bench-shots" "$@"
+echo
+"$bench_dir/marel_bench"

@@ -48,8 +48,12 @@ public:
 
     /// Draw calls issued during the last finished frame.
     virtual int drawCallsLastFrame() const { return 0; }
-    /// Quads submitted during the last finished frame.
+    /// Quads and meshes submitted during the last finished frame (what one
+    /// draw call per picture would cost).
     virtual int quadsLastFrame() const { return 0; }
+    /// Pixels covered by everything drawn during the last finished frame,
+    /// counted once per draw that covers them (render targets included).
+    virtual double pixelsFilledLastFrame() const { return 0; }
     /// True when frames really reach pixels (screenshots possible).
     virtual bool isReal() const { return false; }
     /// Reads the last finished frame as RGBA8 rows, top row first; false when

@@ -39,6 +39,13 @@ const std::vector<uint8_t>& Texture::pixels()
     return m_pixels;
 }
 
+void Texture::releasePixels()
+{
+    if (m_path.empty() || !m_decoded) return;
+    std::vector<uint8_t>().swap(m_pixels);
+    m_decoded = false;
+}
+
 void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba)
 {
     m_width = width;

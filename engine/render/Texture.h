@@ -38,6 +38,12 @@ public:
     /// turns out damaged is logged once and becomes the small placeholder
     /// (width() and height() then give the placeholder's size).
     const std::vector<uint8_t>& pixels();
+    /// True while decoded or in-memory pixels are held in CPU memory.
+    bool hasPixels() const { return m_decoded; }
+    /// Drops the decoded pixels of a picture file once a backend has its own
+    /// copy; `pixels()` decodes the file again if they are ever needed (a
+    /// lost GL context). Pixels made in memory have no file and are kept.
+    void releasePixels();
     /// Replaces in-memory pixels (text labels redraw); bumps `version()`.
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
     /// Changes whenever the pixels change, so backends know to re-upload.

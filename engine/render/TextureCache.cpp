@@ -33,6 +33,14 @@ RefPtr<Texture> TextureCache::get(const std::string& file)
     return tex;
 }
 
+size_t TextureCache::decodedBytes() const
+{
+    size_t bytes = 0;
+    for (const auto& [name, tex] : m_textures)
+        if (!tex->fullPath().empty() && tex->hasPixels()) bytes += size_t(tex->width()) * size_t(tex->height()) * 4;
+    return bytes;
+}
+
 void TextureCache::removeUnused()
 {
     for (auto it = m_textures.begin(); it != m_textures.end();) {

@@ -26,6 +26,9 @@ public:
     void clear() { m_textures.clear(); }
     size_t size() const { return m_textures.size(); }
     bool contains(const std::string& file) const { return m_textures.count(file) != 0; }
+    /// Bytes of decoded picture-file pixels held in CPU memory (pictures a
+    /// backend has uploaded hold none).
+    size_t decodedBytes() const;
 
 private:
     FileUtils& m_files;

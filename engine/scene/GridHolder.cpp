@@ -4,7 +4,7 @@
 #include "engine/director/Director.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Texture.h"
+#include "engine/render/WarpingRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,32 +93,12 @@ void GridHolder::visit(Renderer& renderer, const AffineTransform& parentToWorld)
     }
     // The grid keeps covering the whole view when the window is resized.
     if (Engine* e = Engine::get()) m_area = e->director().getVisibleSize();
-    if (!m_target) m_target = RefPtr<Texture>::adopt(new Texture("grid-target", 1, 1, {0, 0, 0, 0}));
-    if (!renderer.beginRenderToTexture(*m_target)) {
-        Node::visit(renderer, parentToWorld);
-        return;
-    }
-    Node::visit(renderer, parentToWorld);
-    renderer.endRenderToTexture();
-
-    std::vector<QuadVertex> verts;
-    verts.reserve(m_heights.size());
-    const Color4B white(255, 255, 255, 255);
+    m_drawn.resize(m_heights.size());
     for (int j = 0; j <= m_rows; ++j)
-        for (int i = 0; i <= m_columns; ++i) {
-            Vec2 rest = restPosition(i, j);
-            // The texture's row 0 is the top of the screen.
-            verts.push_back({drawnPosition(i, j), rest.x / m_area.width, 1 - rest.y / m_area.height, white});
-        }
-    std::vector<uint16_t> idx;
-    idx.reserve(size_t(m_columns) * size_t(m_rows) * 6);
-    for (int j = 0; j < m_rows; ++j)
-        for (int i = 0; i < m_columns; ++i) {
-            auto a = uint16_t(index(i, j)), b = uint16_t(index(i + 1, j));
-            auto c = uint16_t(index(i, j + 1)), d = uint16_t(index(i + 1, j + 1));
-            idx.insert(idx.end(), {a, b, c, c, b, d});
-        }
-    renderer.drawTriangles(m_target.get(), verts, idx, kBlendPremultiplied);
+        for (int i = 0; i <= m_columns; ++i)
+            m_drawn[index(i, j)] = drawnPosition(i, j);
+    WarpingRenderer warped(renderer, m_area, m_columns, m_rows, m_drawn);
+    Node::visit(warped, parentToWorld);
 }
 
 } // namespace eng

@@ -5,14 +5,13 @@
 
 namespace eng {
 
-class Texture;
 class WaveEffect;
 
 /// Draws its children through a deformable grid laid over the visible design
-/// area: the children are first drawn into a texture of the window's size,
-/// which is then drawn as a mesh whose vertices grid effects move. Without a
-/// grid (or on a renderer that cannot draw into textures) the children draw
-/// as usual.
+/// area: every picture in the subtree is cut along the grid's cells and drawn
+/// as a mesh whose vertices grid effects move, as if the children had been
+/// photographed and the photo bent (only the pictures' own pixels are
+/// drawn). Without a grid the children draw as usual.
 class GridHolder : public Node {
 public:
     static GridHolder* create();
@@ -48,7 +47,7 @@ private:
     int m_columns = 0, m_rows = 0;
     Size m_area; ///< visible design size when the grid was made
     std::vector<float> m_heights;
-    RefPtr<Texture> m_target;
+    std::vector<Vec2> m_drawn; ///< drawn vertex positions, reused each frame
     WaveEffect* m_effect = nullptr;
     size_t index(int i, int j) const { return size_t(j) * size_t(m_columns + 1) + size_t(i); }
 };

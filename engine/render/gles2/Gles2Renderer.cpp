@@ -15,8 +15,8 @@ namespace eng {
 
 namespace {
 
-/// Quads per draw call at most: four vertices each must fit 16-bit indices.
-constexpr int kMaxBatchQuads = 16383;
+/// Vertices per draw call at most: they must fit 16-bit indices.
+constexpr size_t kMaxBatchVertices = 65535;
 /// Stencil bits available for nested masks.
 constexpr int kStencilBits = 8;
 /// Alpha-test value meaning "keep every fragment".
@@ -117,6 +117,35 @@ bool makeFramebuffer(GLuint& fbo, GLuint colour, GLuint& depthStencil, int w, in
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
+/// Area of triangle a b c inside the rectangle (0, 0)–`box`.
+double visibleTriangleArea(Vec2 a, Vec2 b, Vec2 c, Size box)
+{
+    constexpr size_t kMax = 8;
+    Vec2 poly[kMax] = {a, b, c}, next[kMax];
+    size_t n = 3;
+    // Keep the side where s · (coordinate) ≤ s · limit, edge by edge.
+    const struct {
+        bool x;
+        float limit, sign;
+    } edges[4] = {{true, 0, -1}, {true, box.width, 1}, {false, 0, -1}, {false, box.height, 1}};
+    for (const auto& e : edges) {
+        size_t m = 0;
+        for (size_t k = 0; k < n; ++k) {
+            Vec2 p = poly[k], q = poly[(k + 1) % n];
+            float dp = e.sign * ((e.x ? p.x : p.y) - e.limit), dq = e.sign * ((e.x ? q.x : q.y) - e.limit);
+            if (dp <= 0 && m < kMax) next[m++] = p;
+            if ((dp <= 0) != (dq <= 0) && m < kMax) next[m++] = p + (q - p) * (dp / (dp - dq));
+        }
+        n = m;
+        std::copy(next, next + m, poly);
+        if (n < 3) return 0;
+    }
+    double twice = 0;
+    for (size_t k = 0; k < n; ++k)
+        twice += double(poly[k].x) * poly[(k + 1) % n].y - double(poly[(k + 1) % n].x) * poly[k].y;
+    return std::fabs(twice) / 2;
+}
+
 } // namespace
 
 Gles2Renderer::Gles2Renderer() : m_life(std::make_shared<Life>()) {}
@@ -141,6 +170,7 @@ void Gles2Renderer::releaseGL()
     m_life = std::make_shared<Life>();
     m_targets.clear();
     m_batch.clear();
+    m_batchIndices.clear();
 }
 
 bool Gles2Renderer::initGL(bool offscreenFrames, std::string* whyNot)
@@ -177,26 +207,12 @@ bool Gles2Renderer::initGL(bool offscreenFrames, std::string* whyNot)
     m_locTex = glGetUniformLocation(m_program, "u_tex");
     m_locAlphaMin = glGetUniformLocation(m_program, "u_alphaMin");
 
-    // One index buffer serves every quad batch: 0 1 2, 2 1 3 per quad.
-    std::vector<uint16_t> idx(size_t(kMaxBatchQuads) * 6);
-    for (int q = 0; q < kMaxBatchQuads; ++q) {
-        uint16_t b = uint16_t(q * 4);
-        uint16_t* p = &idx[size_t(q) * 6];
-        p[0] = b;
-        p[1] = uint16_t(b + 1);
-        p[2] = uint16_t(b + 2);
-        p[3] = uint16_t(b + 2);
-        p[4] = uint16_t(b + 1);
-        p[5] = uint16_t(b + 3);
-    }
     GLuint bufs[4];
     glGenBuffers(4, bufs);
     m_quadVbo = bufs[0];
     m_quadIbo = bufs[1];
     m_triVbo = bufs[2];
     m_triIbo = bufs[3];
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint16_t)), idx.data(), GL_STATIC_DRAW);
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &m_white);
@@ -243,7 +259,9 @@ void Gles2Renderer::beginFrame(Size pixels, Size visible)
 {
     m_drawCalls = 0;
     m_quads = 0;
+    m_pixelsFilled = 0;
     m_batch.clear();
+    m_batchIndices.clear();
     m_targets.clear();
     if (!m_ready) return;
     int w = std::max(1, int(std::lround(pixels.width))), h = std::max(1, int(std::lround(pixels.height)));
@@ -377,22 +395,58 @@ unsigned Gles2Renderer::textureName(Texture* texture)
     data->version = texture->version();
     data->width = w;
     data->height = h;
+    texture->releasePixels(); // GL has its copy now
     return data->name;
 }
 
 void Gles2Renderer::drawQuad(Texture* texture, const QuadVertex (&v)[4], BlendFunc blend)
 {
     if (!m_ready || m_targets.empty()) return;
-    unsigned name = textureName(texture);
+    static const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+    append(textureName(texture), v, 4, kQuadIndices, 6, blend);
+    if (!m_batching) flush();
+}
+
+void Gles2Renderer::drawTriangles(Texture* texture, const std::vector<QuadVertex>& vertices,
+                                  const std::vector<uint16_t>& indices, BlendFunc blend)
+{
+    if (!m_ready || m_targets.empty() || vertices.empty() || indices.empty()) return;
+    if (vertices.size() > kMaxBatchVertices) {
+        log("GLES2 renderer: a mesh of %zu vertices is too big to draw", vertices.size());
+        return;
+    }
+    append(textureName(texture), vertices.data(), vertices.size(), indices.data(), indices.size(), blend);
+    if (!m_batching) flush();
+}
+
+void Gles2Renderer::append(unsigned name, const QuadVertex* v, size_t nv, const uint16_t* idx, size_t ni,
+                           BlendFunc blend)
+{
     if (!m_batch.empty() &&
-        (name != m_batchTexture || !(blend == m_batchBlend) || m_batch.size() >= size_t(kMaxBatchQuads) * 4))
+        (name != m_batchTexture || !(blend == m_batchBlend) || m_batch.size() + nv > kMaxBatchVertices))
         flush();
     m_batchTexture = name;
     m_batchBlend = blend;
-    for (const QuadVertex& q : v)
+    auto base = uint16_t(m_batch.size());
+    for (size_t k = 0; k < nv; ++k) {
+        const QuadVertex& q = v[k];
         m_batch.push_back({q.pos.x, q.pos.y, q.u, q.v, q.color.r, q.color.g, q.color.b, q.color.a});
+    }
+    for (size_t k = 0; k < ni; ++k) {
+        uint16_t i = idx[k];
+        m_batchIndices.push_back(i < nv ? uint16_t(base + i) : base);
+    }
+    // Pixels covered, in the current target's pixels.
+    const TargetState& t = target();
+    float kx = t.pixels.width / std::max(1.0f, t.visible.width);
+    float ky = t.pixels.height / std::max(1.0f, t.visible.height);
+    double area = 0;
+    for (size_t k = 0; k + 2 < ni; k += 3) {
+        if (idx[k] >= nv || idx[k + 1] >= nv || idx[k + 2] >= nv) continue;
+        area += visibleTriangleArea(v[idx[k]].pos, v[idx[k + 1]].pos, v[idx[k + 2]].pos, t.visible);
+    }
+    m_pixelsFilled += area * double(kx) * double(ky);
     ++m_quads;
-    if (!m_batching) flush();
 }
 
 void Gles2Renderer::flush()
@@ -404,35 +458,7 @@ void Gles2Renderer::flush()
     glBindBuffer(GL_ARRAY_BUFFER, m_quadVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_batch.size() * sizeof(GpuVertex)), m_batch.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIbo);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, x)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, u)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
-                          reinterpret_cast<void*>(offsetof(GpuVertex, r)));
-    GLsizei quads = GLsizei(m_batch.size() / 4);
-    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
-    ++m_drawCalls;
-    m_batch.clear();
-}
-
-void Gles2Renderer::drawTriangles(Texture* texture, const std::vector<QuadVertex>& vertices,
-                                  const std::vector<uint16_t>& indices, BlendFunc blend)
-{
-    if (!m_ready || m_targets.empty() || vertices.empty() || indices.empty()) return;
-    flush();
-    std::vector<GpuVertex> gv;
-    gv.reserve(vertices.size());
-    for (const QuadVertex& q : vertices)
-        gv.push_back({q.pos.x, q.pos.y, q.u, q.v, q.color.r, q.color.g, q.color.b, q.color.a});
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textureName(texture));
-    applyBlend(blend);
-    glBindBuffer(GL_ARRAY_BUFFER, m_triVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(gv.size() * sizeof(GpuVertex)), gv.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_triIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_batchIndices.size() * sizeof(uint16_t)), m_batchIndices.data(),
                  GL_STREAM_DRAW);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
@@ -441,8 +467,10 @@ void Gles2Renderer::drawTriangles(Texture* texture, const std::vector<QuadVertex
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, u)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
                           reinterpret_cast<void*>(offsetof(GpuVertex, r)));
-    glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, GLsizei(m_batchIndices.size()), GL_UNSIGNED_SHORT, nullptr);
     ++m_drawCalls;
+    m_batch.clear();
+    m_batchIndices.clear();
 }
 
 void Gles2Renderer::fillScreen(Color4B color)
@@ -461,9 +489,14 @@ void Gles2Renderer::endFrame()
     if (m_ready) {
         flush();
         m_haveFrame = true;
+        // No swap ends an offscreen frame, so nothing would hand the queued
+        // commands to the rasteriser: a driver like llvmpipe then keeps
+        // every frame's commands and buffers. Flush as a swap would.
+        if (m_offscreen) glFlush();
     }
     m_lastDrawCalls = m_drawCalls;
     m_lastQuads = m_quads;
+    m_lastPixelsFilled = m_pixelsFilled;
 }
 
 bool Gles2Renderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba)

@@ -9,8 +9,8 @@
 namespace eng {
 
 /// Draws through OpenGL ES 2 in the context that is current when `initGL`
-/// runs (a window's or an offscreen one). Consecutive quads that share a
-/// texture and a blend mode go out as one draw call. Pictures are uploaded
+/// runs (a window's or an offscreen one). Consecutive quads and meshes that
+/// share a texture and a blend mode go out as one draw call. Pictures are uploaded
 /// the first time they are drawn and their GL textures are deleted when the
 /// Texture dies (the cache drops unused ones after a scene switch).
 class Gles2Renderer : public Renderer {
@@ -42,6 +42,7 @@ public:
 
     int drawCallsLastFrame() const override { return m_lastDrawCalls; }
     int quadsLastFrame() const override { return m_lastQuads; }
+    double pixelsFilledLastFrame() const override { return m_lastPixelsFilled; }
     bool isReal() const override { return m_ready; }
     bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
 
@@ -98,6 +99,7 @@ private:
 
     std::vector<TargetState> m_targets;
     std::vector<GpuVertex> m_batch;
+    std::vector<uint16_t> m_batchIndices;
     unsigned m_batchTexture = 0;
     BlendFunc m_batchBlend;
     bool m_maskPass = false;
@@ -105,9 +107,13 @@ private:
     float m_alphaMin = -1;
 
     int m_drawCalls = 0, m_quads = 0, m_lastDrawCalls = 0, m_lastQuads = 0;
+    double m_pixelsFilled = 0, m_lastPixelsFilled = 0;
 
     unsigned textureName(Texture* texture);
     void flush();
+    /// Adds vertices and their triangles to the batch, flushing first when
+    /// the texture or blend changes or the batch is full.
+    void append(unsigned name, const QuadVertex* v, size_t nv, const uint16_t* idx, size_t ni, BlendFunc blend);
     void applyTarget();
     void applyProjection();
     void applyScissor();

@@ -239,6 +239,9 @@ TEST_F(SpriteRender, APictureIsUploadedOnceAndFreedWhenUnusedAfterASceneSwitch)
     EXPECT_TRUE(glIsTexture(name));
     frame(3);
     EXPECT_EQ(Gles2Renderer::glNameOf(*a->getTexture()), name); // not uploaded again
+    // GL holds the only copy of the pixels.
+    EXPECT_FALSE(a->getTexture()->hasPixels());
+    EXPECT_EQ(engine->textures().decodedBytes(), 0u);
 
     // The next scene uploads nothing, so the freed name cannot be handed out
     // again before we look.
@@ -256,6 +259,25 @@ TEST_F(SpriteRender, APictureIsUploadedOnceAndFreedWhenUnusedAfterASceneSwitch)
     holder->addChild(n);
     frame();
     EXPECT_TRUE(near(at(10, 10), kGreen)) << at(10, 10);
+}
+
+TEST_F(SpriteRender, AfterALostContextFreedPixelsAreDecodedAgainFromTheFile)
+{
+    halves("halves.png", 16, 8);
+    Sprite* s = Sprite::create("halves.png");
+    s->setAnchorPoint({0, 0});
+    scene->addChild(s);
+    frame();
+    ASSERT_FALSE(s->getTexture()->hasPixels());
+
+    auto& gl = static_cast<Gles2Renderer&>(engine->renderer());
+    gl.releaseGL();
+    std::string why;
+    ASSERT_TRUE(gl.initGL(true, &why)) << why;
+    frame();
+    EXPECT_TRUE(near(at(2, 4), kRed)) << at(2, 4);
+    EXPECT_TRUE(near(at(13, 4), kBlue)) << at(13, 4);
+    EXPECT_FALSE(s->getTexture()->hasPixels());
 }
 
 TEST_F(SpriteRender, MissingPictureShowsThePlaceholder)

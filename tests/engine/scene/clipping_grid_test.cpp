@@ -129,6 +129,37 @@ TEST_F(GridRender, WithoutAnEffectTheHolderDrawsItsChildrenAsTheyAre)
     EXPECT_TRUE(near(at(5, 10), kWhite, 40)) << at(5, 10);
 }
 
+TEST_F(GridRender, ARaisedGridDrawsOnlyThePictureMovedExactlyWhereTheMeshPutsIt)
+{
+    // Every vertex raised by the same height: the grid shows its content
+    // scaled by eye / (eye - z) about the view's centre, so the corners of a
+    // picture land at known places, and nothing but the picture is drawn.
+    solid("red.png", 16, 16, {255, 0, 0, 255});
+    GridHolder* holder = GridHolder::create();
+    Sprite* s = Sprite::create("red.png");
+    s->setAnchorPoint({0, 0});
+    s->setPosition(16, 16);
+    holder->addChild(s);
+    scene->addChild(holder);
+    holder->setGrid(8, 6);
+    const float eye = 48 * 0.8660254f, k = 1.5f;
+    for (int j = 0; j <= 6; ++j)
+        for (int i = 0; i <= 8; ++i)
+            holder->setVertexHeight(i, j, eye * (1 - 1 / k));
+    frame();
+    // (16, 16)-(32, 32) about (32, 24) scaled by 1.5: (8, 12)-(32, 36).
+    struct Probe {
+        int x, y;
+        Rgba want;
+    } probes[] = {{9, 13, kRed},    {31, 35, kRed},  {20, 24, kRed},   {7, 11, kBlack},
+                  {33, 37, kBlack}, {7, 24, kBlack}, {20, 37, kBlack}, {60, 5, kBlack}};
+    for (const Probe& p : probes)
+        EXPECT_TRUE(near(at(p.x, p.y), p.want)) << p.x << "," << p.y << ": " << at(p.x, p.y);
+    EXPECT_EQ(engine->renderer().drawCallsLastFrame(), 1);
+    // Only the picture's own pixels: 24 × 24, not the window twice over.
+    EXPECT_NEAR(engine->renderer().pixelsFilledLastFrame(), 24.0 * 24.0, 1.0);
+}
+
 TEST_F(GridRender, WaveEffectMovesPixelsOverTimeAndForever)
 {
     stripes();
