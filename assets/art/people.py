@@ -379,8 +379,10 @@ def main_eyes(close_fish=False):
 
 
 def main_lids():
+    # the group picture draws her hair and smile over her face: so does the lid
     _, g, off = main_char()
-    return '<g transform="translate(%s,%s)">%s</g>' % (c.fmt(off[0]), c.fmt(off[1]), ym.closed(g))
+    return '<g transform="translate(%s,%s)">%s</g>' % (
+        c.fmt(off[0]), c.fmt(off[1]), ym.closed(g, ym.face(g) + ym.hair_for(g, 200)) + ym.lips(g, 5))
 
 
 BOOK.add("Main_Char.png", MC_W, MC_H, main_char_picture)
