@@ -163,7 +163,7 @@ bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& 
             }
         } else if (a == "--start") {
             if (!value(o.start)) return false;
-            if (!findScene(o.start)) {
+            if (!hasScene(o.start)) {
                 error = "unknown scene for --start: " + shortQuote(o.start);
                 return false;
             }

@@ -1,6 +1,6 @@
 #include "host/Game.h"
 
-#include "kit/Navigation.h"
+#include "kit/SceneRegistry.h"
 #include "levels/Birthday_Party.h"
 #include "levels/CleanUp_Screen.h"
 #include "levels/Dinner_Screen.h"
@@ -13,10 +13,9 @@
 #include "screens/Level_Screen.h"
 #include "screens/Spash_Screen.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdlib>
+#include <sys/stat.h>
 
 #ifndef MAREL_BUILTIN_ASSET_DIR
 #define MAREL_BUILTIN_ASSET_DIR "assets"
@@ -24,8 +23,15 @@
 
 namespace game {
 
+namespace {
+// The levels in map order: board n starts level n.
+const char* const kLevels[] = {"Fish_Screen", "CleanUp_Screen", "Birthday_Party", "Witch_Talk",
+                               "Make_Human",  "Meet_Man",       "Dinner_Screen",  "Kiss_Screen"};
+} // namespace
+
 const std::vector<SceneEntry>& sceneTable()
 {
+    // Each name is the one the trace shows and --start takes.
     static const std::vector<SceneEntry> table = {
         {"Spash_Screen", [] { return static_cast<eng::Scene*>(Spash_Screen::createScene()); }},
         {"HelloWorld", [] { return HelloWorld::createScene(); }},
@@ -42,19 +48,32 @@ const std::vector<SceneEntry>& sceneTable()
     return table;
 }
 
-SceneFactory findScene(const std::string& name)
+bool hasScene(const std::string& name)
 {
     for (const auto& e : sceneTable())
-        if (name == e.name) return e.create;
-    return nullptr;
+        if (name == e.name) return true;
+    return false;
+}
+
+SceneFactory findScene(const std::string& name)
+{
+    if (!hasScene(name)) return nullptr;
+    return [name] { return kit::scenes().create(name); };
 }
 
 void registerRoutes()
 {
-    kit::setLevelMapFactory([] { return Level_Screen::createScene(); });
+    std::vector<kit::SceneRegistry::Entry> entries;
+    for (const auto& e : sceneTable())
+        entries.push_back({e.name, e.create});
+    kit::scenes().fill(std::move(entries), "HelloWorld", "Level_Screen",
+                       std::vector<std::string>(std::begin(kLevels), std::end(kLevels)));
 }
 
-eng::Scene* createFirstScene() { return Spash_Screen::createScene(); }
+eng::Scene* createFirstScene()
+{
+    return kit::scenes().create("Spash_Screen");
+}
 
 std::string builtinAssetDir()
 {

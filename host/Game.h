@@ -7,8 +7,8 @@ namespace eng {
 class Scene;
 }
 
-// The game as a whole: its scene table and the wiring between screens that
-// the kit reaches without knowing them.
+// The game as a whole: its scene table, which fills the kit's one scene
+// registry, so that screens and kit reach each other without knowing them.
 namespace game {
 
 using SceneFactory = std::function<eng::Scene*()>;
@@ -20,9 +20,12 @@ struct SceneEntry {
 
 /// Every screen that can be started by class name.
 const std::vector<SceneEntry>& sceneTable();
-/// Null when no scene has that class name.
+bool hasScene(const std::string& name);
+/// Makes the scene of that class name through the registry (so it carries
+/// its trace name); null when no scene has that name.
 SceneFactory findScene(const std::string& name);
-/// Connects the kit to the screens (level map for back buttons and popups).
+/// Fills the kit's scene registry from sceneTable(): every scene by name, the
+/// title, the level map and the levels in map order.
 void registerRoutes();
 /// The scene a normal launch opens with.
 eng::Scene* createFirstScene();

@@ -55,6 +55,7 @@ int runHeadless(const game::CliOptions& o)
     ho.engine.writablePath = dataDir;
     ho.engine.seed = o.seed;
     ho.engine.audio = std::make_unique<eng::RecordingAudioEngine>();
+    ho.drawOnlyShotFrames = true;
     if (!o.shots.empty()) {
         std::string why;
         ho.engine.renderer = eng::makeOffscreenGles2Renderer(ho.window, &why);

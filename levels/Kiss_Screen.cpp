@@ -112,7 +112,7 @@ void Kiss_Screen::buildCharacters()
     setSpeakerLips(CH2_Lips, CH1_Lips);
     for (eng::Sprite* face : {CH1_Face, CH2_Face}) {
         face->runAction(kit::swing(eng::RotateTo::create(kFaceTiltSeconds, kFaceTiltDegrees),
-                              eng::RotateTo::create(kFaceTiltSeconds, 0)));
+                                   eng::RotateTo::create(kFaceTiltSeconds, 0)));
     }
 }
 
@@ -146,11 +146,7 @@ void Kiss_Screen::buildMermaid()
 
 void Kiss_Screen::buildHeart()
 {
-    const HeartMeter heart = buildHeartMeter({kHeartAt, kHeartFillStart, kHeartAnchor, kHeartBackZ, kHeartClipZ});
-    Heart_Back = heart.back;
-    Heart_Mask = heart.mask;
-    Heart_Clip = heart.clip;
-    Heart_Fill = heart.fill;
+    Heart.build({kHeartAt, kHeartFillStart, kHeartAnchor, kHeartBackZ, kHeartClipZ});
 }
 
 void Kiss_Screen::buildWater()
@@ -210,9 +206,7 @@ void Kiss_Screen::Kiss_Start(float)
     CH2_Holder->setPosition(D(kMermaidKissAt));
     CH2_Hand->setTexture(kHandOut);
     CH2_Hand->setAnchorPoint(kHandOutAnchor);
-    Heart_Back->setVisible(true);
-    Heart_Clip->setVisible(true);
-    Heart_Fill->runAction(eng::MoveTo::create(kHeartFillSeconds, D(kHeartAt)));
+    Heart.fill(kHeartFillSeconds);
     scheduleOnce([this](float dt) { Kiss_Stop(dt); }, kKissSeconds, "Kiss_Stop");
 }
 
@@ -222,7 +216,6 @@ void Kiss_Screen::Kiss_Stop(float)
     CH2_Holder->setPosition(D(kMermaidTalkX, kMermaidStart.y));
     CH2_Hand->setTexture(kHandDown);
     CH2_Hand->setAnchorPoint(kHandDownAnchor);
-    Heart_Back->setVisible(false);
-    Heart_Clip->setVisible(false);
+    Heart.hide();
     LEVEL_COMPLETE();
 }

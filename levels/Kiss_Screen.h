@@ -1,4 +1,5 @@
 #pragma once
+#include "kit/HeartMeter.h"
 #include "kit/LevelFrame.h"
 
 namespace eng {
@@ -43,10 +44,10 @@ public:
     eng::Sprite* mermaidEyelid() const { return CH2_Close; }
     eng::Sprite* mermaidLips() const { return CH2_Lips; }
     eng::Sprite* mermaidHand() const { return CH2_Hand; }
-    eng::Sprite* heartBack() const { return Heart_Back; }
-    eng::Sprite* heartMask() const { return Heart_Mask; }
-    eng::ClippingNode* heartClip() const { return Heart_Clip; }
-    eng::Sprite* heartFill() const { return Heart_Fill; }
+    eng::Sprite* heartBack() const { return Heart.back(); }
+    eng::Sprite* heartMask() const { return Heart.mask(); }
+    eng::ClippingNode* heartClip() const { return Heart.clip(); }
+    eng::Sprite* heartFill() const { return Heart.fillSprite(); }
     eng::Sprite* water() const { return Water; }
     eng::GridHolder* waterGrid() const { return Water_Grid; }
 
@@ -83,10 +84,7 @@ private:
     eng::Sprite* CH2_Lips = nullptr;
     eng::Sprite* CH2_Hand = nullptr;
 
-    eng::Sprite* Heart_Back = nullptr;
-    eng::Sprite* Heart_Mask = nullptr; ///< the clip's stencil, not in the node tree
-    eng::ClippingNode* Heart_Clip = nullptr;
-    eng::Sprite* Heart_Fill = nullptr;
+    kit::HeartMeter Heart{*this};
 
     eng::Sprite* Water = nullptr;
     eng::GridHolder* Water_Grid = nullptr;

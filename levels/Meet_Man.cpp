@@ -234,11 +234,7 @@ void Meet_Man::buildTray()
 
 void Meet_Man::buildHeart()
 {
-    const HeartMeter heart = buildHeartMeter({kHeartAt, kHeartFillStart, kHeartAnchor, kHeartBackZ, kHeartClipZ});
-    Heart_Back = heart.back;
-    Heart_Mask = heart.mask;
-    Heart_Clip = heart.clip;
-    Heart_Fill = heart.fill;
+    Heart.build({kHeartAt, kHeartFillStart, kHeartAnchor, kHeartBackZ, kHeartClipZ});
 }
 
 // --- the tasks --------------------------------------------------------------------
@@ -293,17 +289,14 @@ void Meet_Man::T1_Pause()
     Tools.toolUp(1)->setPosition(parkPosition());
     Tools.hitDot(1)->setPosition(parkPosition());
     toolInPlace(1)->setVisible(true);
-    Heart_Back->setVisible(true);
-    Heart_Clip->setVisible(true);
-    Heart_Fill->runAction(eng::MoveTo::create(kWorkSeconds, D(kHeartAt)));
+    Heart.fill(kWorkSeconds);
     scheduleOnce([this](float dt) { T1_Resume(dt); }, kWorkSeconds, "T1_Resume");
 }
 
 void Meet_Man::T1_Resume(float)
 {
     Tools.resumeInput();
-    Heart_Back->setVisible(false);
-    Heart_Clip->setVisible(false);
+    Heart.hide();
     toolInPlace(1)->setVisible(false);
     Comp_T1();
 }

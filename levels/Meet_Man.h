@@ -1,4 +1,5 @@
 #pragma once
+#include "kit/HeartMeter.h"
 #include "kit/LevelFrame.h"
 #include "levels/ToolTasks.h"
 
@@ -62,9 +63,9 @@ public:
     eng::Sprite* mermaidEyes() const { return CH2_Eyes; }
     eng::Sprite* mermaidLips() const { return CH2_Lips; }
     eng::Sprite* mermaidHand(bool left) const { return left ? CH2_LHand : CH2_RHand; }
-    eng::Sprite* heartBack() const { return Heart_Back; }
-    eng::ClippingNode* heartClip() const { return Heart_Clip; }
-    eng::Sprite* heartFill() const { return Heart_Fill; }
+    eng::Sprite* heartBack() const { return Heart.back(); }
+    eng::ClippingNode* heartClip() const { return Heart.clip(); }
+    eng::Sprite* heartFill() const { return Heart.fillSprite(); }
 
 protected:
     Look look() const override { return {"Play_BG_9.png", "BG_Heart.plist", kit::kTopClouds}; }
@@ -119,8 +120,5 @@ private:
     eng::Sprite* CH2_RFinger = nullptr;
     eng::Sprite* CH2_Hair = nullptr;
     eng::Sprite* CH2_Ear = nullptr;
-    eng::Sprite* Heart_Back = nullptr;
-    eng::Sprite* Heart_Mask = nullptr;
-    eng::ClippingNode* Heart_Clip = nullptr;
-    eng::Sprite* Heart_Fill = nullptr;
+    kit::HeartMeter Heart{*this};
 };

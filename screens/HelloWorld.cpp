@@ -6,14 +6,13 @@
 #include "engine/actions/WaveEffect.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/director/Director.h"
 #include "kit/IdleMotion.h"
 #include "kit/Particles.h"
+#include "kit/SceneRegistry.h"
 #include "kit/Sound.h"
-#include "screens/Level_Screen.h"
 
-#include <new>
 #include <utility>
 
 namespace {
@@ -49,10 +48,10 @@ const char* const kSoundOnPicture = "Sound_On_BTN.png";
 const char* const kSoundOffPicture = "Sound_Off_BTN.png";
 
 // The mermaid's two blinks: her eyelids show, then her eye picture swaps.
-constexpr kit::BlinkPair kLidBlink{"CH1_Eye_Close", "CH1_Eye_Open",    kit::BlinkPair::Way::Eyelid,
-                                   nullptr,         "Main_Close2.png", 1};
-constexpr kit::BlinkPair kEyeBlink{"CH2_Eye_Close", "CH2_Eye_Open",    kit::BlinkPair::Way::TextureSwap,
-                                   "Main_Eyes.png", "Main_Close1.png", 2};
+constexpr kit::BlinkPair kLids{"CH1_Eye_Close", "CH1_Eye_Open",    kit::BlinkPair::Way::Eyelid,
+                               nullptr,         "Main_Close2.png", 1};
+constexpr kit::BlinkPair kEyePicture{"CH2_Eye_Close", "CH2_Eye_Open",    kit::BlinkPair::Way::TextureSwap,
+                                     "Main_Eyes.png", "Main_Close1.png", 2};
 
 // Design places of the title and the buttons once they are in.
 constexpr eng::Vec2 kTitleFrom{300, 1248}, kTitleTo{312, 480};
@@ -67,39 +66,14 @@ eng::FiniteTimeAction* swing(float seconds, eng::Vec2 to)
 
 } // namespace
 
-eng::Scene* HelloWorld::createScene()
-{
-    eng::Scene* scene = eng::Scene::create();
-    if (HelloWorld* layer = create()) scene->addChild(layer);
-    return scene;
-}
-
-HelloWorld* HelloWorld::create()
-{
-    auto* layer = new (std::nothrow) HelloWorld();
-    if (!layer) return nullptr;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 bool HelloWorld::init()
 {
     // 1. Base layer and the design-space scale factors.
     if (!eng::Layer::init()) return false;
-    auto& director = eng::Engine::get()->director();
-    auto& events = eng::Engine::get()->events();
-    visibleSize = director.getVisibleSize();
-    sx = visibleSize.width * 0.0009765625f;
-    sy = visibleSize.height / 768;
+    measureDesignSpace();
 
     // 2. Back key: the host decides.
-    auto* keys = eng::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](int code, eng::Event*) { onKeyReleased(code); };
-    events.addEventListenerWithSceneGraphPriority(keys, this);
+    listenForBackKey();
 
     // 3. A voice still playing from the screen before stops here.
     eng::Engine::get()->audio().stopEffect(unsigned(VocalSound));
@@ -113,14 +87,7 @@ bool HelloWorld::init()
     showSoundState();
 
     // 6. Taps on the buttons.
-    auto* touches = eng::EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](eng::Touch* t, eng::Event*) { return onTouchBegan(t); };
-    touches->onTouchMoved = [this](eng::Touch* t, eng::Event*) { storeTouchPoint(t); };
-    touches->onTouchEnded = [this](eng::Touch* t, eng::Event*) {
-        storeTouchPoint(t);
-        eng::log("x==>%f,y==>%f", double(touchPoint.x), double(touchPoint.y));
-    };
-    events.addEventListenerWithSceneGraphPriority(touches, this);
+    recordTouches();
 
     // 7. Waving water, added last.
     buildWaves();
@@ -128,8 +95,8 @@ bool HelloWorld::init()
     // 8. The timeline.
     scheduleOnce([this](float dt) { Load_Title(dt); }, kLoadTitleDelay, "Load_Title");
     scheduleOnce([this](float dt) { load_btn(dt); }, kLoadButtonsDelay, "load_btn");
-    scheduleOnce([this](float dt) { CH1_Eye_Close(dt); }, kLidBlink.firstClose, kLidBlink.closeName);
-    scheduleOnce([this](float dt) { CH2_Eye_Close(dt); }, kEyeBlink.firstClose, kEyeBlink.closeName);
+    Eyes.start(kLids, Main_Close);
+    Eyes.start(kEyePicture, Main_Eyes);
     schedule([this](float dt) { Jelly_Effect(dt); }, kJellyInterval, "Jelly_Effect");
     return true;
 }
@@ -300,30 +267,6 @@ void HelloWorld::load_btn(float)
         button->runAction(swing(kBottomRiseSeconds, D(x, kBottomY)));
 }
 
-void HelloWorld::CH1_Eye_Close(float)
-{
-    kit::showClosedEyes(Main_Close, kLidBlink);
-    scheduleOnce([this](float dt) { CH1_Eye_Open(dt); }, kit::kBlinkClosedSeconds, kLidBlink.openName);
-}
-
-void HelloWorld::CH1_Eye_Open(float)
-{
-    kit::showOpenEyes(Main_Close, kLidBlink);
-    scheduleOnce([this](float dt) { CH1_Eye_Close(dt); }, kit::kBlinkOpenSeconds, kLidBlink.closeName);
-}
-
-void HelloWorld::CH2_Eye_Close(float)
-{
-    kit::showClosedEyes(Main_Eyes, kEyeBlink);
-    scheduleOnce([this](float dt) { CH2_Eye_Open(dt); }, kit::kBlinkClosedSeconds, kEyeBlink.openName);
-}
-
-void HelloWorld::CH2_Eye_Open(float)
-{
-    kit::showOpenEyes(Main_Eyes, kEyeBlink);
-    scheduleOnce([this](float dt) { CH2_Eye_Close(dt); }, kit::kBlinkOpenSeconds, kEyeBlink.closeName);
-}
-
 void HelloWorld::Jelly_Effect(float)
 {
     Title->stopAllActions();
@@ -355,13 +298,12 @@ void HelloWorld::pressButton(eng::Sprite* button, const char* sound)
                                             eng::ScaleTo::create(kPopSeconds, sx, sy)));
 }
 
-bool HelloWorld::onTouchBegan(eng::Touch* touch)
+void HelloWorld::touchBegan(eng::Touch*)
 {
-    storeTouchPoint(touch);
     // Each button is tested on its own: a point on two boxes presses both.
     if (Play_BTN->getBoundingBox().containsPoint(touchPoint)) {
         pressButton(Play_BTN, kPlaySound);
-        eng::Engine::get()->director().replaceScene(Level_Screen::createScene(), kFadeSeconds);
+        kit::switchTo(kit::scenes().levelMap(), kFadeSeconds);
     }
     if (More_BTN->getBoundingBox().containsPoint(touchPoint)) {
         pressButton(More_BTN, kTapSound);
@@ -376,15 +318,9 @@ bool HelloWorld::onTouchBegan(eng::Touch* touch)
         pressButton(Sound_BTN, kTapSound);
         sound_method();
     }
-    return true;
 }
 
-void HelloWorld::onKeyReleased(int keyCode)
+void HelloWorld::backKey()
 {
-    if (keyCode == eng::kKeyBack) AdCall_Jni::BackButtonClicked();
-}
-
-void HelloWorld::storeTouchPoint(eng::Touch* touch)
-{
-    touchPoint = convertToNodeSpace(eng::Engine::get()->director().convertToGL(touch->getLocationInView()));
+    AdCall_Jni::BackButtonClicked();
 }

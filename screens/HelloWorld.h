@@ -3,16 +3,16 @@
 #include "engine/scene/GridHolder.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "kit/Blinks.h"
+#include "kit/DesignSpace.h"
 
 /// The title screen: waving water, two trees, drifting particles, the young
 /// mermaid swaying her arms and blinking, the title dropping in, and four
 /// buttons: play (to the level map), more games, rate, and the sound switch,
 /// the one place where sound is turned off and on again. The back key goes to
 /// the host activity.
-class HelloWorld : public eng::Layer {
+class HelloWorld : public kit::Factories<HelloWorld, kit::DesignLayer> {
 public:
-    static eng::Scene* createScene();
-    static HelloWorld* create();
     bool init() override;
 
     // Scheduled steps, each named by its schedule key.
@@ -21,10 +21,10 @@ public:
     /// Brings the four buttons to their places.
     void load_btn(float);
     /// The mermaid's two blink cycles: her eyelids, and her eye picture.
-    void CH1_Eye_Close(float);
-    void CH1_Eye_Open(float);
-    void CH2_Eye_Close(float);
-    void CH2_Eye_Open(float);
+    void CH1_Eye_Close(float) { Eyes.close(kLidBlink); }
+    void CH1_Eye_Open(float) { Eyes.open(kLidBlink); }
+    void CH2_Eye_Close(float) { Eyes.close(kEyeBlink); }
+    void CH2_Eye_Open(float) { Eyes.open(kEyeBlink); }
     /// The title's wobble, every 3 s.
     void Jelly_Effect(float);
     /// The sound switch: music paused and MUSIC 0, or resumed and MUSIC 1.
@@ -53,26 +53,23 @@ public:
     eng::Sprite* rateButton() const { return Rate_BTN; }
     eng::Sprite* soundButton() const { return Sound_BTN; }
     eng::GridHolder* waterWaves() const { return Water_Grid; }
-    eng::Vec2 getTouchPoint() const { return touchPoint; }
-    float getSX() const { return sx; }
-    float getSY() const { return sy; }
+
+protected:
+    void touchBegan(eng::Touch* touch) override;
+    void backKey() override;
 
 private:
-    eng::Vec2 D(float x, float y) const { return {x * sx, y * sy}; }
+    static constexpr size_t kLidBlink = 0, kEyeBlink = 1;
+
     void buildScenery();
     void buildCharacter();
     void buildTitleAndButtons();
     void buildWaves();
     void showSoundState();
-    bool onTouchBegan(eng::Touch* touch);
-    void onKeyReleased(int keyCode);
     /// Tap sound (sound on only) and the 0.2 s + 0.2 s pop of a button.
     void pressButton(eng::Sprite* button, const char* sound);
-    void storeTouchPoint(eng::Touch* touch);
 
-    eng::Vec2 touchPoint;
-    eng::Size visibleSize;
-    float sx = 1, sy = 1;
+    kit::Blinks Eyes{*this};
     eng::Sprite* Background = nullptr;
     eng::Sprite* Water = nullptr;
     eng::Sprite* Tree = nullptr;

@@ -5,23 +5,13 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/WaveEffect.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/director/Director.h"
 #include "engine/scene/GridHolder.h"
 #include "engine/scene/ParticleSystem.h"
 #include "kit/Particles.h"
+#include "kit/SceneRegistry.h"
 #include "kit/Sound.h"
-#include "levels/Birthday_Party.h"
-#include "levels/CleanUp_Screen.h"
-#include "levels/Dinner_Screen.h"
-#include "levels/Fish_Screen.h"
-#include "levels/Kiss_Screen.h"
-#include "levels/Make_Human.h"
-#include "levels/Meet_Man.h"
-#include "levels/Witch_Talk.h"
-#include "screens/HelloWorld.h"
-
-#include <new>
 
 namespace {
 
@@ -36,20 +26,6 @@ constexpr float kWaterAmplitude = 20, kTreeAmplitude = 10;
 constexpr int kForegroundZ = 3, kDecorationZ = 3, kBoardZ = 4, kBackZ = 10, kBubblesZ = 100;
 // Interstitial cadence over the openings of one cycle.
 constexpr int32_t kAppLovinOpening = 2, kFullScreenOpening = 3;
-
-// Level n's scene.
-using LevelFactory = eng::Scene* (*)();
-constexpr LevelFactory kLevelScenes[Level_Screen::kLevels + 1] = {
-    nullptr,
-    &Fish_Screen::createScene,
-    &CleanUp_Screen::createScene,
-    &Birthday_Party::createScene,
-    &Witch_Talk::createScene,
-    &Make_Human::createScene,
-    &Meet_Man::createScene,
-    &Dinner_Screen::createScene,
-    &Kiss_Screen::createScene,
-};
 
 // Design positions; boards stand on their bottom centre, trees near their foot.
 constexpr eng::Vec2 kBoardAt[Level_Screen::kLevels + 1] = {
@@ -66,48 +42,22 @@ float pulseSeconds()
 
 } // namespace
 
-eng::Scene* Level_Screen::createScene()
-{
-    eng::Scene* scene = eng::Scene::create();
-    if (Level_Screen* layer = create()) scene->addChild(layer);
-    return scene;
-}
-
-Level_Screen* Level_Screen::create()
-{
-    auto* layer = new (std::nothrow) Level_Screen();
-    if (!layer) return nullptr;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 bool Level_Screen::init()
 {
     // 1. Base layer.
     if (!eng::Layer::init()) return false;
-    auto& events = eng::Engine::get()->events();
 
     // 2. Every opening counts towards the interstitials.
     interstitialCadence();
 
     // 3. Back key: to the title screen, silently.
-    auto* keys = eng::EventListenerKeyboard::create();
-    keys->onKeyReleased = [](int code, eng::Event*) {
-        if (code == eng::kKeyBack) eng::Engine::get()->director().replaceScene(HelloWorld::createScene(), kFadeSeconds);
-    };
-    events.addEventListenerWithSceneGraphPriority(keys, this);
+    listenForBackKey();
 
     // 4. A voice or tool sound of the level just left stops here.
     kit::clearVoiceSlot();
 
     // 5. Design-space scale factors.
-    visibleSize = eng::Engine::get()->director().getVisibleSize();
-    sx = visibleSize.width * 0.0009765625f;
-    sy = visibleSize.height / 768;
+    measureDesignSpace();
 
     // 6-8. Scenery, boards, decorations, back button.
     buildScenery();
@@ -115,17 +65,7 @@ bool Level_Screen::init()
     buildDecorations();
 
     // 9. The layer only records touches; the buttons handle their own clicks.
-    auto* touches = eng::EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](eng::Touch* t, eng::Event*) {
-        storeTouchPoint(t);
-        return true;
-    };
-    touches->onTouchMoved = [this](eng::Touch* t, eng::Event*) { storeTouchPoint(t); };
-    touches->onTouchEnded = [this](eng::Touch* t, eng::Event*) {
-        storeTouchPoint(t);
-        eng::log("x==>%f,y==>%f", double(touchPoint.x), double(touchPoint.y));
-    };
-    events.addEventListenerWithSceneGraphPriority(touches, this);
+    recordTouches();
 
     // 10. Waving water and trees.
     buildWaves();
@@ -241,9 +181,9 @@ void Level_Screen::buildWaves()
         Tree_Grid[size_t(t)] = waving(Tree[size_t(t)], kTreeWaves, kTreeAmplitude);
 }
 
-void Level_Screen::storeTouchPoint(eng::Touch* touch)
+void Level_Screen::backKey()
 {
-    touchPoint = convertToNodeSpace(eng::Engine::get()->director().convertToGL(touch->getLocationInView()));
+    kit::switchTo(kit::scenes().title(), kFadeSeconds);
 }
 
 void Level_Screen::Board_Click(int n)
@@ -260,7 +200,7 @@ void Level_Screen::Level_Method()
 {
     kit::playEffect("Sparkle_S_7.mp3");
     if (Level_Num < 1 || Level_Num > kLevels) return;
-    eng::Engine::get()->director().replaceScene(kLevelScenes[Level_Num](), kFadeSeconds);
+    kit::switchTo(kit::scenes().level(Level_Num), kFadeSeconds);
 }
 
 void Level_Screen::Back_Click()
@@ -268,5 +208,5 @@ void Level_Screen::Back_Click()
     Back_BTN->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * sx, kPopScale * sy),
                                               eng::ScaleTo::create(kPopSeconds, sx, sy)));
     kit::playEffect("Tap_5.mp3");
-    eng::Engine::get()->director().replaceScene(HelloWorld::createScene(), kFadeSeconds);
+    kit::switchTo(kit::scenes().title(), kFadeSeconds);
 }

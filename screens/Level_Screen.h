@@ -3,6 +3,7 @@
 #include "engine/scene/GridHolder.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "kit/DesignSpace.h"
 
 #include <array>
 #include <cstdint>
@@ -11,13 +12,11 @@
 /// eight pulsing boards, one per level. Each opening advances the interstitial
 /// counter; a board announces its level and starts it; the back button and the
 /// back key return to the title screen.
-class Level_Screen : public eng::Layer {
+class Level_Screen : public kit::Factories<Level_Screen, kit::DesignLayer> {
 public:
     static constexpr int kLevels = 8;
     static constexpr int kTrees = 5;
 
-    static eng::Scene* createScene();
-    static Level_Screen* create();
     bool init() override;
 
     /// Starts the level whose number is the selected level number (1..8).
@@ -30,11 +29,11 @@ public:
     eng::GridHolder* waterWaves() const { return Water_Grid; }
     eng::GridHolder* treeWaves(int n) const { return Tree_Grid.at(size_t(n)); }
     int selectedLevel() const { return Level_Num; }
-    float getSX() const { return sx; }
-    float getSY() const { return sy; }
+
+protected:
+    void backKey() override;
 
 private:
-    eng::Vec2 D(float x, float y) const { return {x * sx, y * sy}; }
     void interstitialCadence();
     void buildScenery();
     void buildBoards();
@@ -42,11 +41,7 @@ private:
     void buildWaves();
     void Board_Click(int n);
     void Back_Click();
-    void storeTouchPoint(eng::Touch* touch);
 
-    eng::Vec2 touchPoint;
-    eng::Size visibleSize;
-    float sx = 1, sy = 1;
     int32_t Level_Num = 1;
     eng::Sprite* Background = nullptr;
     eng::Sprite* Water = nullptr;

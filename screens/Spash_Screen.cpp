@@ -2,11 +2,9 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/core/Engine.h"
-#include "screens/HelloWorld.h"
-
-#include <new>
+#include "engine/director/Director.h"
+#include "kit/SceneRegistry.h"
 
 namespace {
 
@@ -19,34 +17,14 @@ constexpr int kPictureZ = 1, kBarZ = 2;
 
 } // namespace
 
-Spash_Screen* Spash_Screen::createScene()
-{
-    return create();
-}
-
-Spash_Screen* Spash_Screen::create()
-{
-    auto* scene = new (std::nothrow) Spash_Screen();
-    if (!scene) return nullptr;
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
-
 bool Spash_Screen::init()
 {
     // 1. Base scene.
     if (!eng::Scene::init()) return false;
 
     // 2-3. Design-space scale factors.
-    auto& director = eng::Engine::get()->director();
-    visibleSize = director.getVisibleSize();
-    const eng::Vec2 origin = director.getVisibleOrigin();
-    sx = visibleSize.width * 0.0009765625f;
-    sy = visibleSize.height / 768;
+    measureDesignSpace();
+    const eng::Vec2 origin = eng::Engine::get()->director().getVisibleOrigin();
     eng::log("visiablesize x: %f y: %f", double(visibleSize.width + origin.x), double(visibleSize.height + origin.y));
 
     // 4. Picture, bar frame, and the fill behind the bar-shaped mask.
@@ -79,26 +57,10 @@ bool Spash_Screen::init()
     Bar_Fill->runAction(eng::MoveBy::create(kFillSeconds, {kFillTravel, 0}));
 
     // 6. Touches are only recorded.
-    auto* touches = eng::EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](eng::Touch* t, eng::Event*) {
-        storeTouchPoint(t);
-        return true;
-    };
-    touches->onTouchMoved = [this](eng::Touch* t, eng::Event*) { storeTouchPoint(t); };
-    touches->onTouchEnded = [this](eng::Touch* t, eng::Event*) {
-        storeTouchPoint(t);
-        eng::log("x==>%f,y==>%f", double(touchPoint.x), double(touchPoint.y));
-    };
-    eng::Engine::get()->events().addEventListenerWithSceneGraphPriority(touches, this);
+    recordTouches();
 
     // 7. On to the title, straight cut.
-    runAction(eng::Sequence::create(eng::DelayTime::create(kSplashSeconds), eng::CallFunc::create([] {
-                                        eng::Engine::get()->director().replaceScene(HelloWorld::createScene());
-                                    })));
+    runAction(eng::Sequence::create(eng::DelayTime::create(kSplashSeconds),
+                                    eng::CallFunc::create([] { kit::switchTo(kit::scenes().title()); })));
     return true;
-}
-
-void Spash_Screen::storeTouchPoint(eng::Touch* touch)
-{
-    touchPoint = convertToNodeSpace(eng::Engine::get()->director().convertToGL(touch->getLocationInView()));
 }

@@ -16,8 +16,7 @@ seconds="$(sed -n 's/^# Run: .*--seconds \([0-9.]*\).*/\1/p' "$script" | head -n
 seconds="${seconds:-400}"
 rm -rf "$out"
 mkdir -p "$out/data"
-echo "No display found: playing the whole game headless (${seconds} s of game time; the"
-echo "screenshots make every frame render offscreen, so this takes a few minutes)."
+echo "No display found: playing the whole game headless (${seconds} s of game time)."
 shots=(
   "5:$out/1-splash.png"
   "11:$out/2-title.png"

@@ -22,6 +22,12 @@ Director::~Director()
 void Director::setOpenGLView(GLView* view)
 {
     m_view = view;
+    // Big windows get the pictures drawn at twice the pixels.
+    if (view && Engine::get()) {
+        TextureCache& textures = Engine::get()->textures();
+        textures.setContentScale(TextureCache::contentScaleForWindowHeight(view->getFrameSize().height));
+        textures.setDecodeAhead(Engine::get()->renderer().isReal());
+    }
 }
 
 Size Director::getVisibleSize() const
@@ -125,7 +131,7 @@ void Director::mainLoop(float dt)
 
 void Director::draw()
 {
-    Renderer& r = m_engine.renderer();
+    Renderer& r = m_drawSkipped ? m_skipRenderer : m_engine.renderer();
     Size pixels = m_view ? m_view->getFrameSize() : Size{1024, 768};
     r.beginFrame(pixels, getVisibleSize());
     Scene* shown = m_running.get();
@@ -142,7 +148,7 @@ void Director::draw()
     if (shown) shown->visit(r, AffineTransform::identity());
     if (shade > 0) r.fillScreen(Color4B(0, 0, 0, uint8_t(std::lround(shade * 255))));
     r.endFrame();
-    if (m_view) m_view->swapBuffers();
+    if (m_view && !m_drawSkipped) m_view->swapBuffers();
 }
 
 Vec2 Director::convertToGL(Vec2 viewPoint) const

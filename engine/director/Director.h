@@ -3,6 +3,7 @@
 #include "engine/base/Types.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/GLView.h"
+#include "engine/render/null/NullRenderer.h"
 #include "engine/scene/Sprite.h"
 
 #include <functional>
@@ -63,6 +64,10 @@ public:
     void handleKey(int keyCode, bool pressed);
 
     uint64_t frameCount() const { return m_frames; }
+    /// While set, frames still walk the scene graph but through a renderer
+    /// that draws nothing, and nothing is presented. A headless run that only
+    /// needs pixels at a few instants uses it for every other frame.
+    void setDrawSkipped(bool skipped) { m_drawSkipped = skipped; }
     /// Releases every scene (engine shutdown).
     void shutdown();
 
@@ -82,6 +87,8 @@ private:
     double m_interval = 1.0 / 60;
     uint64_t m_frames = 0;
     Touch m_touch;
+    bool m_drawSkipped = false;
+    NullRenderer m_skipRenderer;
 
     void applyPendingScene();
     void finishTransition();

@@ -2,6 +2,8 @@
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -20,10 +22,39 @@ Texture::Texture(std::string key, int width, int height, std::vector<uint8_t> rg
 {
 }
 
+Texture::Texture(std::string key, RefPtr<Texture> page, Rect pixels, Size content)
+    : m_key(std::move(key)), m_width(int(std::lround(content.width))), m_height(int(std::lround(content.height))),
+      m_page(std::move(page))
+{
+    float pw = std::max(1, m_page->width()), ph = std::max(1, m_page->height());
+    m_u0 = pixels.getMinX() / pw;
+    m_u1 = pixels.getMaxX() / pw;
+    m_v0 = pixels.getMinY() / ph;
+    m_v1 = pixels.getMaxY() / ph;
+}
+
 Texture::~Texture() = default;
+
+void Texture::decodeAhead()
+{
+    if (m_path.empty() || m_decoded || m_ahead.valid()) return;
+    m_ahead = std::async(std::launch::async, [path = m_path] {
+        Decoded d;
+        d.ok = decodePng(path, d.width, d.height, d.rgba);
+        return d;
+    });
+}
 
 const std::vector<uint8_t>& Texture::pixels()
 {
+    if (!m_decoded && m_ahead.valid()) {
+        Decoded d = m_ahead.get();
+        if (d.ok && d.width == m_width && d.height == m_height) {
+            m_pixels = std::move(d.rgba);
+            m_decoded = true;
+        }
+        // Otherwise decode again below, which reports the damage.
+    }
     if (!m_decoded) {
         m_decoded = true;
         int w = 0, h = 0;

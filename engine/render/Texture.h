@@ -2,6 +2,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ public:
     Texture(std::string key, std::string fullPath, int width, int height);
     /// Pixels made in memory (text, placeholders): RGBA8, premultiplied no.
     Texture(std::string key, int width, int height, std::vector<uint8_t> rgba);
+    /// A picture packed on an atlas page: the rectangle `pixels` of `page`
+    /// (y down from its top row), laid out at `content` size whatever the
+    /// page's scale. Holds the page while it lives.
+    Texture(std::string key, RefPtr<Texture> page, Rect pixels, Size content);
     ~Texture() override;
 
     const std::string& key() const { return m_key; }       ///< the name it was asked for
@@ -38,6 +43,10 @@ public:
     /// turns out damaged is logged once and becomes the small placeholder
     /// (width() and height() then give the placeholder's size).
     const std::vector<uint8_t>& pixels();
+    /// Starts decoding the file on a worker thread, so that the frame that
+    /// first draws the picture only uploads it; `pixels()` waits for the
+    /// worker. Does nothing for pixels made in memory or already decoded.
+    void decodeAhead();
     /// True while decoded or in-memory pixels are held in CPU memory.
     bool hasPixels() const { return m_decoded; }
     /// Drops the decoded pixels of a picture file once a backend has its own
@@ -48,6 +57,12 @@ public:
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
     /// Changes whenever the pixels change, so backends know to re-upload.
     uint32_t version() const { return m_version; }
+
+    /// The atlas page this picture is drawn from (null: its own texture).
+    Texture* page() const { return m_page.get(); }
+    /// Maps a texture coordinate of the picture (0..1, v down) onto its page.
+    float pageU(float u) const { return m_u0 + u * (m_u1 - m_u0); }
+    float pageV(float v) const { return m_v0 + v * (m_v1 - m_v0); }
 
     TextureBackendData* backendData() const { return m_backend.get(); }
     void setBackendData(std::unique_ptr<TextureBackendData> data) { m_backend = std::move(data); }
@@ -61,6 +76,14 @@ private:
     uint32_t m_version = 1;
     std::vector<uint8_t> m_pixels;
     std::unique_ptr<TextureBackendData> m_backend;
+    RefPtr<Texture> m_page;
+    struct Decoded {
+        bool ok = false;
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+    };
+    std::future<Decoded> m_ahead;
+    float m_u0 = 0, m_v0 = 0, m_u1 = 1, m_v1 = 1;
 };
 
 /// Largest picture side the engine loads, in pixels. Larger claims are

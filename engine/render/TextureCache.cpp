@@ -3,19 +3,74 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace eng {
+
+void TextureCache::setContentScale(int scale)
+{
+    scale = scale >= 2 ? 2 : 1;
+    if (scale == m_scale) return;
+    m_scale = scale;
+    m_atlasLoaded = false;
+    m_atlas.clear();
+}
+
+void TextureCache::loadAtlas()
+{
+    m_atlasLoaded = true;
+    const char* indexName = m_scale == 2 ? "atlas@2x.txt" : "atlas.txt";
+    std::string path = m_files.fullPathForFilename(indexName);
+    if (path.empty()) return;
+    std::ifstream in(path);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::istringstream ls(line);
+        std::string name, page;
+        float x = 0, y = 0, w = 0, h = 0;
+        if (line.empty()) continue;
+        if (!(ls >> name >> page >> x >> y >> w >> h) || w <= 0 || h <= 0) {
+            log("Atlas index %s: line %d is not \"name page x y w h\"; skipped", indexName, lineNo);
+            continue;
+        }
+        m_atlas[name] = {page, Rect(x, y, w, h)};
+    }
+}
 
 RefPtr<Texture> TextureCache::get(const std::string& file)
 {
     auto it = m_textures.find(file);
     if (it != m_textures.end()) return it->second;
+    if (!m_atlasLoaded) loadAtlas();
+    auto entry = m_atlas.find(file);
+    // A 1x picture that is a page of its own is just its file.
+    if (entry != m_atlas.end() && entry->second.page != file) {
+        RefPtr<Texture> page = get(entry->second.page);
+        if (!page->isPlaceholder()) {
+            const Rect& r = entry->second.pixels;
+            Size content{r.size.width / float(m_scale), r.size.height / float(m_scale)};
+            auto tex = RefPtr<Texture>::adopt(new Texture(file, page, r, content));
+            m_textures.emplace(file, tex);
+            return tex;
+        }
+    }
+    RefPtr<Texture> tex = load(file);
+    m_textures.emplace(file, tex);
+    return tex;
+}
 
+RefPtr<Texture> TextureCache::load(const std::string& file)
+{
     std::string full = m_files.fullPathForFilename(file);
     int w = 0, h = 0;
     RefPtr<Texture> tex;
     PictureProbe probe = full.empty() ? PictureProbe::Missing : probePng(full, w, h);
     if (probe == PictureProbe::Ok) {
         tex = RefPtr<Texture>::adopt(new Texture(file, full, w, h));
+        if (m_decodeAhead) tex->decodeAhead();
     } else {
         if (m_reportedMissing.insert(file).second) {
             if (probe == PictureProbe::Missing)
@@ -29,7 +84,6 @@ RefPtr<Texture> TextureCache::get(const std::string& file)
             new Texture(file, kPlaceholderSize, kPlaceholderSize, placeholderPixels(kPlaceholderSize)));
         tex->markPlaceholder();
     }
-    m_textures.emplace(file, tex);
     return tex;
 }
 
@@ -43,11 +97,18 @@ size_t TextureCache::decodedBytes() const
 
 void TextureCache::removeUnused()
 {
-    for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (it->second->referenceCount() == 1)
-            it = m_textures.erase(it);
-        else
-            ++it;
+    // Dropping a packed picture can leave its page unused: repeat until
+    // nothing more goes.
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (auto it = m_textures.begin(); it != m_textures.end();) {
+            if (it->second->referenceCount() == 1) {
+                it = m_textures.erase(it);
+                dropped = true;
+            } else {
+                ++it;
+            }
+        }
     }
 }
 

@@ -13,11 +13,28 @@ class FileUtils;
 /// One texture per picture name per engine context. A missing, empty or
 /// damaged picture gets a visible placeholder of `kPlaceholderSize` and a
 /// single log line naming the file and which of the three it is.
+///
+/// Where the assets carry an atlas index ("atlas.txt", or "atlas@2x.txt" for
+/// the 2x set) a picture listed there comes from its atlas page: same name,
+/// same content size (that of the 1x picture), only the page and the
+/// rectangle on it differ. Pictures the index does not list load from their
+/// own files as before.
 class TextureCache {
 public:
     static constexpr int kPlaceholderSize = kPlaceholderSide;
 
+    /// Windows at least this many pixels tall load the 2x set.
+    static constexpr float kTwiceScaleMinHeight = 1152;
+
     explicit TextureCache(FileUtils& files) : m_files(files) {}
+    /// 1 or 2 pixels per design point for pictures loaded from now on.
+    void setContentScale(int scale);
+    int contentScale() const { return m_scale; }
+    static int contentScaleForWindowHeight(float pixels) { return pixels >= kTwiceScaleMinHeight ? 2 : 1; }
+    /// With a renderer that uploads pictures, each picture file starts
+    /// decoding on a worker thread as soon as it is asked for (a scene being
+    /// built), so the frames that first draw it only upload.
+    void setDecodeAhead(bool on) { m_decodeAhead = on; }
     /// Never null.
     RefPtr<Texture> get(const std::string& file);
     /// Drops every texture that no node holds any more (called after a scene
@@ -31,7 +48,17 @@ public:
     size_t decodedBytes() const;
 
 private:
+    struct AtlasEntry {
+        std::string page;
+        Rect pixels;
+    };
     FileUtils& m_files;
+    int m_scale = 1;
+    bool m_decodeAhead = false;
+    bool m_atlasLoaded = false;
+    std::unordered_map<std::string, AtlasEntry> m_atlas;
+    RefPtr<Texture> load(const std::string& file);
+    void loadAtlas();
     std::unordered_map<std::string, RefPtr<Texture>> m_textures;
     std::set<std::string> m_reportedMissing;
 };

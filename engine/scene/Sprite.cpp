@@ -5,11 +5,6 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <typeinfo>
-
 namespace eng {
 
 Sprite::Sprite() { m_anchor = {0.5f, 0.5f}; }
@@ -97,20 +92,9 @@ bool Scene::init()
     return true;
 }
 
-std::string demangledTypeName(const std::type_info& info)
-{
-    int status = 0;
-    char* d = abi::__cxa_demangle(info.name(), nullptr, nullptr, &status);
-    std::string name = (status == 0 && d) ? d : info.name();
-    std::free(d);
-    return name;
-}
-
 std::string Scene::displayName() const
 {
-    if (typeid(*this) != typeid(Scene)) return demangledTypeName(typeid(*this));
-    if (!getChildren().empty()) return demangledTypeName(typeid(*getChildren().front()));
-    return "Scene";
+    return getName().empty() ? "Scene" : getName();
 }
 
 } // namespace eng

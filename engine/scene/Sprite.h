@@ -63,8 +63,8 @@ class Scene : public Node {
 public:
     static Scene* create();
     bool init() override;
-    /// The class name shown in traces: this scene's own class when it is a
-    /// subclass, else the class of its first child (the screen's layer).
+    /// The name shown in traces: the scene's name (the game's scene registry
+    /// gives each scene its class name), "Scene" when it has none.
     std::string displayName() const;
 
 public:
@@ -72,8 +72,5 @@ public:
 
 protected:
 };
-
-/// Readable class name of any object (no namespaces stripped).
-std::string demangledTypeName(const std::type_info& info);
 
 } // namespace eng

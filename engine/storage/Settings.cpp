@@ -325,7 +325,9 @@ bool Settings::flush()
         else
             m_trace->emit("flush", {{"ok", false}, {"reason", reason}});
     }
-    if (!ok) log("Settings: cannot write %s (%s)", m_path.c_str(), reason.c_str());
+    // A file kept read-only was announced when it was read; say it once more, not at every flush.
+    if (!ok && !(m_readOnly && m_toldReadOnly)) log("Settings: cannot write %s (%s)", m_path.c_str(), reason.c_str());
+    if (m_readOnly) m_toldReadOnly = true;
     return ok;
 }
 

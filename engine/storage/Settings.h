@@ -71,6 +71,7 @@ private:
     mutable bool m_readOnly = false;
     mutable bool m_loaded = false;
     bool m_dirty = false;
+    bool m_toldReadOnly = false;
     std::map<std::string, int32_t> m_changed; ///< written since the last flush
     void ensureLoaded() const;
     bool writeFile(const std::map<std::string, int32_t>& values, std::string& reason);

@@ -1,6 +1,7 @@
 // The frame every level stands on: layout rule, back key, back button, touch log.
 #include "app/Globals.h"
 #include "engine/base/Log.h"
+#include "kit/SceneRegistry.h"
 #include "levels/Birthday_Party.h"
 #include "tests/support/GameHarness.h"
 
@@ -123,7 +124,8 @@ TEST(Frame, FactoriesGiveASceneWithOneLayer)
     eng::Scene* scene = Birthday_Party::createScene();
     ASSERT_EQ(scene->getChildrenCount(), 1u);
     EXPECT_NE(dynamic_cast<Birthday_Party*>(scene->getChildren()[0]), nullptr);
-    EXPECT_EQ(scene->displayName(), "Birthday_Party");
+    EXPECT_EQ(scene->displayName(), "Scene"); // only the registry names scenes
+    EXPECT_EQ(kit::scenes().create("Birthday_Party")->displayName(), "Birthday_Party");
 }
 
 } // namespace

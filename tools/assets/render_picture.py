@@ -22,12 +22,13 @@ def main():
     ap.add_argument("--name", required=True)
     ap.add_argument("--out", required=True, help="output PNG path")
     ap.add_argument("--svg", help="also keep the SVG here (for review)")
+    ap.add_argument("--scale", type=int, default=1, help="pixels per design point (2: the set for big screens)")
     a = ap.parse_args()
 
     book = artlib.load_module(a.art, a.module)
     if a.name not in book.items:
         sys.exit("render_picture: %s does not draw %s" % (a.module, a.name))
-    w, h = book.items[a.name][0], book.items[a.name][1]
+    w, h = book.items[a.name][0] * a.scale, book.items[a.name][1] * a.scale
     svg = book.svg(a.name)
     tmp_png = "%s.%d.tmp.png" % (a.out, os.getpid())
     try:

@@ -15,7 +15,8 @@ namespace {
 constexpr double kTimeEpsilon = 1e-9;
 }
 
-HeadlessHost::HeadlessHost(Options options) : m_tick(options.tick), m_window(options.window)
+HeadlessHost::HeadlessHost(Options options)
+    : m_tick(options.tick), m_window(options.window), m_drawOnlyShotFrames(options.drawOnlyShotFrames)
 {
     Size window = m_window;
     options.engine.viewFactory = [window](const std::string& title) {
@@ -45,6 +46,7 @@ void HeadlessHost::step()
 {
     deliverDue();
     m_now += m_tick;
+    if (m_drawOnlyShotFrames) m_engine->director().setDrawSkipped(!shotDue());
     m_engine->director().mainLoop(float(m_tick));
     takeDueShots();
 }
@@ -70,6 +72,13 @@ void HeadlessHost::deliverDue()
         case ScriptEvent::Kind::Foreground: foreground(); break;
         }
     }
+}
+
+bool HeadlessHost::shotDue() const
+{
+    for (const auto& shot : m_shots)
+        if (shot.t <= m_now + kTimeEpsilon) return true;
+    return false;
 }
 
 void HeadlessHost::takeDueShots()

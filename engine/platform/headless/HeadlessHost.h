@@ -20,6 +20,11 @@ public:
         Size window{1024, 768};
         double tick = 1.0 / 60;
         EngineConfig engine; ///< viewFactory is filled in by the host
+        /// Render only the frames a queued screenshot is taken from; every
+        /// other frame runs the same logic through a renderer that draws
+        /// nothing. Pictures are the same, a long run with a few shots is
+        /// far cheaper.
+        bool drawOnlyShotFrames = false;
     };
 
     explicit HeadlessHost(Options options);
@@ -72,10 +77,12 @@ private:
         std::string path;
     };
     std::vector<Shot> m_shots;
+    bool m_drawOnlyShotFrames = false;
     std::vector<std::string> m_errors, m_written;
 
     void deliverDue();
     void takeDueShots();
+    bool shotDue() const;
     Vec2 toWindow(Vec2 design) const;
 };
 

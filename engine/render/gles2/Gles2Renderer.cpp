@@ -362,13 +362,15 @@ void Gles2Renderer::applyBlend(BlendFunc blend)
 
 unsigned Gles2Renderer::glNameOf(const Texture& texture)
 {
-    auto* data = dynamic_cast<GlTextureData*>(texture.backendData());
+    const Texture& own = texture.page() ? *texture.page() : texture;
+    auto* data = dynamic_cast<GlTextureData*>(own.backendData());
     return data ? data->name : 0;
 }
 
 unsigned Gles2Renderer::textureName(Texture* texture)
 {
     if (!texture) return m_white;
+    if (texture->page()) texture = texture->page();
     auto* data = dynamic_cast<GlTextureData*>(texture->backendData());
     if (data && data->life() != m_life) {
         // Uploaded into a context that is gone.
@@ -403,7 +405,18 @@ void Gles2Renderer::drawQuad(Texture* texture, const QuadVertex (&v)[4], BlendFu
 {
     if (!m_ready || m_targets.empty()) return;
     static const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
-    append(textureName(texture), v, 4, kQuadIndices, 6, blend);
+    if (texture && texture->page()) {
+        // A packed picture: the same quad on its page's rectangle.
+        QuadVertex onPage[4];
+        for (int k = 0; k < 4; ++k) {
+            onPage[k] = v[k];
+            onPage[k].u = texture->pageU(v[k].u);
+            onPage[k].v = texture->pageV(v[k].v);
+        }
+        append(textureName(texture->page()), onPage, 4, kQuadIndices, 6, blend);
+    } else {
+        append(textureName(texture), v, 4, kQuadIndices, 6, blend);
+    }
     if (!m_batching) flush();
 }
 
@@ -415,7 +428,16 @@ void Gles2Renderer::drawTriangles(Texture* texture, const std::vector<QuadVertex
         log("GLES2 renderer: a mesh of %zu vertices is too big to draw", vertices.size());
         return;
     }
-    append(textureName(texture), vertices.data(), vertices.size(), indices.data(), indices.size(), blend);
+    if (texture && texture->page()) {
+        m_onPage = vertices;
+        for (QuadVertex& q : m_onPage) {
+            q.u = texture->pageU(q.u);
+            q.v = texture->pageV(q.v);
+        }
+        append(textureName(texture->page()), m_onPage.data(), m_onPage.size(), indices.data(), indices.size(), blend);
+    } else {
+        append(textureName(texture), vertices.data(), vertices.size(), indices.data(), indices.size(), blend);
+    }
     if (!m_batching) flush();
 }
 

@@ -100,6 +100,7 @@ private:
     std::vector<TargetState> m_targets;
     std::vector<GpuVertex> m_batch;
     std::vector<uint16_t> m_batchIndices;
+    std::vector<QuadVertex> m_onPage; ///< a mesh's vertices moved onto its atlas page
     unsigned m_batchTexture = 0;
     BlendFunc m_batchBlend;
     bool m_maskPass = false;

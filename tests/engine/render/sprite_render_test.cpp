@@ -6,6 +6,7 @@
 #include "tests/engine/render/OffscreenFixture.h"
 
 #include <GLES2/gl2.h>
+#include <fstream>
 
 using namespace eng;
 using namespace rtest;
@@ -279,6 +280,56 @@ TEST_F(SpriteRender, AfterALostContextFreedPixelsAreDecodedAgainFromTheFile)
     EXPECT_TRUE(near(at(13, 4), kBlue)) << at(13, 4);
     EXPECT_FALSE(s->getTexture()->hasPixels());
 }
+
+struct AtlasCase {
+    const char* name;
+    int scale; ///< pixels per design point of the set in use
+    const char* index;
+    const char* page;
+};
+const AtlasCase kAtlasCases[] = {{"OneX", 1, "atlas.txt", "page_0.png"}, {"TwoX", 2, "atlas@2x.txt", "page_0@2x.png"}};
+
+class AtlasRender : public OffscreenFixture, public ::testing::WithParamInterface<AtlasCase> {};
+
+TEST_P(AtlasRender, PackedPicturesKeepTheirSizeDrawFromOnePageAndFreeIt)
+{
+    const AtlasCase& c = GetParam();
+    const int k = c.scale;
+    // A page of two 4 x 4 pictures (at this set's scale) with a 1-pixel
+    // repeated edge around each, the way the packer lays them out: a red
+    // one and a blue one.
+    picture(c.page, 12 * k, 6 * k,
+            [k](int x, int) { return x < 6 * k ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255); });
+    {
+        std::ofstream index(dir.path() + c.index);
+        index << "red.png " << c.page << " " << k << " " << k << " " << 4 * k << " " << 4 * k << "\n"
+              << "blue.png " << c.page << " " << 7 * k << " " << k << " " << 4 * k << " " << 4 * k << "\n";
+    }
+    engine->textures().setContentScale(k);
+    Sprite* red = Sprite::create("red.png");
+    Sprite* blue = Sprite::create("blue.png");
+    ASSERT_NE(red->getTexture()->page(), nullptr);
+    EXPECT_EQ(red->getTexture()->page(), blue->getTexture()->page());
+    EXPECT_EQ(red->getTexture()->page()->key(), c.page);
+    EXPECT_EQ(red->getContentSize(), Size(4, 4));
+    red->setPosition(10, 10);
+    blue->setPosition(30, 10);
+    scene->addChild(red);
+    scene->addChild(blue);
+    frame();
+    EXPECT_EQ(engine->renderer().drawCallsLastFrame(), 1);
+    EXPECT_TRUE(near(at(9, 9), kRed)) << at(9, 9);
+    EXPECT_TRUE(near(at(30, 10), kBlue)) << at(30, 10);
+    EXPECT_TRUE(near(at(20, 10), kBlack)) << at(20, 10);
+
+    engine->director().replaceScene(Scene::create());
+    frame(2);
+    EXPECT_FALSE(engine->textures().contains("red.png"));
+    EXPECT_FALSE(engine->textures().contains(c.page));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, AtlasRender, ::testing::ValuesIn(kAtlasCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpriteRender, MissingPictureShowsThePlaceholder)
 {

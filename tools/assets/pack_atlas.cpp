@@ -1,0 +1,160 @@
+// Packs pictures onto atlas pages for the build.
+//
+//   marel_pack OUT_DIR PAGE_PREFIX SUFFIX PAGE_SIZE PAD INDEX PICTURE...
+//
+// Writes OUT_DIR/PAGE_PREFIX_<n>SUFFIX.png pages and the index INDEX, one
+// line a picture: "<name> <page file> <x> <y> <w> <h>" (pixels, y down from
+// the page's top row). Pictures are placed on shelves, tallest first (ties by
+// name, so the same inputs always give the same pages), `PAD` pixels apart
+// from each other and from the page's edge; each picture's edge pixels are
+// repeated into its padding, so sampling at the picture's border between two
+// texels never mixes in a neighbour. Pages are cut down to what they use.
+// Every file is written under a temporary name and renamed.
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Picture {
+    std::string name, path;
+    int w = 0, h = 0;
+    int page = 0, x = 0, y = 0;
+    std::vector<uint8_t> rgba;
+};
+
+struct Page {
+    int w = 0, h = 0;
+};
+
+/// Shrinks a PNG losslessly in place with optipng (no shell involved).
+bool optimise(const std::string& path)
+{
+    pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        execlp("optipng", "optipng", "-quiet", "-o1", "-strip", "all", path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool writeAtomically(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba)
+{
+    std::string tmp = path + "." + std::to_string(getpid()) + ".tmp.png";
+    if (!eng::writePng(tmp, w, h, rgba) || !optimise(tmp)) {
+        std::filesystem::remove(tmp);
+        return false;
+    }
+    std::filesystem::rename(tmp, path);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 8) {
+        std::fprintf(stderr, "usage: marel_pack OUT_DIR PAGE_PREFIX SUFFIX PAGE_SIZE PAD INDEX PICTURE...\n");
+        return 2;
+    }
+    const std::string outDir = argv[1], prefix = argv[2], suffix = argv[3], index = argv[6];
+    const int pageSize = std::atoi(argv[4]), pad = std::atoi(argv[5]);
+    std::vector<Picture> pics;
+    for (int i = 7; i < argc; ++i) {
+        Picture p;
+        p.path = argv[i];
+        p.name = std::filesystem::path(p.path).filename().string();
+        if (!eng::decodePng(p.path, p.w, p.h, p.rgba)) {
+            std::fprintf(stderr, "marel_pack: cannot read %s\n", p.path.c_str());
+            return 1;
+        }
+        if (p.w + 2 * pad > pageSize || p.h + 2 * pad > pageSize) {
+            std::fprintf(stderr, "marel_pack: %s (%dx%d) does not fit a %d page\n", p.name.c_str(), p.w, p.h, pageSize);
+            return 1;
+        }
+        pics.push_back(std::move(p));
+    }
+    std::vector<Picture*> order;
+    for (Picture& p : pics)
+        order.push_back(&p);
+    std::sort(order.begin(), order.end(),
+              [](const Picture* a, const Picture* b) { return a->h != b->h ? a->h > b->h : a->name < b->name; });
+
+    // Shelves: left to right, then a new shelf under the tallest of the last.
+    std::vector<Page> pages(1);
+    int x = pad, y = pad, shelf = 0;
+    for (Picture* p : order) {
+        if (x + p->w + pad > pageSize) {
+            x = pad;
+            y += shelf + 2 * pad;
+            shelf = 0;
+        }
+        if (y + p->h + pad > pageSize) {
+            pages.push_back({});
+            x = pad;
+            y = pad;
+            shelf = 0;
+        }
+        p->page = int(pages.size()) - 1;
+        p->x = x;
+        p->y = y;
+        Page& pg = pages.back();
+        pg.w = std::max(pg.w, x + p->w + pad);
+        pg.h = std::max(pg.h, y + p->h + pad);
+        x += p->w + 2 * pad;
+        shelf = std::max(shelf, p->h);
+    }
+
+    std::string indexText;
+    for (size_t n = 0; n < pages.size(); ++n) {
+        const Page& pg = pages[n];
+        std::vector<uint8_t> px(size_t(pg.w) * size_t(pg.h) * 4, 0);
+        for (const Picture& p : pics) {
+            if (p.page != int(n)) continue;
+            // The picture and its padding, each padding pixel a copy of the
+            // nearest edge pixel.
+            for (int dy = -pad; dy < p.h + pad; ++dy)
+                for (int dx = -pad; dx < p.w + pad; ++dx) {
+                    int sx = std::clamp(dx, 0, p.w - 1), sy = std::clamp(dy, 0, p.h - 1);
+                    const uint8_t* s = &p.rgba[(size_t(sy) * size_t(p.w) + size_t(sx)) * 4];
+                    uint8_t* d = &px[(size_t(p.y + dy) * size_t(pg.w) + size_t(p.x + dx)) * 4];
+                    std::copy(s, s + 4, d);
+                }
+        }
+        std::string file = prefix + "_" + std::to_string(n) + suffix + ".png";
+        if (!writeAtomically(outDir + "/" + file, pg.w, pg.h, px)) {
+            std::fprintf(stderr, "marel_pack: cannot write %s/%s\n", outDir.c_str(), file.c_str());
+            return 1;
+        }
+        std::printf("%s/%s\n", outDir.c_str(), file.c_str());
+    }
+    std::vector<const Picture*> byName;
+    for (const Picture& p : pics)
+        byName.push_back(&p);
+    std::sort(byName.begin(), byName.end(), [](const Picture* a, const Picture* b) { return a->name < b->name; });
+    for (const Picture* p : byName)
+        indexText += p->name + " " + prefix + "_" + std::to_string(p->page) + suffix + ".png " + std::to_string(p->x) +
+                     " " + std::to_string(p->y) + " " + std::to_string(p->w) + " " + std::to_string(p->h) + "\n";
+    std::string tmp = index + "." + std::to_string(getpid()) + ".tmp";
+    {
+        std::ofstream out(tmp);
+        out << indexText;
+        if (!out) {
+            std::fprintf(stderr, "marel_pack: cannot write %s\n", index.c_str());
+            return 1;
+        }
+    }
+    std::filesystem::rename(tmp, index);
+    return 0;
+}
