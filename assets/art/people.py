@@ -350,8 +350,7 @@ def main_char():
     out += ym.torso(530, g, 265, neck_top=118, shoulder_y=166, shoulder_l=226, shoulder_r=304, waist_y=238,
                     hip_y=280, bottom=300, pivots=[(TITLE_PIVOTS[1][0], TITLE_PIVOTS[1][1], upper)])
     out += p.shell_top(265, 216, ym.TOP, 0.9)
-    out += m.waist_wrap(96, 50, ym.WRAP, ym.WRAP_DARK, ym.WRAP_FLOWER).replace(
-        "<path", "<path transform=\"translate(216,276)\"", 1)
+    out += c.group(m.waist_wrap(96, 50, ym.WRAP, ym.WRAP_DARK, ym.WRAP_FLOWER), transform="translate(216,276)")
     out += '<g transform="translate(%s,%s)">' % (c.fmt(off[0]), c.fmt(off[1]))
     out += ym.face(g)
     out += ym.hair_for(g, 200)

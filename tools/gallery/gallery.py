@@ -123,7 +123,8 @@ def run(marel, scene, seconds, script, size, data_dir, trace=None, shots=()):
         cmd += ["--trace", trace]
     for t, path in shots:
         cmd += ["--screenshot", "%.2f:%s" % (t, path)]
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    # one rendering thread per run: the runs go side by side on a shared machine
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", LP_NUM_THREADS="1")
     r = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
     if r.returncode != 0:
         raise RuntimeError("%s failed (%d): %s" % (" ".join(cmd), r.returncode, r.stderr.strip()[-400:]))
