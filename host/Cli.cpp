@@ -1,6 +1,7 @@
 #include "host/Cli.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Number.h"
 #include "host/Game.h"
 
 #include <cerrno>
@@ -22,22 +23,11 @@ constexpr size_t kMaxQuoted = 80;
 // A script is a few hundred lines; anything far larger is not one.
 constexpr off_t kMaxScriptBytes = 16 << 20;
 
-bool toDouble(const std::string& s, double& v)
+template <class T> bool toNumber(const std::string& s, T& v)
 {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    v = std::strtod(s.c_str(), &end);
-    return errno == 0 && *end == '\0' && std::isfinite(v);
-}
-
-bool toUnsigned(const std::string& s, unsigned long long& v)
-{
-    if (s.empty() || s[0] == '-') return false;
-    errno = 0;
-    char* end = nullptr;
-    v = std::strtoull(s.c_str(), &end, 10);
-    return errno == 0 && *end == '\0';
+    auto n = eng::parseNumber<T>(s);
+    if (n) v = *n;
+    return n.has_value();
 }
 } // namespace
 
@@ -118,7 +108,7 @@ bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& 
             o.help = true;
         } else if (a == "--seconds") {
             if (!value(v)) return false;
-            if (!toDouble(v, o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds) {
+            if (!toNumber(v, o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds) {
                 error = "bad value for --seconds: " + shortQuote(v);
                 return false;
             }
@@ -130,7 +120,7 @@ bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& 
             if (!value(v)) return false;
             auto colon = v.find(':');
             double t = 0;
-            if (colon == std::string::npos || colon + 1 >= v.size() || !toDouble(v.substr(0, colon), t) || t < 0) {
+            if (colon == std::string::npos || colon + 1 >= v.size() || !toNumber(v.substr(0, colon), t) || t < 0) {
                 error = "bad value for --screenshot (want T:file.png): " + shortQuote(v);
                 return false;
             }
@@ -140,7 +130,7 @@ bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& 
             if (!value(v)) return false;
             auto x = v.find('x');
             unsigned long long w = 0, h = 0;
-            if (x == std::string::npos || !toUnsigned(v.substr(0, x), w) || !toUnsigned(v.substr(x + 1), h) || w < 1 ||
+            if (x == std::string::npos || !toNumber(v.substr(0, x), w) || !toNumber(v.substr(x + 1), h) || w < 1 ||
                 h < 1 || w > kMaxWindow || h > kMaxWindow) {
                 error = "bad value for --size (want WxH): " + shortQuote(v);
                 return false;
@@ -150,7 +140,7 @@ bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& 
         } else if (a == "--seed") {
             if (!value(v)) return false;
             unsigned long long s = 0;
-            if (!toUnsigned(v, s) || s > 0xFFFFFFFFull) {
+            if (!toNumber(v, s) || s > 0xFFFFFFFFull) {
                 error = "bad value for --seed: " + shortQuote(v);
                 return false;
             }

@@ -13,9 +13,9 @@
 #include "screens/Level_Screen.h"
 #include "screens/Spash_Screen.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 #ifndef MAREL_BUILTIN_ASSET_DIR
 #define MAREL_BUILTIN_ASSET_DIR "assets"
@@ -81,21 +81,6 @@ std::string builtinAssetDir()
     return MAREL_BUILTIN_ASSET_DIR;
 }
 
-namespace {
-bool makeDirs(const std::string& path)
-{
-    std::string cur;
-    for (size_t i = 0; i < path.size(); ++i) {
-        cur += path[i];
-        if (path[i] == '/' || i + 1 == path.size()) {
-            if (cur == "/") continue;
-            if (::mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST) return false;
-        }
-    }
-    return true;
-}
-} // namespace
-
 std::string defaultDataDir()
 {
     std::string base;
@@ -106,7 +91,9 @@ std::string defaultDataDir()
     else
         base = ".";
     std::string dir = base + "/marel/";
-    makeDirs(dir);
+    // A failure shows when the settings file is written; the game runs all the same.
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
     return dir;
 }
 

@@ -72,7 +72,7 @@ void Chooser::buildRows()
     Thumb_Column = int32_t(m_member.firstColumn);
     for (int v = 1; v <= kVariants; ++v) {
         for (int k = 1; k <= rows; ++k) {
-            const std::string picture = eng::format(category(k).thumbFormat, v);
+            const std::string picture = category(k).thumbFormat(v);
             eng::Button* b = eng::Button::create(picture, picture);
             b->setTouchEnabled(true);
             b->ignoreContentAdaptWithSize(false);
@@ -104,7 +104,7 @@ void Chooser::buildTray()
     s.addChild(Tray, kTrayZ);
 
     for (int k = 1; k <= categoryCount(); ++k) {
-        eng::Sprite* b = eng::Sprite::create(eng::format(m_member.buttonFormat, k));
+        eng::Sprite* b = eng::Sprite::create(m_member.buttonFormat(k));
         b->setPosition(s.parkPosition());
         s.scaled(b);
         s.addChild(b, kButtonZ, kButtonReady);
@@ -181,7 +181,7 @@ void Chooser::choose(int k, int v)
     pop(thumbnail(k, v));
     kit::playEffect(category(k).sound);
     m_scene.Posi_Part(m_scene.backgroundSprite(), kChoiceBurst);
-    const std::string picture = eng::format(category(k).sceneFormat, v);
+    const std::string picture = category(k).sceneFormat(v);
     for (eng::Sprite* n : m_bound[size_t(k - 1)]) {
         n->setVisible(true);
         n->setTexture(picture);

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/base/IntFormat.h"
 #include "engine/base/Types.h"
 
 #include <algorithm>
@@ -37,8 +38,8 @@ public:
     /// One category: its button, its thumbnails and what a choice changes.
     struct Category {
         eng::Vec2 buttonAt;      ///< design point on the tray while its page shows
-        const char* thumbFormat; ///< thumbnail picture, formatted with the variant
-        const char* sceneFormat; ///< picture the bound nodes take, formatted with the variant
+        eng::IntFormat thumbFormat; ///< thumbnail picture, formatted with the variant
+        eng::IntFormat sceneFormat; ///< picture the bound nodes take, formatted with the variant
         const char* sound;       ///< played on every choice
     };
 
@@ -46,7 +47,7 @@ public:
         const char* tray; ///< the panel the buttons sit on
         eng::Vec2 trayAt; ///< design point
         eng::Vec2 trayAnchor;
-        const char* buttonFormat; ///< category button picture, formatted with k
+        eng::IntFormat buttonFormat; ///< category button picture, formatted with k
         int pageSize;             ///< buttons shown at a time
         const char* rowPanel;     ///< the panel under the open row
         eng::Vec2 rowPanelAt;     ///< design point while a row is open

@@ -82,6 +82,7 @@ void DialoguePlayer::show()
     if (m_hooks.lineShown) m_hooks.lineShown(k);
 
     showCaption(m_texts[size_t(k)]);
+    m_words.start(m_caption, line.voice);
     if (k == 1) m_panel->runAction(eng::FadeIn::create(kTalkFadeSeconds));
     Talk_Sound(line.voice);
     m_lineSeconds = line.seconds();
@@ -105,6 +106,7 @@ void DialoguePlayer::stop()
 {
     if (!m_dialogue) return;
     clearVoiceSlot();
+    m_words.stop();
     if (m_leftLips) restLips(m_leftLips, m_dialogue->leftLips);
     if (m_rightLips) restLips(m_rightLips, m_dialogue->rightLips);
     m_caption->runAction(eng::FadeOut::create(kTalkFadeSeconds));

@@ -1,4 +1,5 @@
 #pragma once
+#include "kit/CaptionWords.h"
 #include "kit/DesignSpace.h"
 #include "kit/Dialogue.h"
 
@@ -17,7 +18,8 @@ namespace kit {
 /// bottom of its layer: line by line the caption fades in, the speaker's sign
 /// shows on their side, their lips move and their voice plays; after the
 /// line's seconds it fades out and the next line follows 1 s later. After the
-/// last line the panel fades out and the ending hook runs.
+/// last line the panel fades out and the ending hook runs. While a line is up
+/// its caption lights the word being spoken (kit::CaptionWords).
 ///
 /// Steps are scheduled on the layer as "Talk_Show" and "Talk_Stop". A member
 /// of that layer; the dialogue table must outlive it (levels keep it as a
@@ -70,6 +72,7 @@ private:
     float m_lineSeconds = 0;
     uint8_t m_speaker = 1;
     std::array<std::string, kDialogueSlots> m_texts;
+    CaptionWords m_words{m_layer};
 };
 
 } // namespace kit

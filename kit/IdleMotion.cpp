@@ -8,7 +8,6 @@
 namespace kit {
 
 namespace {
-constexpr double kRandMax = 4294967295.0;
 
 // Tail sway: skew-by amounts and times, and the skew-to end values.
 constexpr float kSwayMinSeconds = 1, kSwaySpanSeconds = 1;
@@ -21,10 +20,6 @@ constexpr float kSwimMinSeconds = 10, kSwimSpanSeconds = 5;
 constexpr float kSwimIntervalMin = 4, kSwimIntervalSpan = 4;
 constexpr unsigned kFishPictures = 8;
 
-float unit()
-{
-    return float(double(eng::random32()) / kRandMax);
-}
 } // namespace
 
 void showClosedEyes(eng::Sprite* eye, const BlinkPair& eyes)
@@ -47,7 +42,7 @@ void showOpenEyes(eng::Sprite* eye, const BlinkPair& eyes)
 
 std::string LipSeries::picture(int frame) const
 {
-    return eng::format(pattern, frame);
+    return pattern(frame);
 }
 
 void runLips(eng::Sprite* lips, const LipSeries& series)
@@ -66,19 +61,19 @@ void restLips(eng::Sprite* lips, const LipSeries& series)
 
 void SKEW_ACT(eng::Node* node)
 {
-    const float t1 = unit() * kSwaySpanSeconds + kSwayMinSeconds;
-    const float dx = unit() * kSwayBySpanDegrees + kSwayByMinDegrees;
-    const float dy = unit() * kSwayBySpanDegrees + kSwayByMinDegrees;
-    const float t2 = unit() * kSwaySpanSeconds + kSwayMinSeconds;
-    const float a = unit() * kSwayBackSpanDegrees + kSwayBackMinDegrees;
-    const float b = unit() * kSwayBackSpanDegrees + kSwayBackMinDegrees;
+    const float t1 = eng::randomUnit() * kSwaySpanSeconds + kSwayMinSeconds;
+    const float dx = eng::randomUnit() * kSwayBySpanDegrees + kSwayByMinDegrees;
+    const float dy = eng::randomUnit() * kSwayBySpanDegrees + kSwayByMinDegrees;
+    const float t2 = eng::randomUnit() * kSwaySpanSeconds + kSwayMinSeconds;
+    const float a = eng::randomUnit() * kSwayBackSpanDegrees + kSwayBackMinDegrees;
+    const float b = eng::randomUnit() * kSwayBackSpanDegrees + kSwayBackMinDegrees;
     node->runAction(eng::RepeatForever::create(
         eng::Sequence::create(eng::SkewBy::create(t1, dx, dy), eng::SkewTo::create(t2, -a, -b))));
 }
 
 float swimmerInterval()
 {
-    return kSwimIntervalSpan * unit() + kSwimIntervalMin;
+    return kSwimIntervalSpan * eng::randomUnit() + kSwimIntervalMin;
 }
 
 eng::Sprite* sendSwimmer(eng::Node* layer, const Swimmers& what, float sx, float sy,
@@ -99,7 +94,7 @@ eng::Sprite* sendSwimmer(eng::Node* layer, const Swimmers& what, float sx, float
     swimmer->setScale(sx, sy);
     layer->addChild(swimmer, 0);
 
-    const float seconds = kSwimSpanSeconds * unit() + kSwimMinSeconds;
+    const float seconds = kSwimSpanSeconds * eng::randomUnit() + kSwimMinSeconds;
     const float endX = (fromRight ? kSwimLeftX : kSwimRightX) * sx;
     swimmer->runAction(eng::Sequence::create(eng::MoveTo::create(seconds, {endX, y * sy}),
                                              eng::CallFunc::create([swimmer, gone] {

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/base/IntFormat.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,7 +44,7 @@ void showOpenEyes(eng::Sprite* eye, const BlinkPair& eyes);
 /// A character's lip pictures: `pattern` formatted with a frame number. Frame 1
 /// is the closed mouth at rest; `talkFrames` are shown in turn while talking.
 struct LipSeries {
-    const char* pattern; ///< e.g. "BP_C1_Lips_%d.png"
+    eng::IntFormat pattern; ///< e.g. "BP_C1_Lips_%d.png"
     std::vector<int> talkFrames;
     float frameSeconds;
 

@@ -68,7 +68,7 @@ void Birthday_Party::buildCharacters()
 {
     buildSister();
     buildMermaid();
-    setSpeakerLips(M_Lips, S_Lips);
+    setSpeakerLips(Mermaid[YM::Lips], S_Lips);
     startIdleActions();
 }
 
@@ -92,41 +92,26 @@ void Birthday_Party::buildSister()
 
 void Birthday_Party::buildMermaid()
 {
-    constexpr bool mirrored = true;
-    M_Holder = holderPicture("BP_C2_Body.png", kMermaidStart, kHolderZ);
-    M_LSolder = partPicture(M_Holder, "BP_C1_LSolder.png", {105, 203}, {0.25f, 0.9f}, 0, mirrored);
-    M_LHand = partPicture(M_LSolder, "BP_C1_LHand.png", {63, 12}, {0.27f, 0.9f}, 0, mirrored);
-    M_LFinger = partPicture(M_LHand, "BP_C1_LFinger.png", {80, 13}, {0.25f, 0.9f}, 0, mirrored);
-    M_Body = partPicture(M_Holder, "BP_C2_Body.png", {59.5f, 150}, {0.5f, 0.5f}, kVisibleZ);
-    M_Face = partPicture(M_Body, "BP_C1_Face.png", {54, 260}, {0.4f, 0.1f}, kFaceZ, mirrored);
-    M_Eyes = partPicture(M_Face, "BP_C1_Eyes.png", {0, 0}, {0, 0}, 0, mirrored);
-    M_Lips = partPicture(M_Face, "BP_C1_Lips_1.png", {0, 0}, {0, 0}, 0, mirrored);
-    M_Tail = partPicture(M_Body, "BP_C2_Tail.png", {63, 54}, {0.73f, 0.9f});
-    M_Dress = partPicture(M_Body, "BP_C2_Dress.png", {58, 85}, {0.5f, 1});
-    M_RSolder = partPicture(M_Body, "BP_C1_RSolder.png", {15, 205}, {0.8f, 0.9f}, 0, mirrored);
-    M_RHand = partPicture(M_RSolder, "BP_C1_RHand.png", {23, 16}, {0.8f, 0.9f}, 0, mirrored);
-    M_RFinger = partPicture(M_RHand, "BP_C1_RFinger.png", {11, 12}, {0.9f, 0.9f}, 0, mirrored);
-    M_Hair = partPicture(M_Face, "BP_C2_Hair.png", {54, 136}, {0.5f, 0.9f});
-    M_Ear = partPicture(M_Face, "BP_C2_Ear.png", {23, 53});
+    Mermaid = kit::buildRig(*this, YM::kHolderPicture, kMermaidStart, kHolderZ, YM::parts(YM::kAtTheParty));
 }
 
 void Birthday_Party::startIdleActions()
 {
     SKEW_ACT(S_Tail);
-    SKEW_ACT(M_Tail);
+    SKEW_ACT(Mermaid[YM::Tail]);
     // The sister faces left, the young mermaid right: their hands rock in mirror.
     S_LHand->runAction(kit::rock(-kHandDegrees, kHandSeconds));
     S_RHand->runAction(kit::rock(kHandDegrees, kHandSeconds));
-    M_LHand->runAction(kit::rock(kHandDegrees, kHandSeconds));
-    M_RHand->runAction(kit::rock(-kHandDegrees, kHandSeconds));
+    Mermaid[YM::LHand]->runAction(kit::rock(kHandDegrees, kHandSeconds));
+    Mermaid[YM::RHand]->runAction(kit::rock(-kHandDegrees, kHandSeconds));
 }
 
 void Birthday_Party::startSchedules()
 {
-    M_Holder->runAction(eng::MoveTo::create(kMermaidArriveSeconds, D(kMermaidAt)));
+    Mermaid.holder->runAction(eng::MoveTo::create(kMermaidArriveSeconds, D(kMermaidAt)));
     startSwimmers();
     startBlink(kSisterEyes, S_Eyes);
-    startBlink(kMermaidEyes, M_Eyes);
+    startBlink(kMermaidEyes, Mermaid[YM::Eyes]);
     startDialogue(kDialogueStartSeconds);
 }
 
@@ -134,8 +119,8 @@ void Birthday_Party::dialogueEnded()
 {
     // She swims back the way she came, still facing her sister.
     using namespace eng;
-    M_Holder->runAction(
+    Mermaid.holder->runAction(
         Sequence::create(DelayTime::create(kLeaveDelaySeconds),
-                         MoveTo::create(kLeaveSeconds, {kMermaidStart.x * sx, M_Holder->getPositionY()}),
+                         MoveTo::create(kLeaveSeconds, {kMermaidStart.x * sx, Mermaid.holder->getPositionY()}),
                          DelayTime::create(kPopupDelaySeconds), CallFunc::create([this] { LEVEL_COMPLETE(); })));
 }

@@ -66,7 +66,6 @@ constexpr eng::Vec2 kHolderAt{512, 330};
 constexpr eng::Vec2 kRisenAt{512, 750};
 constexpr float kPanSeconds = 2;
 constexpr int kHolderZ = 1;
-constexpr int kVisibleZ = 1; // the visible body over the shoulders; the face over the body
 constexpr int kHiddenZ = -1; // under the background: only the box and opacity count
 
 // The hidden copies of the two stains.
@@ -93,10 +92,10 @@ void CleanUp_Screen::buildCharacters()
     Face_Target = layerPicture("CS_Face_Dust.png", kFaceTargetAt, kHiddenZ);
     Tail_Target = layerPicture("CS_Tail_Dust.png", kTailTargetAt, kHiddenZ);
 
-    Tools.bindTarget(2, Face_Target, Face_Dust);
+    Tools.bindTarget(2, Face_Target, Mermaid[CM::FaceDust]);
     Tools.bindTarget(4, Tail_Target);
-    Tools.bindTarget(5, Tail_Target, Tail_Dust);
-    Tools.setHolder(M_Holder);
+    Tools.bindTarget(5, Tail_Target, Mermaid[CM::TailDust]);
+    Tools.setHolder(Mermaid.holder);
     ToolTasks::Hooks hooks;
     hooks.pauseStep = [this](int task) { task == 4 ? T4_Pause() : T5_Pause(); };
     Tools.setHooks(std::move(hooks));
@@ -105,39 +104,23 @@ void CleanUp_Screen::buildCharacters()
 
 void CleanUp_Screen::buildMermaid()
 {
-    using namespace eng;
-    constexpr bool mirrored = true;
-    M_Holder = holderPicture("CS_Body.png", kHolderAt, kHolderZ);
-    M_LSolder = partPicture(M_Holder, "CS_Sholder.png", {20, 246}, {0.8f, 0.8f}, 0, mirrored);
-    M_RSolder = partPicture(M_Holder, "CS_Sholder.png", {145, 246}, {0.2f, 0.8f});
-    M_LHand = partPicture(M_LSolder, "CS_Hand.png", {0, 12}, {0.8f, 0.9f}, 0, mirrored);
-    M_RHand = partPicture(M_RSolder, "CS_Hand.png", {63, 16}, {0.2f, 0.9f});
-    M_Body = partPicture(M_Holder, "CS_Body.png", {84.5f, 155}, {0.5f, 0.5f}, kVisibleZ);
-    M_Face = partPicture(M_Body, "CS_Face.png", {85, 310}, {0.5f, 0.1f}, kVisibleZ);
-    M_Eyes = partPicture(M_Face, "CS_Eyes.png", {0, 0}, {0, 0}, 0, mirrored);
-    M_Lips = partPicture(M_Face, "CS_Lips_1.png", {0, 0}, {0, 0}, 0, mirrored);
-    Face_Dust = partPicture(M_Face, "CS_Face_Dust.png", {82, 0}, {0.5f, 0});
-    M_Tail = partPicture(M_Body, "CS_Tail.png", {86, 65}, {0.75f, 0.9f});
-    Tail_Dust = partPicture(M_Tail, "CS_Tail_Dust.png", {0, 0}, {0, 0});
-    M_Dress = partPicture(M_Body, "CS_Dress.png", {80, 115}, {0.5f, 1});
-    M_Hair = partPicture(M_Face, "CS_Hair.png", {85, 185}, {0.5f, 0.9f});
-
-    SKEW_ACT(M_Tail);
-    M_LHand->runAction(kit::rock(kHandTurn, kHandSeconds));
-    M_RHand->runAction(kit::rock(-kHandTurn, kHandSeconds));
+    Mermaid = kit::buildRig(*this, CM::kHolderPicture, kHolderAt, kHolderZ, CM::parts(CM::kCleaning));
+    SKEW_ACT(Mermaid[CM::Tail]);
+    Mermaid[CM::LHand]->runAction(kit::rock(kHandTurn, kHandSeconds));
+    Mermaid[CM::RHand]->runAction(kit::rock(-kHandTurn, kHandSeconds));
 }
 
 void CleanUp_Screen::startSchedules()
 {
     Tools.showHint(1);
     startSwimmers();
-    startBlink(kMermaidEyes, M_Eyes);
+    startBlink(kMermaidEyes, Mermaid[CM::Eyes]);
 }
 
 void CleanUp_Screen::T4_Pause()
 {
     Tools.pauseInput();
-    M_Holder->runAction(eng::MoveTo::create(kPanSeconds, D(kRisenAt)));
+    Mermaid.holder->runAction(eng::MoveTo::create(kPanSeconds, D(kRisenAt)));
     scheduleOnce([this](float dt) { T4_Resume(dt); }, kPanSeconds, "T4_Resume");
 }
 
@@ -150,7 +133,7 @@ void CleanUp_Screen::T4_Resume(float)
 void CleanUp_Screen::T5_Pause()
 {
     Tools.pauseInput();
-    M_Holder->runAction(eng::MoveTo::create(kPanSeconds, D(kHolderAt)));
+    Mermaid.holder->runAction(eng::MoveTo::create(kPanSeconds, D(kHolderAt)));
     scheduleOnce([this](float dt) { T5_Resume(dt); }, kPanSeconds, "T5_Resume");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "kit/LevelFrame.h"
+#include "kit/Rig.h"
 #include "levels/ToolTasks.h"
 
 /// Level 2: the young mermaid floats smudged and dusty in the middle of the
@@ -38,17 +39,17 @@ public:
     int32_t toolDrag() const { return Tool_Drag; }
     const ToolTasks& tools() const { return Tools; }
 
-    eng::Sprite* holder() const { return M_Holder; }
-    eng::Sprite* body() const { return M_Body; }
-    eng::Sprite* face() const { return M_Face; }
-    eng::Sprite* eyes() const { return M_Eyes; }
-    eng::Sprite* lips() const { return M_Lips; }
-    eng::Sprite* faceStain() const { return Face_Dust; }
-    eng::Sprite* tail() const { return M_Tail; }
-    eng::Sprite* tailStain() const { return Tail_Dust; }
-    eng::Sprite* hair() const { return M_Hair; }
-    eng::Sprite* shoulder(bool left) const { return left ? M_LSolder : M_RSolder; }
-    eng::Sprite* hand(bool left) const { return left ? M_LHand : M_RHand; }
+    eng::Sprite* holder() const { return Mermaid.holder; }
+    eng::Sprite* body() const { return Mermaid[CM::Body]; }
+    eng::Sprite* face() const { return Mermaid[CM::Face]; }
+    eng::Sprite* eyes() const { return Mermaid[CM::Eyes]; }
+    eng::Sprite* lips() const { return Mermaid[CM::Lips]; }
+    eng::Sprite* faceStain() const { return Mermaid[CM::FaceDust]; }
+    eng::Sprite* tail() const { return Mermaid[CM::Tail]; }
+    eng::Sprite* tailStain() const { return Mermaid[CM::TailDust]; }
+    eng::Sprite* hair() const { return Mermaid[CM::Hair]; }
+    eng::Sprite* shoulder(bool left) const { return left ? Mermaid[CM::LSolder] : Mermaid[CM::RSolder]; }
+    eng::Sprite* hand(bool left) const { return left ? Mermaid[CM::LHand] : Mermaid[CM::RHand]; }
     /// The hidden copies under the background whose boxes and opacity count.
     eng::Sprite* faceTarget() const { return Face_Target; }
     eng::Sprite* tailTarget() const { return Tail_Target; }
@@ -72,20 +73,8 @@ private:
 
     ToolTasks Tools;
 
-    eng::Sprite* M_Holder = nullptr;
-    eng::Sprite* M_LSolder = nullptr;
-    eng::Sprite* M_RSolder = nullptr;
-    eng::Sprite* M_LHand = nullptr;
-    eng::Sprite* M_RHand = nullptr;
-    eng::Sprite* M_Body = nullptr;
-    eng::Sprite* M_Face = nullptr;
-    eng::Sprite* M_Eyes = nullptr;
-    eng::Sprite* M_Lips = nullptr;
-    eng::Sprite* Face_Dust = nullptr;
-    eng::Sprite* M_Tail = nullptr;
-    eng::Sprite* Tail_Dust = nullptr;
-    eng::Sprite* M_Dress = nullptr;
-    eng::Sprite* M_Hair = nullptr;
+    using CM = kit::CloseUpMermaid;
+    kit::Rig Mermaid; ///< rows of kit::CloseUpMermaid
     eng::Sprite* Face_Target = nullptr;
     eng::Sprite* Tail_Target = nullptr;
 };

@@ -71,7 +71,7 @@ void Fish_Screen::buildCharacters()
 {
     buildFish();
     buildMermaid();
-    setSpeakerLips(M_Lips, Fish_Lips);
+    setSpeakerLips(Mermaid[YM::Lips], Fish_Lips);
     startIdleActions();
 }
 
@@ -92,22 +92,7 @@ void Fish_Screen::buildFish()
 
 void Fish_Screen::buildMermaid()
 {
-    constexpr bool mirrored = true;
-    M_Holder = holderPicture("BP_C2_Body.png", kMermaidAt, kHolderZ);
-    M_LSolder = partPicture(M_Holder, "BP_C1_LSolder.png", {105, 203}, {0.25f, 0.9f}, 0, mirrored);
-    M_LHand = partPicture(M_LSolder, "BP_C1_LHand.png", {63, 12}, {0.27f, 0.9f}, 0, mirrored);
-    M_LFinger = partPicture(M_LHand, "BP_C1_LFinger.png", {80, 13}, {0.25f, 0.9f}, 0, mirrored);
-    M_Body = partPicture(M_Holder, "BP_C2_Body.png", {59.5f, 150}, {0.5f, 0.5f}, kVisibleZ);
-    M_Face = partPicture(M_Body, "BP_C1_Face.png", {54, 260}, {0.4f, 0.1f}, 1, mirrored);
-    M_Eyes = partPicture(M_Face, "BP_C1_Eyes.png", {0, 0}, {0, 0}, 0, mirrored);
-    M_Lips = partPicture(M_Face, "BP_C1_Lips_1.png", {0, 0}, {0, 0}, 0, mirrored);
-    M_Tail = partPicture(M_Body, "BP_C2_Tail.png", {63, 54}, {0.73f, 0.9f});
-    M_Dress = partPicture(M_Body, "BP_C2_Dress.png", {58, 85}, {0.5f, 1});
-    M_RSolder = partPicture(M_Body, "BP_C1_RSolder.png", {15, 205}, {0.8f, 0.9f}, 0, mirrored);
-    M_RHand = partPicture(M_RSolder, "BP_C1_RHand.png", {23, 16}, {0.8f, 0.9f}, 0, mirrored);
-    M_RFinger = partPicture(M_RHand, "BP_C1_RFinger.png", {11, 12}, {0.9f, 0.9f}, 0, mirrored);
-    M_Hair = partPicture(M_Face, "BP_C2_Hair.png", {54, 138}, {0.5f, 0.9f});
-    M_Ear = partPicture(M_Face, "BP_C2_Ear.png", {23, 53});
+    Mermaid = kit::buildRig(*this, YM::kHolderPicture, kMermaidAt, kHolderZ, YM::parts(YM::kWithFish));
 }
 
 void Fish_Screen::startIdleActions()
@@ -118,16 +103,16 @@ void Fish_Screen::startIdleActions()
     Fish_Wing_3->runAction(kit::swing(SkewBy::create(kFinSeconds, 10, 5), SkewTo::create(kFinSeconds, -10, -5)));
     Fish_Wing_1->runAction(kit::swing(RotateTo::create(kFin1TurnSeconds, -2), RotateTo::create(kFin1TurnSeconds, 0)));
     Fish_Wing_1->runAction(kit::swing(ScaleTo::create(kFinSeconds, 0.7f, 1), ScaleTo::create(kFinSeconds, 1, 1)));
-    SKEW_ACT(M_Tail);
-    M_LHand->runAction(kit::rock(2, kHandSeconds));
-    M_RHand->runAction(kit::rock(-2, kHandSeconds));
+    SKEW_ACT(Mermaid[YM::Tail]);
+    Mermaid[YM::LHand]->runAction(kit::rock(2, kHandSeconds));
+    Mermaid[YM::RHand]->runAction(kit::rock(-2, kHandSeconds));
 }
 
 void Fish_Screen::startSchedules()
 {
     Fish_Holder->runAction(eng::MoveTo::create(kFishArriveSeconds, D(kFishTalkAt)));
     startSwimmers();
-    startBlink(kMermaidEyes, M_Eyes);
+    startBlink(kMermaidEyes, Mermaid[YM::Eyes]);
     startBlink(kFishEyes, Fish_Close);
     startDialogue(kDialogueStartSeconds);
 }
@@ -151,8 +136,8 @@ void Fish_Screen::dialogueEnded()
     turnFish();
     Fish_Holder->runAction(
         Sequence::create(DelayTime::create(kLeaveDelaySeconds), MoveTo::create(kLeaveSeconds, D(kFishStart))));
-    M_Holder->runAction(Sequence::create(DelayTime::create(kLeaveDelaySeconds),
-                                         MoveTo::create(kLeaveSeconds, {kMermaidLeaveX * sx, M_Holder->getPositionY()}),
-                                         DelayTime::create(kPopupDelaySeconds),
-                                         CallFunc::create([this] { LEVEL_COMPLETE(); })));
+    Mermaid.holder->runAction(
+        Sequence::create(DelayTime::create(kLeaveDelaySeconds),
+                         MoveTo::create(kLeaveSeconds, {kMermaidLeaveX * sx, Mermaid.holder->getPositionY()}),
+                         DelayTime::create(kPopupDelaySeconds), CallFunc::create([this] { LEVEL_COMPLETE(); })));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "kit/LevelFrame.h"
+#include "kit/Rig.h"
 
 /// Level 1: under the sea the fish swims in, wishes the young mermaid a happy
 /// birthday and hurries her to her party; after seven lines both swim off to
@@ -16,16 +17,16 @@ public:
     void Lips_Anim_2(eng::Sprite* lips);
 
     eng::Sprite* fishHolder() const { return Fish_Holder; }
-    eng::Sprite* mermaidHolder() const { return M_Holder; }
+    eng::Sprite* mermaidHolder() const { return Mermaid.holder; }
     eng::Sprite* fishBody() const { return Fish_Body; }
     eng::Sprite* fishEyelid() const { return Fish_Close; }
     eng::Sprite* fishLips() const { return Fish_Lips; }
     eng::Sprite* fishTail() const { return Fish_Tail; }
     eng::Sprite* fishFin(int n) const { return n == 1 ? Fish_Wing_1 : n == 2 ? Fish_Wing_2 : Fish_Wing_3; }
-    eng::Sprite* mermaidEyes() const { return M_Eyes; }
-    eng::Sprite* mermaidLips() const { return M_Lips; }
-    eng::Sprite* mermaidTail() const { return M_Tail; }
-    eng::Sprite* mermaidHand(bool left) const { return left ? M_LHand : M_RHand; }
+    eng::Sprite* mermaidEyes() const { return Mermaid[YM::Eyes]; }
+    eng::Sprite* mermaidLips() const { return Mermaid[YM::Lips]; }
+    eng::Sprite* mermaidTail() const { return Mermaid[YM::Tail]; }
+    eng::Sprite* mermaidHand(bool left) const { return left ? Mermaid[YM::LHand] : Mermaid[YM::RHand]; }
 
 protected:
     Look look() const override { return {"Play_BG_7.png", "BG_Bubble.plist"}; }
@@ -52,19 +53,6 @@ private:
     eng::Sprite* Fish_Close = nullptr;
     eng::Sprite* Fish_Lips = nullptr;
 
-    eng::Sprite* M_Holder = nullptr;
-    eng::Sprite* M_LSolder = nullptr;
-    eng::Sprite* M_LHand = nullptr;
-    eng::Sprite* M_LFinger = nullptr;
-    eng::Sprite* M_Body = nullptr;
-    eng::Sprite* M_Face = nullptr;
-    eng::Sprite* M_Eyes = nullptr;
-    eng::Sprite* M_Lips = nullptr;
-    eng::Sprite* M_Tail = nullptr;
-    eng::Sprite* M_Dress = nullptr;
-    eng::Sprite* M_RSolder = nullptr;
-    eng::Sprite* M_RHand = nullptr;
-    eng::Sprite* M_RFinger = nullptr;
-    eng::Sprite* M_Hair = nullptr;
-    eng::Sprite* M_Ear = nullptr;
+    using YM = kit::YoungMermaid;
+    kit::Rig Mermaid; ///< rows of kit::YoungMermaid
 };

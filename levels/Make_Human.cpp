@@ -65,7 +65,6 @@ const ToolTasks::Member kMakeHumanTools{
 constexpr eng::Vec2 kHolderAt{512, 330};
 constexpr eng::Vec2 kRisenAt{512, 700};
 constexpr int kHolderZ = 1;
-constexpr int kVisibleZ = 1; // the visible body over the shoulders; the face over the body
 constexpr int kHiddenZ = -1; // under the background: only the box and opacity count
 constexpr int kCreamZ = 3;   // over the spots
 constexpr int kPartZ = 2;    // flakes and spots
@@ -119,9 +118,9 @@ void Make_Human::buildCharacters()
     Leg_Dust_Target = layerPicture("MH_T3_Dust.png", kLegTargetAt, kHiddenZ);
     Leg_Target = layerPicture("MH_Leg.png", kLegTargetAt, kHiddenZ);
 
-    Tools.bindTarget(3, Leg_Dust_Target, Leg_Dust);
+    Tools.bindTarget(3, Leg_Dust_Target, Mermaid[CM::LegDust]);
     Tools.bindTarget(5, Leg_Target);
-    Tools.setHolder(M_Holder);
+    Tools.setHolder(Mermaid.holder);
     ToolTasks::Hooks hooks;
     hooks.pauseStep = [this](int) { T5_Pause(); };
     hooks.rule = [this](int task) { task == 1 ? pourRule() : creamRule(); };
@@ -147,36 +146,21 @@ void Make_Human::buildCharacters()
 
 void Make_Human::buildMermaid()
 {
-    constexpr bool mirrored = true;
-    M_Holder = holderPicture("CS_Body.png", kHolderAt, kHolderZ);
-    M_LSolder = partPicture(M_Holder, "CS_Sholder.png", {20, 246}, {0.8f, 0.8f}, 0, mirrored);
-    M_RSolder = partPicture(M_Holder, "CS_Sholder.png", {145, 246}, {0.2f, 0.8f});
-    M_LHand = partPicture(M_LSolder, "CS_Hand.png", {0, 12}, {0.8f, 0.9f}, 0, mirrored);
-    M_RHand = partPicture(M_RSolder, "CS_Hand.png", {63, 16}, {0.2f, 0.9f});
-    M_Body = partPicture(M_Holder, "CS_Body.png", {84.5f, 155}, {0.5f, 0.5f}, kVisibleZ);
-    M_Face = partPicture(M_Body, "CS_Face.png", {85, 310}, {0.5f, 0.1f}, kVisibleZ);
-    M_Eyes = partPicture(M_Face, "CS_Eyes.png", {0, 0}, {0, 0}, 0, mirrored);
-    M_Lips = partPicture(M_Face, "CS_Lips_1.png", {0, 0}, {0, 0}, 0, mirrored);
-    M_Tail = partPicture(M_Body, "CS_Tail.png", {86, 65}, {0.75f, 0.9f});
-    M_Legs = partPicture(M_Body, "MH_Leg.png", {85, 70}, {0.5f, 1});
-    M_Legs->setOpacity(0);
-    Leg_Dust = partPicture(M_Legs, "MH_T3_Dust.png", {0, 0}, {0, 0});
+    Mermaid = kit::buildRig(*this, CM::kHolderPicture, kHolderAt, kHolderZ, CM::parts(CM::kBecomingHuman));
+    Mermaid[CM::Legs]->setOpacity(0);
     // Opacity does not pass down to children: the stain is hidden on its own
     // and fades in with the legs, or it would show beside the tail.
-    Leg_Dust->setOpacity(0);
-    M_Dress = partPicture(M_Body, "CS_Dress.png", {80, 115}, {0.5f, 1});
-    M_Hair = partPicture(M_Face, "CS_Hair.png", {85, 185}, {0.5f, 0.9f});
-
-    SKEW_ACT(M_Tail);
-    M_LHand->runAction(kit::rock(kHandTurn, kHandSeconds));
-    M_RHand->runAction(kit::rock(-kHandTurn, kHandSeconds));
+    Mermaid[CM::LegDust]->setOpacity(0);
+    SKEW_ACT(Mermaid[CM::Tail]);
+    Mermaid[CM::LHand]->runAction(kit::rock(kHandTurn, kHandSeconds));
+    Mermaid[CM::RHand]->runAction(kit::rock(-kHandTurn, kHandSeconds));
 }
 
 void Make_Human::startSchedules()
 {
     Tools.showHint(1);
     startSwimmers();
-    startBlink(kMermaidEyes, M_Eyes);
+    startBlink(kMermaidEyes, Mermaid[CM::Eyes]);
 }
 
 // --- task 1: the pour -----------------------------------------------------------
@@ -202,7 +186,7 @@ void Make_Human::T1_Pause()
 void Make_Human::T1_Act(float)
 {
     Start_Sound(kPourSound);
-    M_Holder->runAction(eng::MoveTo::create(kPourSeconds, D(kRisenAt)));
+    Mermaid.holder->runAction(eng::MoveTo::create(kPourSeconds, D(kRisenAt)));
     Liquid = kit::createParticles(kLiquid);
     Liquid->setPosition(Pour_Target->getPosition());
     scaled(Liquid);
@@ -212,9 +196,9 @@ void Make_Human::T1_Act(float)
     bottle->runAction(eng::MoveTo::create(kPourSeconds, {bottle->getPosition().x, downY}));
     bottle->runAction(eng::FadeOut::create(kPourSeconds));
     Liquid->runAction(eng::MoveTo::create(kPourSeconds, {Liquid->getPosition().x, downY}));
-    M_Tail->runAction(eng::FadeOut::create(kPourSeconds));
-    M_Legs->runAction(eng::FadeIn::create(kPourSeconds));
-    Leg_Dust->runAction(eng::FadeIn::create(kPourSeconds));
+    Mermaid[CM::Tail]->runAction(eng::FadeOut::create(kPourSeconds));
+    Mermaid[CM::Legs]->runAction(eng::FadeIn::create(kPourSeconds));
+    Mermaid[CM::LegDust]->runAction(eng::FadeIn::create(kPourSeconds));
     scheduleOnce([this](float dt) { T1_Resume(dt); }, kPourSeconds, "T1_Resume");
 }
 
@@ -306,7 +290,7 @@ void Make_Human::T4_Resume(float)
 void Make_Human::T5_Pause()
 {
     Tools.pauseInput();
-    M_Holder->runAction(eng::MoveTo::create(kSinkSeconds, D(kHolderAt)));
+    Mermaid.holder->runAction(eng::MoveTo::create(kSinkSeconds, D(kHolderAt)));
     scheduleOnce([this](float dt) { T5_Resume(dt); }, kSinkSeconds, "T5_Resume");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Engine.h"
 #include "kit/LevelFrame.h"
+#include "kit/Rig.h"
 #include "levels/ToolTasks.h"
 
 #include <array>
@@ -51,18 +52,18 @@ public:
     /// False while an automatic sequence (or the popup) holds input off.
     bool touchesOn() const { return !eng::Engine::get()->events().isPaused(TouchListener); }
 
-    eng::Sprite* holder() const { return M_Holder; }
-    eng::Sprite* body() const { return M_Body; }
-    eng::Sprite* face() const { return M_Face; }
-    eng::Sprite* eyes() const { return M_Eyes; }
-    eng::Sprite* lips() const { return M_Lips; }
-    eng::Sprite* tail() const { return M_Tail; }
-    eng::Sprite* legs() const { return M_Legs; }
-    eng::Sprite* legStain() const { return Leg_Dust; }
-    eng::Sprite* dress() const { return M_Dress; }
-    eng::Sprite* hair() const { return M_Hair; }
-    eng::Sprite* shoulder(bool left) const { return left ? M_LSolder : M_RSolder; }
-    eng::Sprite* hand(bool left) const { return left ? M_LHand : M_RHand; }
+    eng::Sprite* holder() const { return Mermaid.holder; }
+    eng::Sprite* body() const { return Mermaid[CM::Body]; }
+    eng::Sprite* face() const { return Mermaid[CM::Face]; }
+    eng::Sprite* eyes() const { return Mermaid[CM::Eyes]; }
+    eng::Sprite* lips() const { return Mermaid[CM::Lips]; }
+    eng::Sprite* tail() const { return Mermaid[CM::Tail]; }
+    eng::Sprite* legs() const { return Mermaid[CM::Legs]; }
+    eng::Sprite* legStain() const { return Mermaid[CM::LegDust]; }
+    eng::Sprite* dress() const { return Mermaid[CM::Dress]; }
+    eng::Sprite* hair() const { return Mermaid[CM::Hair]; }
+    eng::Sprite* shoulder(bool left) const { return left ? Mermaid[CM::LSolder] : Mermaid[CM::RSolder]; }
+    eng::Sprite* hand(bool left) const { return left ? Mermaid[CM::LHand] : Mermaid[CM::RHand]; }
     /// The spot where the cream is put (the tray's stains), the flake (the
     /// tray's pieces) and the cream, i = 1..5.
     eng::Sprite* spot(int i) const { return Tools.stain(i); }
@@ -103,20 +104,8 @@ private:
     ToolTasks Tools;
     int32_t Spot_Index = 0;
 
-    eng::Sprite* M_Holder = nullptr;
-    eng::Sprite* M_LSolder = nullptr;
-    eng::Sprite* M_RSolder = nullptr;
-    eng::Sprite* M_LHand = nullptr;
-    eng::Sprite* M_RHand = nullptr;
-    eng::Sprite* M_Body = nullptr;
-    eng::Sprite* M_Face = nullptr;
-    eng::Sprite* M_Eyes = nullptr;
-    eng::Sprite* M_Lips = nullptr;
-    eng::Sprite* M_Tail = nullptr;
-    eng::Sprite* M_Legs = nullptr;
-    eng::Sprite* Leg_Dust = nullptr;
-    eng::Sprite* M_Dress = nullptr;
-    eng::Sprite* M_Hair = nullptr;
+    using CM = kit::CloseUpMermaid;
+    kit::Rig Mermaid; ///< rows of kit::CloseUpMermaid
     eng::Sprite* Pour_Target = nullptr;
     eng::Sprite* Leg_Dust_Target = nullptr;
     eng::Sprite* Leg_Target = nullptr;

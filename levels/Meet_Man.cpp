@@ -68,7 +68,7 @@ constexpr float kWorkSeconds = 5;
 constexpr const char* kHeartSound = "Bubble_SFX.mp3";
 constexpr const char* kThirdToolSound = "Mask.mp3";
 constexpr const char* kThirdToolPlain = "MM_Tool_Up_3.png";
-constexpr const char* kThirdToolFrame = "MM_Tool_Up_3_%d.png";
+constexpr eng::IntFormat kThirdToolFrame = "MM_Tool_Up_3_%d.png";
 constexpr float kThirdToolFrameSeconds = 0.2f;
 // After the last task the tray fades and the talk begins.
 constexpr float kTrayFadeSeconds = 2;
@@ -222,7 +222,7 @@ void Meet_Man::buildTray()
         const eng::Vec2 target = Tools.task(n).hintTarget;
         Tools.desk(n)->setPosition(D(deskAt(n)));
 
-        eng::Sprite* inPlace = layerPicture(eng::format(kMeetManTools.toolUpFormat, n).c_str(), target, kToolZ);
+        eng::Sprite* inPlace = layerPicture(kMeetManTools.toolUpFormat(n).c_str(), target, kToolZ);
         inPlace->setAnchorPoint(Tools.task(n).toolAnchor);
         inPlace->setVisible(false);
         Tool_In_Place[k] = inPlace;
@@ -311,7 +311,7 @@ void Meet_Man::T3_Pause()
     eng::Sprite* tool = toolInPlace(3);
     tool->setVisible(true);
     tool->runAction(eng::RepeatForever::create(eng::Animate::create(
-        {eng::format(kThirdToolFrame, 1), eng::format(kThirdToolFrame, 2)}, kThirdToolFrameSeconds, 1)));
+        {kThirdToolFrame(1), kThirdToolFrame(2)}, kThirdToolFrameSeconds, 1)));
     scheduleOnce([this](float dt) { T3_Resume(dt); }, kWorkSeconds, "T3_Resume");
 }
 

@@ -24,7 +24,6 @@ constexpr eng::Vec2 kPlateAt{150, 150};
 constexpr unsigned kPlatePieceX = 60, kPlatePieceXSpan = 101;
 constexpr unsigned kPlatePieceY = 70, kPlatePieceYSpan = 11;
 constexpr unsigned kPlatePieceTurn = 1, kPlatePieceTurnSpan = 360;
-constexpr double kTwoTo32 = 4294967296.0;
 
 // Hit dots: invisible probes whose box alone counts.
 constexpr const char* kDot = "dott_sprite.png";
@@ -57,11 +56,6 @@ constexpr const char* kSprayPuff = "CS_Spray_Part.plist";
 uint8_t rubbed(uint8_t opacity, uint8_t step)
 {
     return opacity > step ? uint8_t(opacity - step) : uint8_t(0);
-}
-
-float unitRandom()
-{
-    return float(double(eng::random32()) / kTwoTo32);
 }
 
 } // namespace
@@ -118,17 +112,17 @@ void ToolTasks::build()
     for (int i = 1; i <= kMaxTools; ++i) {
         const size_t k = size_t(i - 1);
         if (i <= tools) {
-            Tool_Desk[k] = picture(eng::format(m_member.deskFormat, i), park, kDeskZ, kDeskReady);
-            Tool_Up[k] = picture(eng::format(m_member.toolUpFormat, i), park, kToolZ);
+            Tool_Desk[k] = picture(m_member.deskFormat(i), park, kDeskZ, kDeskReady);
+            Tool_Up[k] = picture(m_member.toolUpFormat(i), park, kToolZ);
             Hit_Dot[k] = picture(kDot, park, kUnderBackgroundZ);
         }
-        if (m_member.pieceFormat) Piece[k] = picture(eng::format(m_member.pieceFormat, i), park, kPartZ, kPieceInPlace);
+        if (m_member.pieceFormat) Piece[k] = picture(m_member.pieceFormat(i), park, kPartZ, kPieceInPlace);
         if (m_member.stainFormat)
-            Stain[k] = picture(eng::format(m_member.stainFormat, i), park, kPartZ, kSpotUntreated);
+            Stain[k] = picture(m_member.stainFormat(i), park, kPartZ, kSpotUntreated);
         if (Plate) {
-            eng::Sprite* p = eng::Sprite::create(eng::format(m_member.platePieceFormat, i));
-            const float u = unitRandom();
-            const float v = unitRandom();
+            eng::Sprite* p = eng::Sprite::create(m_member.platePieceFormat(i));
+            const float u = eng::randomUnit();
+            const float v = eng::randomUnit();
             p->setAnchorPoint({u, v});
             const float x = float(kPlatePieceX + eng::random32() % kPlatePieceXSpan);
             const float y = float(kPlatePieceY + eng::random32() % kPlatePieceYSpan);
@@ -235,7 +229,7 @@ eng::Rect ToolTasks::testBox(int n) const
 
 void ToolTasks::plainTool(int n)
 {
-    toolUp(n)->setTexture(eng::format(m_member.toolUpFormat, n));
+    toolUp(n)->setTexture(m_member.toolUpFormat(n));
 }
 
 void ToolTasks::returnTool(int n)

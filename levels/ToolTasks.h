@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/base/IntFormat.h"
 #include "engine/base/Types.h"
 
 #include <algorithm>
@@ -59,17 +60,17 @@ public:
         HandOver handOver = HandOver::Hint;
     };
 
-    /// A level's tray: pictures (printf formats take the tool or part
-    /// number), where its parts lie and its tasks in order.
+    /// A level's tray: pictures (their %d takes the tool or part number),
+    /// where its parts lie and its tasks in order.
     struct Member {
-        const char* deskFormat;
-        const char* toolUpFormat;
+        eng::IntFormat deskFormat;
+        eng::IntFormat toolUpFormat;
         const char* loadedTool;   ///< the tweezers holding a piece
         const char* sprayingTool; ///< the sprayer while it sprays
-        const char* pieceFormat;  ///< pick-and-drop pieces; null: the level has none
+        eng::IntFormat pieceFormat; ///< pick-and-drop pieces; null: the level has none
         std::array<eng::Vec2, kParts> piecesAt;
-        const char* platePieceFormat; ///< a piece shown on the plate (without %d: the same for all five)
-        const char* stainFormat;      ///< rub-five stains or spots; null: none
+        eng::IntFormat platePieceFormat; ///< a piece shown on the plate (without %d: the same for all five)
+        eng::IntFormat stainFormat;      ///< rub-five stains or spots; null: none
         std::array<eng::Vec2, kParts> stainsAt;
         eng::Vec2 sprayPoint;       ///< where the spray leaves the tool, in the tool's own units
         const char* sprayStartName; ///< the level's spray start member, also its schedule key

@@ -86,7 +86,7 @@ void Witch_Talk::buildCharacters()
 {
     buildWitch();
     buildMermaid();
-    setSpeakerLips(M_Lips, W_Lips);
+    setSpeakerLips(Mermaid[YM::Lips], W_Lips);
     startIdleActions();
 }
 
@@ -115,40 +115,24 @@ void Witch_Talk::buildWitch()
 
 void Witch_Talk::buildMermaid()
 {
-    constexpr bool mirrored = true;
-    M_Holder = holderPicture("BP_C2_Body.png", kMermaidStart, kHolderZ);
-    M_LSolder = partPicture(M_Holder, "BP_C1_LSolder.png", {105, 203}, {0.25f, 0.9f}, 0, mirrored);
-    M_LHand = partPicture(M_LSolder, "BP_C1_LHand.png", {63, 12}, {0.27f, 0.9f}, 0, mirrored);
-    M_Liquid = partPicture(M_LHand, kBottle, {95, -10}, {0.5f, 1});
-    M_Liquid->setVisible(false);
-    M_LFinger = partPicture(M_LHand, "BP_C1_LFinger.png", {80, 13}, {0.25f, 0.9f}, 0, mirrored);
-    M_Body = partPicture(M_Holder, "BP_C2_Body.png", {59.5f, 150}, {0.5f, 0.5f}, kVisibleZ);
-    M_Face = partPicture(M_Body, "BP_C1_Face.png", {54, 260}, {0.4f, 0.1f}, kFaceZ, mirrored);
-    M_Eyes = partPicture(M_Face, "BP_C1_Eyes.png", {0, 0}, {0, 0}, 0, mirrored);
-    M_Lips = partPicture(M_Face, "BP_C1_Lips_1.png", {0, 0}, {0, 0}, 0, mirrored);
-    M_Tail = partPicture(M_Body, "BP_C2_Tail.png", {63, 54}, {0.73f, 0.9f});
-    M_Dress = partPicture(M_Body, "BP_C2_Dress.png", {58, 85}, {0.5f, 1});
-    M_RSolder = partPicture(M_Body, "BP_C1_RSolder.png", {15, 205}, {0.8f, 0.9f}, 0, mirrored);
-    M_RHand = partPicture(M_RSolder, "BP_C1_RHand.png", {23, 16}, {0.8f, 0.9f}, 0, mirrored);
-    M_RFinger = partPicture(M_RHand, "BP_C1_RFinger.png", {11, 12}, {0.9f, 0.9f}, 0, mirrored);
-    M_Hair = partPicture(M_Face, "BP_C2_Hair.png", {54, 136}, {0.5f, 0.9f});
-    M_Ear = partPicture(M_Face, "BP_C2_Ear.png", {23, 53});
+    Mermaid = kit::buildRig(*this, YM::kHolderPicture, kMermaidStart, kHolderZ, YM::parts(YM::kAtTheWitch));
+    Mermaid[YM::Bottle]->setVisible(false);
 }
 
 void Witch_Talk::startIdleActions()
 {
     SKEW_ACT(W_Tail);
-    SKEW_ACT(M_Tail);
-    M_LHand->runAction(kit::rock(kHandDegrees, kHandSeconds));
-    M_RHand->runAction(kit::rock(-kHandDegrees, kHandSeconds));
+    SKEW_ACT(Mermaid[YM::Tail]);
+    Mermaid[YM::LHand]->runAction(kit::rock(kHandDegrees, kHandSeconds));
+    Mermaid[YM::RHand]->runAction(kit::rock(-kHandDegrees, kHandSeconds));
 }
 
 void Witch_Talk::startSchedules()
 {
-    M_Holder->runAction(eng::MoveTo::create(kMermaidArriveSeconds, D(kMermaidAt)));
+    Mermaid.holder->runAction(eng::MoveTo::create(kMermaidArriveSeconds, D(kMermaidAt)));
     startSwimmers();
     startBlink(kWitchEyes, W_Eyes);
-    startBlink(kMermaidEyes, M_Eyes);
+    startBlink(kMermaidEyes, Mermaid[YM::Eyes]);
     startDialogue(kDialogueStartSeconds);
 }
 
@@ -180,7 +164,7 @@ void Witch_Talk::Hand_Down(float)
 {
     // The sparks go with the witch's bottle; the finger keeps its holding picture.
     W_Liquid->setVisible(false);
-    M_Liquid->setVisible(true);
+    Mermaid[YM::Bottle]->setVisible(true);
     for (eng::Sprite* part : {W_LSolder, W_LHand, W_LFinger})
         part->runAction(eng::RotateTo::create(kArmSeconds, 0));
 }
@@ -189,8 +173,8 @@ void Witch_Talk::dialogueEnded()
 {
     // She swims back the way she came with the bottle, still facing the witch.
     using namespace eng;
-    M_Holder->runAction(
+    Mermaid.holder->runAction(
         Sequence::create(DelayTime::create(kLeaveDelaySeconds),
-                         MoveTo::create(kLeaveSeconds, {kMermaidStart.x * sx, M_Holder->getPositionY()}),
+                         MoveTo::create(kLeaveSeconds, {kMermaidStart.x * sx, Mermaid.holder->getPositionY()}),
                          DelayTime::create(kPopupDelaySeconds), CallFunc::create([this] { LEVEL_COMPLETE(); })));
 }

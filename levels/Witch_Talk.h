@@ -1,5 +1,6 @@
 #pragma once
 #include "kit/LevelFrame.h"
+#include "kit/Rig.h"
 
 /// Level 4: under the sea the witch waits on the right; the young mermaid
 /// swims in from the left and wishes to become human. The witch raises a
@@ -37,14 +38,14 @@ public:
     eng::Sprite* witchBottle() const { return W_Liquid; }
     /// The sparks on the witch's bottle; null until Hand_Act.
     eng::ParticleSystem* bottleSparks() const { return W_Spark; }
-    eng::Sprite* mermaidHolder() const { return M_Holder; }
-    eng::Sprite* mermaidBody() const { return M_Body; }
-    eng::Sprite* mermaidFace() const { return M_Face; }
-    eng::Sprite* mermaidEyes() const { return M_Eyes; }
-    eng::Sprite* mermaidLips() const { return M_Lips; }
-    eng::Sprite* mermaidTail() const { return M_Tail; }
-    eng::Sprite* mermaidHand(bool left) const { return left ? M_LHand : M_RHand; }
-    eng::Sprite* mermaidBottle() const { return M_Liquid; }
+    eng::Sprite* mermaidHolder() const { return Mermaid.holder; }
+    eng::Sprite* mermaidBody() const { return Mermaid[YM::Body]; }
+    eng::Sprite* mermaidFace() const { return Mermaid[YM::Face]; }
+    eng::Sprite* mermaidEyes() const { return Mermaid[YM::Eyes]; }
+    eng::Sprite* mermaidLips() const { return Mermaid[YM::Lips]; }
+    eng::Sprite* mermaidTail() const { return Mermaid[YM::Tail]; }
+    eng::Sprite* mermaidHand(bool left) const { return left ? Mermaid[YM::LHand] : Mermaid[YM::RHand]; }
+    eng::Sprite* mermaidBottle() const { return Mermaid[YM::Bottle]; }
 
 protected:
     Look look() const override { return {"Play_BG_2.png", "BG_Bubble.plist"}; }
@@ -80,20 +81,6 @@ private:
     eng::Sprite* W_Hair2 = nullptr;
     eng::Sprite* W_Cap = nullptr;
 
-    eng::Sprite* M_Holder = nullptr;
-    eng::Sprite* M_LSolder = nullptr;
-    eng::Sprite* M_LHand = nullptr;
-    eng::Sprite* M_Liquid = nullptr;
-    eng::Sprite* M_LFinger = nullptr;
-    eng::Sprite* M_Body = nullptr;
-    eng::Sprite* M_Face = nullptr;
-    eng::Sprite* M_Eyes = nullptr;
-    eng::Sprite* M_Lips = nullptr;
-    eng::Sprite* M_Tail = nullptr;
-    eng::Sprite* M_Dress = nullptr;
-    eng::Sprite* M_RSolder = nullptr;
-    eng::Sprite* M_RHand = nullptr;
-    eng::Sprite* M_RFinger = nullptr;
-    eng::Sprite* M_Hair = nullptr;
-    eng::Sprite* M_Ear = nullptr;
+    using YM = kit::YoungMermaid;
+    kit::Rig Mermaid; ///< rows of kit::YoungMermaid
 };

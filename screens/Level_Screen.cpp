@@ -17,7 +17,6 @@ namespace {
 
 constexpr float kFadeSeconds = 0.5f;
 constexpr float kPopSeconds = 0.2f, kPopScale = 0.9f;
-constexpr double kRandMax = 4294967295.0;
 constexpr float kPulseMinSeconds = 0.5f; // each half of a board's pulse: 0.5..1.5 s
 // Water and trees wave for ever: 50 s effects on a 10 × 10 grid.
 constexpr float kWaveSeconds = 50, kWaveCells = 10;
@@ -37,7 +36,7 @@ constexpr eng::Vec2 kTreeAt[Level_Screen::kTrees + 1] = {
 
 float pulseSeconds()
 {
-    return float(double(eng::random32()) / kRandMax) + kPulseMinSeconds;
+    return eng::randomUnit() + kPulseMinSeconds;
 }
 
 } // namespace

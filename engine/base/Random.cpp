@@ -20,4 +20,10 @@ uint32_t random32()
     return g_current->next();
 }
 
+float randomUnit()
+{
+    constexpr double kLargest = 4294967295.0;
+    return float(double(random32()) / kLargest);
+}
+
 } // namespace eng

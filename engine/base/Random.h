@@ -25,5 +25,7 @@ private:
 
 /// 32-bit random number from the current game source (see `Random::current`).
 uint32_t random32();
+/// A number from 0 to 1, both included, from the same source.
+float randomUnit();
 
 } // namespace eng

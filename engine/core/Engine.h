@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,12 @@ public:
 
     GLView* createView(const std::string& title);
 
+    /// Order of arrival among sibling nodes (ties of equal z), counted per run.
+    uint64_t nextArrival() { return ++m_arrivals; }
+    /// True the first time `what` is reported in this run: problems that would
+    /// repeat every frame (a missing font) are logged once.
+    bool firstReport(const std::string& what) { return m_reported.insert(what).second; }
+
 private:
     Trace m_trace;
     AutoreleasePool m_pool;
@@ -84,6 +91,8 @@ private:
     std::unique_ptr<Director> m_director;
     std::function<GLView*(const std::string&)> m_viewFactory;
     Engine* m_previous = nullptr;
+    uint64_t m_arrivals = 0;
+    std::set<std::string> m_reported;
 };
 
 } // namespace eng

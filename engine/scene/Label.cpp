@@ -9,7 +9,6 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <vector>
 
 namespace eng {
@@ -21,10 +20,12 @@ constexpr int kMaxEffectPixels = 16;
 
 using Mask = std::vector<uint8_t>;
 
-std::set<std::string>& reportedFonts()
+/// Font problems are logged once per font and run, not every time a label
+/// opens it.
+bool firstReport(const std::string& font)
 {
-    static std::set<std::string> s;
-    return s;
+    Engine* e = Engine::get();
+    return !e || e->firstReport("font " + font);
 }
 
 /// Every pixel takes the largest value within `r` pixels (a round brush).
@@ -185,15 +186,15 @@ void Label::openFont()
     Engine* e = Engine::get();
     m_fontPath = e ? e->files().fullPathForFilename(m_fontFile) : m_fontFile;
     if (m_fontPath.empty()) {
-        if (reportedFonts().insert(m_fontFile).second) log("Missing font: %s", m_fontFile.c_str());
+        if (firstReport(m_fontFile)) log("Missing font: %s", m_fontFile.c_str());
         return;
     }
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        if (reportedFonts().insert(m_fontFile).second) log("Cannot start the font renderer: %s", TTF_GetError());
+        if (firstReport(m_fontFile)) log("Cannot start the font renderer: %s", TTF_GetError());
         return;
     }
     m_font = TTF_OpenFont(m_fontPath.c_str(), std::max(1, int(std::lround(m_fontSize))));
-    if (!m_font && reportedFonts().insert(m_fontFile).second)
+    if (!m_font && firstReport(m_fontFile))
         log("Cannot open font %s: %s", m_fontFile.c_str(), TTF_GetError());
 }
 

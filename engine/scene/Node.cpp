@@ -12,8 +12,14 @@
 namespace eng {
 
 namespace {
-uint64_t g_arrival = 0;
+/// Ties among siblings of one z are broken by arrival; the count belongs to
+/// the engine context, so every run (and every test) starts from zero.
+uint64_t nextArrival()
+{
+    Engine* e = Engine::get();
+    return e ? e->nextArrival() : 0;
 }
+} // namespace
 
 Node::Node() = default;
 
@@ -21,10 +27,7 @@ Node* Node::create() { return createNode<Node>(); }
 
 Node::~Node()
 {
-    for (Node* c : m_children) {
-        c->m_parent = nullptr;
-        c->release();
-    }
+    for (const RefPtr<Node>& c : m_children) c->m_parent = nullptr;
     m_children.clear();
     if (Engine* e = Engine::get()) {
         e->actions().removeAllActionsFromTarget(this);
@@ -80,12 +83,12 @@ void Node::addChild(Node* child, int z, int tag)
         log("Node::addChild: child already has a parent; ignored");
         return;
     }
-    child->retain();
     child->m_parent = this;
     child->m_localZ = z;
     child->m_tag = tag;
-    child->m_arrival = ++g_arrival;
-    m_children.push_back(child);
+    child->m_arrival = nextArrival();
+    m_children.emplace_back(child);
+    m_sortDirty = true;
     if (m_running) child->onEnter();
 }
 
@@ -93,11 +96,12 @@ void Node::removeChild(Node* child, bool cleanup)
 {
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it == m_children.end()) return;
+    RefPtr<Node> held = std::move(*it); // released when this returns
     m_children.erase(it);
+    m_sortDirty = true;
     if (child->m_running) child->onExit();
     if (cleanup) child->cleanup();
     child->m_parent = nullptr;
-    child->release();
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup)
@@ -107,20 +111,28 @@ void Node::removeFromParentAndCleanup(bool cleanup)
 
 void Node::removeAllChildren()
 {
-    while (!m_children.empty()) removeChild(m_children.back(), true);
+    while (!m_children.empty()) removeChild(m_children.back().get(), true);
+}
+
+std::vector<Node*> Node::getChildren() const
+{
+    std::vector<Node*> out;
+    out.reserve(m_children.size());
+    for (const RefPtr<Node>& c : m_children) out.push_back(c.get());
+    return out;
 }
 
 Node* Node::getChildByTag(int tag) const
 {
-    for (Node* c : m_children)
-        if (c->m_tag == tag) return c;
+    for (const RefPtr<Node>& c : m_children)
+        if (c->m_tag == tag) return c.get();
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const
 {
-    for (Node* c : m_children)
-        if (c->m_name == name) return c;
+    for (const RefPtr<Node>& c : m_children)
+        if (c->m_name == name) return c.get();
     return nullptr;
 }
 
@@ -129,31 +141,37 @@ void Node::setLocalZOrder(int z)
     if (z == m_localZ) return;
     m_localZ = z;
     // Re-ordering counts as a fresh arrival among equal z, as when re-added.
-    m_arrival = ++g_arrival;
+    m_arrival = nextArrival();
+    if (m_parent) m_parent->m_sortDirty = true;
 }
 
 std::vector<Node*> Node::sortedChildren() const
 {
-    std::vector<Node*> kids = m_children;
-    std::stable_sort(kids.begin(), kids.end(), [](const Node* a, const Node* b) {
-        if (a->m_localZ != b->m_localZ) return a->m_localZ < b->m_localZ;
-        return a->m_arrival < b->m_arrival;
-    });
-    return kids;
+    if (m_sortDirty) {
+        m_sorted = getChildren();
+        std::stable_sort(m_sorted.begin(), m_sorted.end(), [](const Node* a, const Node* b) {
+            if (a->m_localZ != b->m_localZ) return a->m_localZ < b->m_localZ;
+            return a->m_arrival < b->m_arrival;
+        });
+        m_sortDirty = false;
+    }
+    return m_sorted;
 }
 
 void Node::onEnter()
 {
     m_running = true;
-    auto kids = m_children;
-    for (Node* c : kids) c->onEnter();
+    auto kids = m_children; // held: a child may remove its siblings
+    for (const RefPtr<Node>& c : kids)
+        if (c->m_parent == this) c->onEnter();
 }
 
 void Node::onExit()
 {
     m_running = false;
     auto kids = m_children;
-    for (Node* c : kids) c->onExit();
+    for (const RefPtr<Node>& c : kids)
+        if (c->m_parent == this) c->onExit();
 }
 
 void Node::cleanup()
@@ -162,7 +180,8 @@ void Node::cleanup()
     unscheduleAllCallbacks();
     if (Engine* e = Engine::get()) e->events().removeEventListenersForTarget(this);
     auto kids = m_children;
-    for (Node* c : kids) c->cleanup();
+    for (const RefPtr<Node>& c : kids)
+        if (c->m_parent == this) c->cleanup();
 }
 
 Action* Node::runAction(Action* action)

@@ -81,7 +81,9 @@ public:
     void removeFromParentAndCleanup(bool cleanup);
     void removeAllChildren();
     Node* getParent() const { return m_parent; }
-    const std::vector<Node*>& getChildren() const { return m_children; }
+    /// The children in order of addition (a snapshot: it stays valid while
+    /// children come and go).
+    std::vector<Node*> getChildren() const;
     size_t getChildrenCount() const { return m_children.size(); }
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
@@ -159,7 +161,11 @@ protected:
 
 private:
     Node* m_parent = nullptr;
-    std::vector<Node*> m_children;
+    std::vector<RefPtr<Node>> m_children;
+    /// Children in draw order, sorted again only after a child is added,
+    /// removed or given another z.
+    mutable std::vector<Node*> m_sorted;
+    mutable bool m_sortDirty = true;
     int m_localZ = 0;
     int m_tag = -1;
     std::string m_name;

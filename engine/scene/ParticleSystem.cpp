@@ -1,6 +1,7 @@
 #include "engine/scene/ParticleSystem.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Number.h"
 #include "engine/core/Engine.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Texture.h"
@@ -67,9 +68,9 @@ public:
         const std::string& text = it->second;
         if (text == "true") return 1;
         if (text == "false") return 0;
-        char* end = nullptr;
-        double v = std::strtod(text.c_str(), &end);
-        if (end == text.c_str()) return fallback;
+        const auto read = parseNumber<double>(text, true);
+        if (!read) return fallback;
+        const double v = *read;
         if (std::isnan(v)) {
             if (m_error.empty()) m_error = std::string(key) + " is not a number";
             return fallback;
@@ -228,12 +229,12 @@ bool ParticleConfig::fromDocument(const pugi::xml_document& doc, ParticleConfig&
         auto it = d.find(factors[i].key);
         blend[i] = factors[i].fallback;
         if (it == d.end() || it->second.empty()) continue;
-        char* end = nullptr;
-        blend[i] = std::strtod(it->second.c_str(), &end);
-        if (end == it->second.c_str() || !isBlendFactor(blend[i])) {
+        const auto read = parseNumber<double>(it->second);
+        if (!read || !isBlendFactor(*read)) {
             error = std::string(factors[i].key) + " " + it->second.substr(0, 24) + " is not a blend factor";
             return false;
         }
+        blend[i] = *read;
     }
     c.blend = {uint32_t(blend[0]), uint32_t(blend[1])};
     // Our pictures are not premultiplied: "one, one minus source alpha" means

@@ -1,6 +1,7 @@
 #include "engine/storage/Settings.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Number.h"
 #include "engine/base/Trace.h"
 
 #include <cerrno>
@@ -211,11 +212,9 @@ bool Settings::parse(const std::string& text, std::map<std::string, int32_t>& ou
         if (sp == std::string::npos) return false;
         std::string key = line.substr(0, sp), num = line.substr(sp + 1);
         if (!validKey(key) || num.empty()) return false;
-        errno = 0;
-        char* end = nullptr;
-        long long v = std::strtoll(num.c_str(), &end, 10);
-        if (errno != 0 || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
-        out[key] = int32_t(v);
+        auto v = parseNumber<int32_t>(num);
+        if (!v) return false;
+        out[key] = *v;
     }
     return true;
 }

@@ -139,6 +139,15 @@ TEST_F(Nodes, DrawOrderByZThenArrivalWithNegativeZUnderTheParent)
     parent->addChild(make("z1-second"), 1);
     frame();
     EXPECT_EQ(order, (std::vector<std::string>{"z-1", "parent", "z0", "z1-first", "z1-second"}));
+
+    // The order follows every later change: a new z, a removal, an addition.
+    Node* under = parent->getChildByName("z-1");
+    under->setLocalZOrder(2);
+    parent->removeChild(parent->getChildByName("z0"), true);
+    parent->addChild(make("z0-late"), 0);
+    order.clear();
+    frame();
+    EXPECT_EQ(order, (std::vector<std::string>{"parent", "z0-late", "z1-first", "z1-second", "z-1"}));
 }
 
 TEST_F(Nodes, FlipMirrorsOnlyTheOwnPicture)
@@ -161,3 +170,52 @@ TEST_F(Nodes, FlipMirrorsOnlyTheOwnPicture)
 }
 
 } // namespace
+
+namespace {
+/// A node that, on entering, takes its next sibling out of the tree, and
+/// counts how many of its kind are alive and have entered.
+struct Remover : Node {
+    static inline int alive = 0;
+    static inline int entered = 0;
+    Node* victim = nullptr;
+    Remover() { ++alive; }
+    ~Remover() override { --alive; }
+    void onEnter() override
+    {
+        Node::onEnter();
+        ++entered;
+        if (victim) victim->removeFromParent();
+    }
+};
+} // namespace
+
+TEST_F(Nodes, AChildMayRemoveASiblingWhileTheTreeEnters)
+{
+    Remover::alive = Remover::entered = 0;
+    Node* holder = Node::create();
+    auto* first = createNode<Remover>();
+    auto* second = createNode<Remover>();
+    first->victim = second;
+    holder->addChild(first);
+    holder->addChild(second);
+    holder->retain();
+    engine->pool().drain(); // the children now live on the holder alone
+    scene->addChild(holder);
+    holder->release();
+
+    EXPECT_EQ(holder->getChildren(), std::vector<Node*>{first});
+    EXPECT_EQ(Remover::entered, 1) << "a child taken out before its turn does not enter";
+    EXPECT_EQ(Remover::alive, 1) << "the removed child dies once the entering is over";
+    EXPECT_EQ(first->getParent(), holder);
+}
+
+TEST_F(Nodes, ArrivalOrderIsCountedPerEngineContext)
+{
+    Node* a = Node::create();
+    scene->addChild(a);
+    const uint64_t firstRun = a->orderOfArrival();
+    makeEngine({1024, 768});
+    Node* b = Node::create();
+    scene->addChild(b);
+    EXPECT_EQ(b->orderOfArrival(), firstRun) << "a fresh context counts from the start again";
+}

@@ -2,6 +2,8 @@
 #include "engine/director/Scheduler.h"
 #include "tests/support/EngineFixture.h"
 
+#include <vector>
+
 using namespace eng;
 
 namespace {
@@ -25,15 +27,25 @@ TEST_F(Timers, OnceFiresOnceEveryFiresAfterEachInterval)
 
 TEST_F(Timers, NoDriftOverMinutes)
 {
-    Node* n = Node::create();
-    scene->addChild(n);
-    int fired = 0;
-    double last = 0;
-    const double start = clock;
-    n->schedule([&](float) { ++fired; last = clock - start; }, 4.0f / 3.0f, "beat");
-    advance(600.0);
-    EXPECT_EQ(fired, 450);
-    EXPECT_NEAR(last, 600.0, kTick + 1e-9);
+    // Intervals that are not whole frames: a timer that starts afresh at each
+    // firing instead of carrying the rest of the frame over drifts late.
+    for (const float interval : {0.125f, 1.01f, 4.0f / 3.0f + 0.005f, 2.345f}) {
+        SCOPED_TRACE(interval);
+        Node* n = Node::create();
+        scene->addChild(n);
+        std::vector<double> fired;
+        const double start = clock;
+        n->schedule([&](float) { fired.push_back(clock - start); }, interval, "beat");
+        advance(600.0);
+        n->removeFromParent();
+        const double step = double(interval);
+        ASSERT_GE(fired.size(), size_t(600.0 / step) - 1);
+        for (size_t k = 0; k < fired.size(); ++k) {
+            const double due = step * double(k + 1);
+            ASSERT_GE(fired[k], due - 1e-4) << "firing " << k + 1;
+            ASSERT_LE(fired[k], due + kTick + 1e-4) << "firing " << k + 1;
+        }
+    }
 }
 
 TEST_F(Timers, CancelAndReplace)

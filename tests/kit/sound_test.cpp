@@ -168,6 +168,9 @@ TEST(MusicDucking, SpokenClipsLowerTheMusicWhileTheyPlay)
         // The shortest spoken clip lasts 0.6 s: look again while each still plays.
         g.advance(0.3);
         EXPECT_FLOAT_EQ(g.audio().musicDuckDb(), c.ducks ? AudioEngine::kDuckDb : 0) << "held while it plays";
+        // Every spoken clip is over within 1.5 s; then the music comes back.
+        g.advance(1.5 + AudioEngine::kRestoreSeconds + kFrame);
+        EXPECT_FLOAT_EQ(g.audio().musicDuckDb(), 0) << "back after the clip";
         MUSIC = 1;
     }
 }

@@ -136,6 +136,9 @@ std::vector<Walk> findWalks(const std::string& dir)
     return out;
 }
 
+/// Frames slower than this (wall ms) are listed on stderr; 0: none.
+double g_reportSlowMs = 0;
+
 Pass runPass(const Walk& w, eng::Size window, bool gl, const std::string& shotDir)
 {
     Pass pass;
@@ -203,6 +206,12 @@ Pass runPass(const Walk& w, eng::Size window, bool gl, const std::string& shotDi
             if (switched) tail = kSwitchTailFrames + 1;
             f.switching = i > 0 && tail > 0;
             if (tail > 0) --tail;
+            if (g_reportSlowMs > 0 && f.wallMs > g_reportSlowMs) {
+                eng::Scene* now = director.getRunningScene();
+                std::fprintf(stderr, "slow frame: %s %gx%g t=%.2f s %.1f ms in %s%s\n", w.name.c_str(), window.width,
+                             window.height, host.now(), f.wallMs, now ? now->displayName().c_str() : "-",
+                             f.switching ? " (switch)" : "");
+            }
             pass.frames.push_back(f);
         }
         pass.heldPixelBytes = heldBytes(host.engine().textures());
@@ -259,8 +268,10 @@ int main(int argc, char** argv)
             shots = argv[++i];
         else if (a == "--only" && i + 1 < argc)
             only = argv[++i];
+        else if (a == "--slow" && i + 1 < argc)
+            g_reportSlowMs = std::atof(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: marel_replay [--walkthroughs DIR] [--shots DIR] [--only NAME]\n");
+            std::fprintf(stderr, "usage: marel_replay [--walkthroughs DIR] [--shots DIR] [--only NAME] [--slow MS]\n");
             return 2;
         }
     }

@@ -1,9 +1,9 @@
 #include "engine/platform/headless/Script.h"
 
+#include "engine/base/Number.h"
 #include "engine/director/EventDispatcher.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -24,13 +24,11 @@ std::string shortQuote(const std::string& text)
     return "\"" + text.substr(0, kMaxQuoted) + "\"...";
 }
 
-bool parseNumber(const std::string& s, double& out)
+bool readNumber(const std::string& s, double& out)
 {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return errno == 0 && end && *end == '\0' && std::isfinite(out);
+    auto v = parseNumber<double>(s);
+    if (v) out = *v;
+    return v.has_value();
 }
 } // namespace
 
@@ -54,7 +52,7 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
         };
         ScriptEvent ev;
         ev.line = lineNo;
-        if (!parseNumber(w[0], ev.time) || ev.time < 0) return fail("bad time");
+        if (!readNumber(w[0], ev.time) || ev.time < 0) return fail("bad time");
         if (w.size() < 2) return fail("missing command");
         const std::string& cmd = w[1];
         if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
@@ -64,7 +62,7 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
                                       : ScriptEvent::Kind::Up;
             double x, y;
             if (w.size() != 4) return fail("expected x and y");
-            if (!parseNumber(w[2], x) || !parseNumber(w[3], y)) return fail("bad coordinate");
+            if (!readNumber(w[2], x) || !readNumber(w[3], y)) return fail("bad coordinate");
             if (std::abs(x) > kMaxCoordinate || std::abs(y) > kMaxCoordinate) return fail("coordinate out of range");
             ev.point = {float(x), float(y)};
         } else if (cmd == "key") {
@@ -74,7 +72,7 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
                 ev.key = kKeyBack;
             } else {
                 double code;
-                if (!parseNumber(w[2], code) || code != std::floor(code) || code < 0 || code > 100000)
+                if (!readNumber(w[2], code) || code != std::floor(code) || code < 0 || code > 100000)
                     return fail("bad key code");
                 ev.key = int(code);
             }

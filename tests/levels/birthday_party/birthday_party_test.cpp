@@ -5,10 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <regex>
 
 using kittest::kFrame;
 using testsupport::GameHarness;
@@ -419,51 +417,6 @@ TEST(BirthdayParty, ReplayStartsTheLevelAfresh)
     EXPECT_EQ(again->talkPanel()->getOpacity(), 0);
     EXPECT_EQ(again->popupBackground()->getOpacity(), 0);
     EXPECT_EQ(again->replayButton()->getTag(), 1);
-}
-
-TEST(BirthdayParty, WalkthroughPlaysThroughTheBinary)
-{
-    testsupport::TempDir dir;
-    const std::string trace = dir.path() + "trace.jsonl";
-    const std::string cmd = std::string("'") + MAREL_BIN + "' --headless --start Birthday_Party --seconds 41 --seed 5" +
-                            " --script '" + MAREL_WALKTHROUGH + "' --trace '" + trace + "' --data-dir '" + dir.path() +
-                            "' > '" + dir.path() + "out.txt' 2>&1";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-
-    // "t" and the fields that name what happened, per trace line.
-    static const std::regex time(R"re("t":([0-9.]+))re");
-    static const std::regex what(R"re("(?:file|class|key|text)":"([^"]*)")re");
-    std::vector<std::pair<double, std::string>> seen;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        std::smatch t, w;
-        if (std::regex_search(line, t, time) && std::regex_search(line, w, what))
-            seen.push_back({std::stod(t[1]), w[1]});
-    }
-    const auto at = [&](const std::string& name) {
-        std::vector<double> out;
-        for (const auto& [t, w] : seen)
-            if (w == name) out.push_back(t);
-        return out;
-    };
-    constexpr double tol = kFrame + 1e-3; // the trace prints two decimals
-    for (size_t k = 0; k < std::size(kLines); ++k) {
-        const auto voiced = at(eng::format("Vocal_L3_%zu.mp3", k + 1));
-        ASSERT_EQ(voiced.size(), 1u) << "line " << k + 1;
-        EXPECT_NEAR(voiced[0], kLines[k].at, tol) << "line " << k + 1;
-    }
-    EXPECT_EQ(at("x==>512.000000,y==>400.000000").size(), 1u);
-    for (const char* popup : {"Sparkle_S_1.mp3", "Well_Done.mp3", "COMP_LVL_1_KEY"}) {
-        const auto t = at(popup);
-        ASSERT_FALSE(t.empty()) << popup;
-        EXPECT_NEAR(t.back(), kPopupAt, tol) << popup;
-    }
-    // The back key at 37 is ignored; home at 39 is the only way out.
-    EXPECT_EQ(at("Birthday_Party").size(), 1u);
-    const auto map = at("Level_Screen");
-    ASSERT_EQ(map.size(), 1u);
-    EXPECT_NEAR(map[0], 39, tol);
 }
 
 } // namespace

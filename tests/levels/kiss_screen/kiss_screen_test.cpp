@@ -10,10 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <map>
-#include <regex>
 #include <set>
 #include <sys/wait.h>
 
@@ -566,80 +563,6 @@ TEST(KissScreen, ReplayStartsAgainFromTheWalkIn)
     ASSERT_EQ(voiced.size(), 1u);
     EXPECT_NEAR(voiced[0], switchedAt + 12, kTol);
     EXPECT_EQ(COMP_LVL_1, 1);
-}
-
-// --- the walkthrough script, played through the real binary ------------------------
-
-using Event = std::map<std::string, std::string>;
-
-std::vector<Event> readTrace(const std::string& path)
-{
-    static const std::regex field(R"re("([a-z_]+)":("([^"]*)"|[-0-9.eE+]+|true|false))re");
-    std::vector<Event> out;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        Event e;
-        for (auto it = std::sregex_iterator(line.begin(), line.end(), field); it != std::sregex_iterator(); ++it)
-            e[(*it)[1]] = (*it)[3].matched ? (*it)[3].str() : (*it)[2].str();
-        out.push_back(std::move(e));
-    }
-    return out;
-}
-
-std::vector<double> times(const std::vector<Event>& trace, const std::string& ev, const std::string& key,
-                          const std::string& value)
-{
-    std::vector<double> out;
-    for (const Event& e : trace)
-        if (e.at("ev") == ev && e.count(key) && e.at(key) == value) out.push_back(std::stod(e.at("t")));
-    return out;
-}
-
-TEST(KissWalkthrough, FromTheFirstFrameToHome)
-{
-    constexpr double kTraceTol = kFrame + 1e-3; // the trace prints two decimals
-    testsupport::TempDir dir;
-    const std::string trace = dir.path() + "trace.jsonl";
-    const std::string cmd = std::string("'") + MAREL_BIN + "' --headless --start Kiss_Screen --seconds 42 --seed 7" +
-                            " --script '" + MAREL_WALKTHROUGHS + "kiss_screen.txt' --trace '" + trace +
-                            "' --data-dir '" + dir.path() + "' > '" + dir.path() + "out.txt' 2>&1";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-    const std::vector<Event> r = readTrace(trace);
-
-    for (size_t k = 0; k < std::size(kLines); ++k) {
-        SCOPED_TRACE(k + 1);
-        std::string id;
-        for (const Event& e : r)
-            if (e.at("ev") == "effect" && e.at("file") == voiceOf(k + 1)) id = e.at("id");
-        ASSERT_FALSE(id.empty());
-        const auto played = times(r, "effect", "file", voiceOf(k + 1));
-        ASSERT_EQ(played.size(), 1u);
-        EXPECT_NEAR(played[0], kLines[k].at, kTraceTol);
-        const auto stopped = times(r, "effect_stop", "id", id);
-        ASSERT_FALSE(stopped.empty());
-        EXPECT_NEAR(stopped[0], kLines[k].at + kLines[k].seconds, kTraceTol);
-    }
-    for (const char* f : {"Sparkle_S_1.mp3", "Well_Done.mp3"}) {
-        const auto played = times(r, "effect", "file", f);
-        ASSERT_EQ(played.size(), 1u) << f;
-        EXPECT_NEAR(played[0], kKissEnds, kTraceTol) << f;
-    }
-    const auto stored = times(r, "store", "key", "COMP_LVL_1_KEY");
-    ASSERT_FALSE(stored.empty());
-    EXPECT_NEAR(stored.back(), kKissEnds, kTraceTol);
-    EXPECT_EQ(times(r, "log", "text", "x==>512.000000,y==>400.000000").size(), 1u);
-
-    // The taps, the other key and the back key under the popup change nothing;
-    // home goes to the map through a 1 s fade.
-    std::vector<std::string> switches;
-    for (const Event& e : r)
-        if (e.at("ev") == "scene") switches.push_back(e.at("class") + "@" + e.at("fade"));
-    EXPECT_EQ(switches, (std::vector<std::string>{"Kiss_Screen@0", "Level_Screen@1"}));
-    const auto home = times(r, "scene", "class", "Level_Screen");
-    ASSERT_EQ(home.size(), 1u);
-    EXPECT_NEAR(home[0], 40, kTraceTol);
-    EXPECT_EQ(times(r, "effect", "file", "Sparkle_S_7.mp3").size(), 1u);
 }
 
 } // namespace

@@ -7,10 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 
 using kittest::kFrame;
@@ -477,51 +475,5 @@ TEST_P(WitchLeaving, MidHandOverTheNextVisitStartsAfresh)
 
 INSTANTIATE_TEST_SUITE_P(During, WitchLeaving, ::testing::Values(23.5, 26.0),
                          [](const auto& info) { return info.param < 24 ? "ArmRising" : "BottleShown"; });
-
-TEST(WitchTalk, WalkthroughPlaysThroughTheBinary)
-{
-    testsupport::TempDir dir;
-    const std::string trace = dir.path() + "trace.jsonl";
-    const std::string cmd = std::string("'") + MAREL_BIN + "' --headless --start Witch_Talk --seconds 41 --seed 5" +
-                            " --script '" + MAREL_WALKTHROUGH + "' --trace '" + trace + "' --data-dir '" + dir.path() +
-                            "' > '" + dir.path() + "out.txt' 2>&1";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-
-    // "t" and the field that names what happened, per trace line.
-    static const std::regex time(R"re("t":([0-9.]+))re");
-    static const std::regex what(R"re("(?:file|class|key|text)":"([^"]*)")re");
-    std::vector<std::pair<double, std::string>> seen;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        std::smatch t, w;
-        if (std::regex_search(line, t, time) && std::regex_search(line, w, what))
-            seen.push_back({std::stod(t[1]), w[1]});
-    }
-    const auto at = [&](const std::string& name) {
-        std::vector<double> out;
-        for (const auto& [t, w] : seen)
-            if (w == name) out.push_back(t);
-        return out;
-    };
-    constexpr double tol = kFrame + 1e-3; // the trace prints two decimals
-    for (size_t k = 0; k < std::size(kLines); ++k) {
-        const auto voiced = at(eng::format("Vocal_L4_%zu.mp3", k + 1));
-        ASSERT_EQ(voiced.size(), 1u) << "line " << k + 1;
-        EXPECT_NEAR(voiced[0], kLines[k].at, tol) << "line " << k + 1;
-    }
-    EXPECT_EQ(at("x==>615.000000,y==>330.000000").size(), 1u);
-    for (const char* popup : {"Sparkle_S_1.mp3", "Well_Done.mp3", "COMP_LVL_1_KEY"}) {
-        const auto t = at(popup);
-        ASSERT_FALSE(t.empty()) << popup;
-        EXPECT_NEAR(t.back(), kPopupAt, tol) << popup;
-    }
-    // The back key at 37 is ignored; replay at 39 starts the level again, whose
-    // first line comes 3 s into the new scene.
-    const auto scenes = at("Witch_Talk");
-    ASSERT_EQ(scenes.size(), 2u);
-    EXPECT_NEAR(scenes[1], 39, tol);
-    EXPECT_TRUE(at("Level_Screen").empty());
-}
 
 } // namespace

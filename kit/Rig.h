@@ -1,0 +1,105 @@
+#pragma once
+#include "kit/DesignSpace.h"
+
+#include <span>
+#include <vector>
+
+// Characters as data: a rig is the holder (the full body picture on the
+// layer, kept invisible so only its parts show) and a table of parts, each
+// hanging on the holder or on an earlier part. One builder makes every rig.
+namespace kit {
+
+/// Parent index of a part that hangs on the holder itself.
+inline constexpr int kOnHolder = -1;
+
+struct RigPart {
+    int parent;          ///< index of an earlier row, or kOnHolder
+    const char* picture; ///< null: the row is left out (its node is null)
+    eng::Vec2 at;        ///< in the parent's own units
+    eng::Vec2 anchor = {0.5f, 0.5f};
+    int z = 0;
+    bool mirrored = false;
+};
+
+/// What a rig builder made: the holder and one node per table row.
+struct Rig {
+    eng::Sprite* holder = nullptr;
+    std::vector<eng::Sprite*> parts;
+
+    eng::Sprite* operator[](int row) const { return parts.at(size_t(row)); }
+};
+
+/// Builds the holder from `holderPicture` at design point `at` with z `z` on
+/// `layer` (scaled, opacity 0), then the parts in table order, each added to
+/// its parent at its z. A row whose parent was left out is left out too.
+Rig buildRig(DesignLayer& layer, const char* holderPicture, eng::Vec2 at, int z, std::span<const RigPart> parts);
+
+/// The young mermaid facing right (levels 1, 3 and 4), row by row.
+struct YoungMermaid {
+    enum Row : int {
+        LSolder,
+        LHand,
+        Bottle, ///< the magic liquid in her left hand (level 4 only)
+        LFinger,
+        Body,
+        Face,
+        Eyes,
+        Lips,
+        Tail,
+        Dress,
+        RSolder,
+        RHand,
+        RFinger,
+        Hair,
+        Ear,
+        Rows
+    };
+    /// What differs between the three levels.
+    struct Variant {
+        float hairY;        ///< 138 under the sea with the fish, 136 at the party and the witch's
+        const char* bottle; ///< the liquid she is given, or null
+    };
+    static constexpr const char* kHolderPicture = "BP_C2_Body.png";
+    static constexpr Variant kWithFish{138, nullptr};
+    static constexpr Variant kAtTheParty{136, nullptr};
+    static constexpr Variant kAtTheWitch{136, "MH_Liquid.png"};
+
+    static std::vector<RigPart> parts(const Variant& v);
+};
+
+/// The young mermaid close up, facing the child (the cleaning level and the
+/// transformation level), row by row.
+struct CloseUpMermaid {
+    enum Row : int {
+        LSolder,
+        RSolder,
+        LHand,
+        RHand,
+        Body,
+        Face,
+        Eyes,
+        Lips,
+        FaceDust, ///< the stain on her face (cleaning only)
+        Tail,
+        TailDust, ///< the stain on her tail (cleaning only)
+        Legs,     ///< the legs she is given (transformation only)
+        LegDust,  ///< the stain on her legs (transformation only)
+        Dress,
+        Hair,
+        Rows
+    };
+    /// The pictures of the rows only one of the two levels has (null: left out).
+    struct Variant {
+        const char* faceDust;
+        const char* tailDust;
+        const char* legs;
+        const char* legDust;
+    };
+    static constexpr const char* kHolderPicture = "CS_Body.png";
+    static constexpr Variant kCleaning{"CS_Face_Dust.png", "CS_Tail_Dust.png", nullptr, nullptr};
+    static constexpr Variant kBecomingHuman{nullptr, nullptr, "MH_Leg.png", "MH_T3_Dust.png"};
+
+    static std::vector<RigPart> parts(const Variant& v);
+};
+
+} // namespace kit
