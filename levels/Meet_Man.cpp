@@ -310,8 +310,8 @@ void Meet_Man::T3_Pause()
     Tools.hitDot(3)->setPosition(parkPosition());
     eng::Sprite* tool = toolInPlace(3);
     tool->setVisible(true);
-    tool->runAction(eng::RepeatForever::create(eng::Animate::create(
-        {kThirdToolFrame(1), kThirdToolFrame(2)}, kThirdToolFrameSeconds, 1)));
+    tool->runAction(eng::RepeatForever::create(
+        eng::Animate::create({kThirdToolFrame(1), kThirdToolFrame(2)}, kThirdToolFrameSeconds, 1)));
     scheduleOnce([this](float dt) { T3_Resume(dt); }, kWorkSeconds, "T3_Resume");
 }
 

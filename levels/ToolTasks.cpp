@@ -117,8 +117,7 @@ void ToolTasks::build()
             Hit_Dot[k] = picture(kDot, park, kUnderBackgroundZ);
         }
         if (m_member.pieceFormat) Piece[k] = picture(m_member.pieceFormat(i), park, kPartZ, kPieceInPlace);
-        if (m_member.stainFormat)
-            Stain[k] = picture(m_member.stainFormat(i), park, kPartZ, kSpotUntreated);
+        if (m_member.stainFormat) Stain[k] = picture(m_member.stainFormat(i), park, kPartZ, kSpotUntreated);
         if (Plate) {
             eng::Sprite* p = eng::Sprite::create(m_member.platePieceFormat(i));
             const float u = eng::randomUnit();

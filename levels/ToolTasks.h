@@ -65,8 +65,8 @@ public:
     struct Member {
         eng::IntFormat deskFormat;
         eng::IntFormat toolUpFormat;
-        const char* loadedTool;   ///< the tweezers holding a piece
-        const char* sprayingTool; ///< the sprayer while it sprays
+        const char* loadedTool;     ///< the tweezers holding a piece
+        const char* sprayingTool;   ///< the sprayer while it sprays
         eng::IntFormat pieceFormat; ///< pick-and-drop pieces; null: the level has none
         std::array<eng::Vec2, kParts> piecesAt;
         eng::IntFormat platePieceFormat; ///< a piece shown on the plate (without %d: the same for all five)
