@@ -13,6 +13,9 @@ using HandOver = ToolTasks::HandOver;
 // is dropped on the prince: its hit dot sits under the finger and the task
 // starts where it meets the tool's target dot. The level hands over itself,
 // since its desks stand in a row along the bottom edge.
+// The tray along the bottom edge and its desks in a row, 150 apart.
+constexpr ToolTasks::Tray kBottomTray{"Talk_Panel_1.png", {512, 0}, {0.5f, 0}, {{{362, 50}, {512, 50}, {662, 50}}}};
+
 const ToolTasks::Member kMeetManTools{
     .deskFormat = "MM_Tool_Desk_%d.png",
     .toolUpFormat = "MM_Tool_Up_%d.png",
@@ -47,21 +50,12 @@ const ToolTasks::Member kMeetManTools{
              .hintTarget = {692, 268},
              .handOver = HandOver::PauseStep},
         },
+    .tray = kBottomTray,
 };
 
-// The tray along the bottom edge and its desks in a row.
-constexpr const char* kTray = "Talk_Panel_1.png";
-constexpr eng::Vec2 kTrayAt{512, 0};
-constexpr eng::Vec2 kTrayAnchor{0.5f, 0};
-constexpr float kFirstDeskX = 362, kDeskSpacing = 150, kDeskY = 50;
 constexpr const char* kDot = "dott_sprite.png";
 constexpr int kUnderBackgroundZ = -1;
 constexpr int kToolZ = 10;
-
-eng::Vec2 deskAt(int n)
-{
-    return {kFirstDeskX + kDeskSpacing * float(n - 1), kDeskY};
-}
 
 // The two automatic phases, their loops, and the third tool's two pictures.
 constexpr float kWorkSeconds = 5;
@@ -212,15 +206,9 @@ void Meet_Man::buildTray()
     Tools.setHooks(std::move(hooks));
     Tools.build();
 
-    // The mechanic's tray stands at the right edge; this one lies along the bottom.
-    eng::Sprite* tray = Tools.tray();
-    tray->setTexture(kTray);
-    tray->setAnchorPoint(kTrayAnchor);
-    tray->setPosition(D(kTrayAt));
     for (int n = 1; n <= kTools; ++n) {
         const size_t k = size_t(n - 1);
         const eng::Vec2 target = Tools.task(n).hintTarget;
-        Tools.desk(n)->setPosition(D(deskAt(n)));
 
         eng::Sprite* inPlace = layerPicture(kMeetManTools.toolUpFormat(n).c_str(), target, kToolZ);
         inPlace->setAnchorPoint(Tools.task(n).toolAnchor);
@@ -241,8 +229,7 @@ void Meet_Man::buildHeart()
 
 void Meet_Man::startSchedules()
 {
-    const eng::Vec2 to = Tools.task(1).hintTarget;
-    Hand_Move_Action(deskAt(1).x, deskAt(1).y, to.x, to.y);
+    Tools.showHint(1);
     startSwimmers();
     startBlink(kPrinceEyes, CH1_Close);
     startBlink(kMermaidEyes, CH2_Eyes);
@@ -271,8 +258,7 @@ void Meet_Man::dropRule(int n)
 void Meet_Man::handOver(int n)
 {
     if (n < kTools) {
-        const eng::Vec2 to = Tools.task(n + 1).hintTarget;
-        Hand_Move_Action(deskAt(n + 1).x, deskAt(n + 1).y, to.x, to.y);
+        Tools.showHint(n + 1);
         return;
     }
     Tools.tray()->runAction(eng::FadeOut::create(kTrayFadeSeconds));

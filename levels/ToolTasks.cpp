@@ -12,10 +12,6 @@
 namespace {
 
 // The tray at the right edge, and its desks 100 apart from the top one down.
-constexpr const char* kTray = "Tool_Panel.png";
-constexpr eng::Vec2 kTrayAt{1024, 280};
-constexpr eng::Vec2 kTrayAnchor{1, 0.5f};
-constexpr float kDeskX = 975, kTopDeskY = 480, kDeskSpacing = 100;
 
 // The plate the tweezers drop their pieces on, and where its pieces lie on it
 // (plate units): x 60..160, y 70..80, turned 1..360 degrees.
@@ -65,11 +61,6 @@ ToolTasks::ToolTasks(LevelFrame& scene, int32_t& toolDrag, int32_t& taskStep, co
 {
 }
 
-float ToolTasks::deskY(int n)
-{
-    return kTopDeskY - kDeskSpacing * float(n - 1);
-}
-
 void ToolTasks::reset()
 {
     Piece_Held = 0;
@@ -98,8 +89,9 @@ void ToolTasks::build()
     };
     const eng::Vec2 park = s.parkPosition();
 
-    Tool_Panel = picture(kTray, s.D(kTrayAt), kTrayZ);
-    Tool_Panel->setAnchorPoint(kTrayAnchor);
+    const Tray& tray = m_member.tray;
+    Tool_Panel = picture(tray.picture, s.D(tray.at), kTrayZ);
+    Tool_Panel->setAnchorPoint(tray.anchor);
     if (m_member.pieceFormat) {
         Plate = picture(kPlate, s.D(kPlateAt), kPlateZ);
         Plate->setVisible(false);
@@ -137,7 +129,7 @@ void ToolTasks::build()
         const Task& t = task(n);
         if (t.smallDot) hitDot(n)->setScale(kSmallDot * s.getSX(), kSmallDot * s.getSY());
         toolUp(n)->setAnchorPoint(t.toolAnchor);
-        desk(n)->setPosition(s.D(kDeskX, deskY(n)));
+        desk(n)->setPosition(s.D(tray.desks[size_t(n - 1)]));
     }
     for (size_t k = 0; k < size_t(kParts); ++k) {
         if (Piece[k]) Piece[k]->setPosition(s.D(m_member.piecesAt[k]));
@@ -149,7 +141,8 @@ void ToolTasks::showHint(int n)
 {
     if (n < 1 || n > taskCount()) return;
     const eng::Vec2 to = task(n).hintTarget;
-    m_scene.Hand_Move_Action(kDeskX, deskY(n), to.x, to.y);
+    const eng::Vec2 from = m_member.tray.desks[size_t(n - 1)];
+    m_scene.Hand_Move_Action(from.x, from.y, to.x, to.y);
 }
 
 // --- touches ----------------------------------------------------------------------

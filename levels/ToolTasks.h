@@ -60,8 +60,19 @@ public:
         HandOver handOver = HandOver::Hint;
     };
 
+    /// Where a tray lies and where its desks stand, in design units.
+    struct Tray {
+        const char* picture;
+        eng::Vec2 at;
+        eng::Vec2 anchor;
+        std::array<eng::Vec2, kMaxTools> desks; ///< desk n is desks[n - 1]
+    };
+    /// The tray down the right edge, its desks from the top 100 apart.
+    static constexpr Tray kRightEdgeTray{
+        "Tool_Panel.png", {1024, 280}, {1, 0.5f}, {{{975, 480}, {975, 380}, {975, 280}, {975, 180}, {975, 80}}}};
+
     /// A level's tray: pictures (their %d takes the tool or part number),
-    /// where its parts lie and its tasks in order.
+    /// where its parts lie, its tasks in order and its layout.
     struct Member {
         eng::IntFormat deskFormat;
         eng::IntFormat toolUpFormat;
@@ -76,6 +87,7 @@ public:
         const char* sprayStartName; ///< the level's spray start member, also its schedule key
         const char* sprayStopName;
         std::vector<Task> tasks; ///< at most kMaxTools
+        Tray tray = kRightEdgeTray;
     };
 
     /// What the level adds to the shared rules.
@@ -141,8 +153,8 @@ public:
     int32_t pieceHeld() const { return Piece_Held; }
     int32_t sprayCount() const { return Spray_Count; }
     int32_t sprayAnimOn() const { return Spray_Anim_On; }
-    /// Design y of desk n on the tray.
-    static float deskY(int n);
+    /// Design y of desk n on the right-edge tray.
+    static float deskY(int n) { return kRightEdgeTray.desks.at(size_t(n - 1)).y; }
 
 private:
     LevelFrame& m_scene;

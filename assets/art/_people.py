@@ -60,20 +60,13 @@ def eyes(g, iris="#3b7bd9", lashes=True, brow=None):
     return out
 
 
-def lid_size(g):
-    """Half-sizes of a closed lid: the open eye with its outline, lashes and
-    the edge pixels of both, with room to spare."""
-    return g.eye_rx * 1.5 + 3, g.eye_ry * 1.3 + 3
-
-
 def closed_eyes(g, under, lashes=True):
-    """Closed eyes laid over open ones: each lid repeats the face picture
-    drawn under the eye (`under`: its SVG, the same as the face's), cut to an
-    oval that covers the whole open eye, then a happy closed-eye arc. So not
-    a pixel of the open eye shows through, and the lid matches the face."""
-    clip = "".join(c.ellipse(x, y, *lid_size(g), "#000", sw=0) for x, y in g.eyes)
-    out = '<defs><clipPath id="lids">%s</clipPath></defs>' % clip
-    out += '<g clip-path="url(#lids)">%s</g>' % under
+    """Closed eyes: the whole face picture drawn again without its eyes
+    (`under`: its SVG, the same as the face's and whatever the face picture
+    itself draws over it, such as hair), then a happy closed-eye arc. Laid
+    over open eyes or shown in their place, not a pixel of them shows
+    through, and its only edges are the face's own."""
+    out = under
     for i, (x, y) in enumerate(g.eyes):
         rx, ry = g.eye_rx * 1.1, g.eye_ry
         out += c.path("M%s,%s Q%s,%s %s,%s" % (c.fmt(x - rx), c.fmt(y + ry * 0.05),

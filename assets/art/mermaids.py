@@ -166,19 +166,23 @@ BOOK.add("CS_Face.png", CS_FACE[0], CS_FACE[1], lambda: ym.face(CG))
 BOOK.add("CS_Eyes.png", CS_FACE[0], CS_FACE[1], lambda: ym.eyes(CG))
 BOOK.add("CS_Close.png", CS_FACE[0], CS_FACE[1], lambda: ym.closed(CG))
 BOOK.add("CS_Lips_1.png", CS_FACE[0], CS_FACE[1], lambda: ym.lips(CG, 1))
-CS_UPPER, CS_FORE, CS_WRIST, CS_FIST = ym.arm_widths(CG)
+# The close-up's arm pictures are narrow for her head (the elbow sits 12 from
+# the upper arm's edge), so her arms there are capped to fit them.
+CS_UPPER, CS_FORE, CS_WRIST, CS_FIST = (min(v, cap) for v, cap in zip(ym.arm_widths(CG), (24, 18, 15, 12.5)))
 
 
 def cs_body():
-    return torso(ym, 169, 85, ym.TOP, [(20, 64, CS_UPPER), (145, 64, CS_UPPER)], shoulder_y=58, shoulder_l=18,
-                 shoulder_r=150, waist_y=190, hip_y=236, bottom=262)
+    # her face sits on the picture's top edge (chin 8 below it): the neck
+    # starts there; both arms turn behind the body
+    return torso(ym, 169, 85, ym.TOP, [], neck_top=0, shoulder_y=58, shoulder_l=18, shoulder_r=150, waist_y=190,
+                 hip_y=236, bottom=262)
 
 
 BOOK.add("CS_Body.png", 169, 310, cs_body)
-# worn plain on her right and mirrored on her left, where the hand hangs at (0, 12)
+# worn plain on her right and mirrored on her left, where the hand hangs at (0, 12), on the
+# picture's edge: that elbow is kept inside the picture, so neither arm shows a cut edge
 BOOK.add("CS_Sholder.png", 75, 90, lambda: p.limb(75, 90, (0.2, 0.8), (63, 16), CS_UPPER, c.SKIN,
-                                                  also=[((0.2, 0.8), (75, 12))], end_width=CS_FORE,
-                                                  fit_also=False))
+                                                  also=[((0.2, 0.8), (75, 12))], end_width=CS_FORE))
 
 
 def cs_hand():

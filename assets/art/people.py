@@ -99,10 +99,10 @@ MM_LEG = pr.head_width(MM1) * pr.LEG
 
 
 def mm_body():
-    # his left arm hangs down his side, behind the coat's edge
-    out = pr.arm(200, 290, (60 / 200.0, 230 / 290.0), (34, 90), MM_UPPER, MM_FORE)
-    out += pr.hand(34, 204, MM_HAND)
-    out += pr.coat_torso(48, 172, 28, 236, 112)
+    out = pr.coat_torso(48, 172, 28, 236, 112)
+    # his left arm hangs down his side, in front of the coat's edge
+    out += pr.arm(200, 290, (54 / 200.0, 240 / 290.0), (34, 92), MM_UPPER, MM_FORE)
+    out += pr.hand(34, 206, MM_HAND)
     out += pr.epaulette(58, 36) + pr.epaulette(166, 36)
     return out
 
@@ -264,9 +264,10 @@ def ks_prince():
     for x in (62, 112):  # legs, standing, boots at the bottom of the picture
         out += pr.trouser_leg((x, 300), (x, 540), KS_LEG * 1.1, KS_LEG)
         out += pr.boot((x, 540), (x, 584), KS_LEG, toe=-1)
-    out += pr.arm(180, 610, (40 / 180.0, 530 / 610.0), (30, 340), KS_UPPER, KS_FORE)
-    out += pr.hand(30, 276, KS_HAND)
     out += pr.coat_torso(26, 156, 36, 320, 80)
+    # his left arm hangs at his side, in front of the coat's edge
+    out += pr.arm(180, 610, (32 / 180.0, 540 / 610.0), (20, 318), KS_UPPER, KS_FORE)
+    out += pr.hand(20, 300, KS_HAND)
     out += pr.epaulette(36, 44) + pr.epaulette(150, 44)
     return out
 
@@ -292,7 +293,8 @@ def ks_mermaid():
     out = p.limb(220, 580, (194 / 220.0, 494 / 580.0), (204, 330), KS2_UPPER, c.SKIN, end_width=KS2_FORE)
     out += p.limb(220, 580, (204 / 220.0, 330 / 580.0), (192, 238), KS2_FORE, c.SKIN, end_width=KS2_WRIST)
     out += p.shapes_svg([("disc", (190, 346), KS2_FIST)], c.SKIN, line=2.5)
-    out += c.path("M112,200 Q158,190 204,200 L214,560 Q120,590 20,560 Z", GOWN, stroke=c.OUTLINE, sw=3)
+    out += c.path("M126,196 Q158,186 190,196 C200,300 214,450 214,560 Q120,590 20,560 C40,450 100,300 126,196 Z",
+                  GOWN, stroke=c.OUTLINE, sw=3)
     out += gown_torso(316, KS2, 158, 86, 102, 214, 170, 214, pivots=[(95, 80, KS2_UPPER)])
     out += c.path("M40,470 Q120,500 206,470", "none", stroke="#ffffff", sw=4, opacity=0.8)
     for k in range(7):
@@ -348,8 +350,7 @@ def main_char():
     out += ym.torso(530, g, 265, neck_top=118, shoulder_y=166, shoulder_l=226, shoulder_r=304, waist_y=238,
                     hip_y=280, bottom=300, pivots=[(TITLE_PIVOTS[1][0], TITLE_PIVOTS[1][1], upper)])
     out += p.shell_top(265, 216, ym.TOP, 0.9)
-    out += m.waist_wrap(96, 50, ym.WRAP, ym.WRAP_DARK, ym.WRAP_FLOWER).replace(
-        "<path", "<path transform=\"translate(216,276)\"", 1)
+    out += c.group(m.waist_wrap(96, 50, ym.WRAP, ym.WRAP_DARK, ym.WRAP_FLOWER), transform="translate(216,276)")
     out += '<g transform="translate(%s,%s)">' % (c.fmt(off[0]), c.fmt(off[1]))
     out += ym.face(g)
     out += ym.hair_for(g, 200)
@@ -377,8 +378,10 @@ def main_eyes(close_fish=False):
 
 
 def main_lids():
+    # the group picture draws her hair and smile over her face: so does the lid
     _, g, off = main_char()
-    return '<g transform="translate(%s,%s)">%s</g>' % (c.fmt(off[0]), c.fmt(off[1]), ym.closed(g))
+    return '<g transform="translate(%s,%s)">%s</g>' % (
+        c.fmt(off[0]), c.fmt(off[1]), ym.closed(g, ym.face(g) + ym.hair_for(g, 200)) + ym.lips(g, 5))
 
 
 BOOK.add("Main_Char.png", MC_W, MC_H, main_char_picture)

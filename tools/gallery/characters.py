@@ -101,6 +101,6 @@ def write_sheets(asset_dir, out_dir):
                  "150x150+6+6")
         out = os.path.join(out_dir, name + ".png")
         subprocess.run(["convert", posed, piece_sheet, "-background", GROUND, "-gravity", "center", "-append",
-                        out], check=True)
+                        "+repage", out], check=True)
         sheets.append(out)
     return sheets

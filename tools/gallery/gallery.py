@@ -8,8 +8,9 @@ once at 1024 x 768 with a trace; the trace says when each line of dialogue
 starts (its voice clip), when a tool is taken and when a task is praised,
 and when the popup comes up. Then the same walkthrough is played again at
 every size with a screenshot a moment after each of those events, so the
-pictures show what a child sees then. Scenes without a walkthrough (the
-splash, the title) are shot at fixed times.
+pictures show what a child sees then (on a wider window the script's
+touches are moved with the layout, see widened()). Scenes without a
+walkthrough (the splash, the title) are shot at fixed times.
 
 Writes OUT/shots/*.png, OUT/index.html (every shot with its scene, time and
 size under it) and OUT/characters/*.png (see characters.py)."""
@@ -122,7 +123,8 @@ def run(marel, scene, seconds, script, size, data_dir, trace=None, shots=()):
         cmd += ["--trace", trace]
     for t, path in shots:
         cmd += ["--screenshot", "%.2f:%s" % (t, path)]
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    # one rendering thread per run: the runs go side by side on a shared machine
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", LP_NUM_THREADS="1")
     r = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
     if r.returncode != 0:
         raise RuntimeError("%s failed (%d): %s" % (" ".join(cmd), r.returncode, r.stderr.strip()[-400:]))
@@ -144,8 +146,32 @@ def plan_scene(marel, tmp, scene, seconds, script):
         return moments_from_trace(f.readlines(), seconds)
 
 
+def widened(script, size, folder):
+    """The walkthrough for a window of another shape. Scripts give touches in
+    design units of the 4:3 window; the scenes place every node at (X sx,
+    Y sy), with sy = 1 and sx = visible width / 1024 under the fixed-height
+    rule, so on a wider window the same touch lands at x sx. Other lines are
+    kept as they are."""
+    sx = (size[0] / float(size[1])) / (1024 / 768.0)
+    if script is None or abs(sx - 1) < 1e-6:
+        return script
+    out = []
+    with open(script) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 4 and parts[1] in ("tap", "down", "move", "up"):
+                parts[2] = "%.3f" % (float(parts[2]) * sx)
+                line = " ".join(parts) + "\n"
+            out.append(line)
+    path = os.path.join(folder, os.path.basename(script))
+    with open(path, "w") as f:
+        f.writelines(out)
+    return path
+
+
 def shoot(marel, tmp, shots_dir, scene, seconds, script, size, moments):
     data = tempfile.mkdtemp(dir=tmp)
+    script = widened(script, size, data)
     shots = [(t, os.path.join(shots_dir, shot_name(scene, t, size))) for t, _ in moments]
     run(marel, scene, seconds, script, size, data, shots=shots)
     missing = [p for _, p in shots if not os.path.exists(p)]
