@@ -15,7 +15,7 @@ TSAN_ENV    := TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppression
 ASSET_DIR   := $(CURDIR)/build/assets
 CMAKE_FLAGS := -DMAREL_ASSET_OUT=$(ASSET_DIR)
 
-.PHONY: all deps run test bench assets assets-sheet voices-report gallery clean
+.PHONY: all deps run test lint bench assets assets-sheet voices-report gallery clean
 
 all: deps
 	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAREL_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
@@ -27,11 +27,16 @@ deps:
 run: all
 	@bash scripts/run.sh $(BUILD_RUN)/host/marel
 
-test: deps
-	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DMAREL_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+test: lint
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-tsan
+
+# House style first: formatting as .clang-format says and no clang-tidy
+# finding of the .clang-tidy checks (over the test build's compile database).
+lint: deps
+	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DMAREL_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	python3 scripts/lint.py $(BUILD_TEST) --jobs $(JOBS)
 
 # The host bridge may be called from any thread: its test under
 # ThreadSanitizer, in a tree of its own holding only what that test needs.

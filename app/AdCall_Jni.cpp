@@ -25,8 +25,7 @@ std::string& currentHostClass()
 // ignored; an exception from the host is cleared and logged by the call.
 void callHost(const char* javaMethod)
 {
-    if (eng::Engine* engine = eng::Engine::get())
-        engine->trace().emit("host", {{"method", std::string(javaMethod)}});
+    if (eng::Engine* engine = eng::Engine::get()) engine->trace().emit("host", {{"method", std::string(javaMethod)}});
 
     eng::JniHelper::StaticMethod method;
     if (!eng::JniHelper::findStaticMethod(method, currentHostClass(), javaMethod, kNoArgsNoResult)) return;
@@ -36,15 +35,33 @@ void callHost(const char* javaMethod)
 
 } // namespace
 
-void AdCall_Jni::showFullScreenAd() { callHost("showInterstitial"); }
-void AdCall_Jni::showAppLovinInterstitial() { callHost("showAppLovinInterstitial"); }
-void AdCall_Jni::MoreGame() { callHost("OpenMoreGame"); }
-void AdCall_Jni::RateGame() { callHost("openRateGame"); }
-void AdCall_Jni::BackButtonClicked() { callHost("BackButtonClicked"); }
+void AdCall_Jni::showFullScreenAd()
+{
+    callHost("showInterstitial");
+}
+void AdCall_Jni::showAppLovinInterstitial()
+{
+    callHost("showAppLovinInterstitial");
+}
+void AdCall_Jni::MoreGame()
+{
+    callHost("OpenMoreGame");
+}
+void AdCall_Jni::RateGame()
+{
+    callHost("openRateGame");
+}
+void AdCall_Jni::BackButtonClicked()
+{
+    callHost("BackButtonClicked");
+}
 
 void AdCall_Jni::setHostActivityClass(const std::string& classPath)
 {
     currentHostClass() = classPath.empty() ? std::string(kDefaultHostClass) : classPath;
 }
 
-const std::string& AdCall_Jni::hostActivityClass() { return currentHostClass(); }
+const std::string& AdCall_Jni::hostActivityClass()
+{
+    return currentHostClass();
+}

@@ -24,9 +24,9 @@ struct PersistedInt {
     int32_t* value;
 };
 const PersistedInt kProgress[] = {
-    {"TORNADO_LOAD_KEY", &TORNADO_LOAD}, {"COMP_LVL_1_KEY", &COMP_LVL_1}, {"COMP_LVL_2_KEY", &COMP_LVL_2},
-    {"COMP_LVL_3_KEY", &COMP_LVL_3},     {"COMP_LVL_4_KEY", &COMP_LVL_4}, {"COMP_LVL_5_KEY", &COMP_LVL_5},
-    {"COMP_LVL_6_KEY", &COMP_LVL_6},     {"COMP_LVL_7_KEY", &COMP_LVL_7}, {"COMP_LVL_8_KEY", &COMP_LVL_8},
+    {"TORNADO_LOAD_KEY", &TORNADO_LOAD}, {"COMP_LVL_1_KEY", &COMP_LVL_1},   {"COMP_LVL_2_KEY", &COMP_LVL_2},
+    {"COMP_LVL_3_KEY", &COMP_LVL_3},     {"COMP_LVL_4_KEY", &COMP_LVL_4},   {"COMP_LVL_5_KEY", &COMP_LVL_5},
+    {"COMP_LVL_6_KEY", &COMP_LVL_6},     {"COMP_LVL_7_KEY", &COMP_LVL_7},   {"COMP_LVL_8_KEY", &COMP_LVL_8},
     {"COMP_LVL_9_KEY", &COMP_LVL_9},     {"COMP_LVL_10_KEY", &COMP_LVL_10},
 };
 
@@ -55,8 +55,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     // 2-4. View settings.
     director.setDisplayStats(false);
     director.setAnimationInterval(kAnimationInterval);
-    director.getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
-                                                       eng::ResolutionPolicy::FIXED_HEIGHT);
+    director.getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::FIXED_HEIGHT);
 
     // 5-7. Progress flags: seeded on the very first run, loaded on every run.
     auto& store = eng::Engine::get()->settings();
@@ -70,7 +69,8 @@ bool AppDelegate::applicationDidFinishLaunching()
             store.flush();
         }
     }
-    for (const PersistedInt& p : kProgress) *p.value = store.getIntegerForKey(p.key);
+    for (const PersistedInt& p : kProgress)
+        *p.value = store.getIntegerForKey(p.key);
 
     // 8. Extra assets may live in the writable directory's "Archive/".
     auto& files = eng::Engine::get()->files();

@@ -163,12 +163,13 @@ bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& 
         }
     }
     // A run ends at --seconds: a picture due later would silently never be taken.
-    for (size_t k = 0; k < o.shots.size(); ++k)
+    for (size_t k = 0; k < o.shots.size(); ++k) {
         if (o.shots[k].first > o.seconds) {
             error = "--screenshot " + shortQuote(o.shotFlags[k]) + " is due after the run ends at --seconds " +
                     eng::format("%g", o.seconds);
             return false;
         }
+    }
     return true;
 }
 

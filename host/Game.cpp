@@ -84,12 +84,13 @@ std::string builtinAssetDir()
 std::string defaultDataDir()
 {
     std::string base;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
         base = x;
-    else if (const char* h = std::getenv("HOME"); h && *h)
+    } else if (const char* h = std::getenv("HOME"); h && *h) {
         base = std::string(h) + "/.local/share";
-    else
+    } else {
         base = ".";
+    }
     std::string dir = base + "/marel/";
     // A failure shows when the settings file is written; the game runs all the same.
     std::error_code ec;

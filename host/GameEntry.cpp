@@ -1,8 +1,8 @@
 #include "host/GameEntry.h"
 
 #include "app/AppDelegate.h"
-#include "engine/director/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/storage/Settings.h"
 #include "host/Game.h"

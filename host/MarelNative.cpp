@@ -3,7 +3,6 @@
 #include "host/GameEntry.h"
 
 #include <jni.h>
-
 #include <string>
 
 namespace {
@@ -24,7 +23,7 @@ std::string utf8(JNIEnv* env, jstring s)
 extern "C" {
 
 JNIEXPORT jboolean JNICALL Java_org_marel_game_MarelNative_launch(JNIEnv* env, jclass, jstring assetDir,
-                                                                 jstring dataDir, jint width, jint height)
+                                                                  jstring dataDir, jint width, jint height)
 {
     if (!assetDir || !dataDir) return JNI_FALSE;
     const std::string assets = utf8(env, assetDir), data = utf8(env, dataDir);
@@ -37,8 +36,7 @@ JNIEXPORT void JNICALL Java_org_marel_game_MarelNative_frame(JNIEnv*, jclass, jf
     marel_frame(seconds);
 }
 
-JNIEXPORT void JNICALL Java_org_marel_game_MarelNative_touch(JNIEnv*, jclass, jint phase, jint id, jfloat x,
-                                                            jfloat y)
+JNIEXPORT void JNICALL Java_org_marel_game_MarelNative_touch(JNIEnv*, jclass, jint phase, jint id, jfloat x, jfloat y)
 {
     marel_touch(phase, id, x, y);
 }

@@ -10,13 +10,12 @@
 #include "host/Cli.h"
 #include "host/Game.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -69,7 +68,8 @@ int runHeadless(const game::CliOptions& o)
     }
     host.engine().trace().setKeepInMemory(false);
     host.queue(script);
-    for (const auto& [t, path] : o.shots) host.queueScreenshot(t, path);
+    for (const auto& [t, path] : o.shots)
+        host.queueScreenshot(t, path);
 
     game::registerRoutes();
     AppDelegate app(firstScene(o));
@@ -87,7 +87,8 @@ int runHeadless(const game::CliOptions& o)
     std::printf("marel: ran %.2f s headless", o.seconds);
     if (!o.trace.empty()) std::printf("; trace in %s", o.trace.c_str());
     std::printf("\n");
-    for (const auto& p : host.screenshotsWritten()) std::printf("marel: screenshot %s\n", p.c_str());
+    for (const auto& p : host.screenshotsWritten())
+        std::printf("marel: screenshot %s\n", p.c_str());
     return rc;
 }
 

@@ -75,10 +75,11 @@ void CaptionWords::start(eng::Label* caption, const std::string& voiceFile)
     }
     const int n = int(times.size());
     for (int k = 0; k < n; ++k) {
-        if (times[size_t(k)].start <= 0)
+        if (times[size_t(k)].start <= 0) {
             light(k);
-        else
+        } else {
             m_clock.scheduleOnce([this, k](float) { light(k); }, times[size_t(k)].start, stepKey(k));
+        }
     }
     // the last word goes out when it has been said
     m_clock.scheduleOnce([this](float) { light(-1); }, times.back().end, stepKey(n));

@@ -37,10 +37,10 @@ public:
 
     /// One category: its button, its thumbnails and what a choice changes.
     struct Category {
-        eng::Vec2 buttonAt;      ///< design point on the tray while its page shows
+        eng::Vec2 buttonAt;         ///< design point on the tray while its page shows
         eng::IntFormat thumbFormat; ///< thumbnail picture, formatted with the variant
         eng::IntFormat sceneFormat; ///< picture the bound nodes take, formatted with the variant
-        const char* sound;       ///< played on every choice
+        const char* sound;          ///< played on every choice
     };
 
     struct Member {
@@ -48,18 +48,18 @@ public:
         eng::Vec2 trayAt; ///< design point
         eng::Vec2 trayAnchor;
         eng::IntFormat buttonFormat; ///< category button picture, formatted with k
-        int pageSize;             ///< buttons shown at a time
-        const char* rowPanel;     ///< the panel under the open row
-        eng::Vec2 rowPanelAt;     ///< design point while a row is open
-        eng::Vec2 rowAt;          ///< design point of the open row's centre
-        eng::Vec2 rowParkedAt;    ///< design point of every closed row
-        eng::Size rowView;        ///< design units
-        eng::Size rowInner;       ///< design units
-        float rowInnerX;          ///< design x of the inner container at creation
-        float firstColumn;        ///< design x of thumbnail 1 in the row
-        float columnStep;         ///< design units between two thumbnails
-        float thumbY;             ///< design y of the thumbnails in the row
-        float slideSeconds;       ///< the opening slide to thumbnail 1
+        int pageSize;                ///< buttons shown at a time
+        const char* rowPanel;        ///< the panel under the open row
+        eng::Vec2 rowPanelAt;        ///< design point while a row is open
+        eng::Vec2 rowAt;             ///< design point of the open row's centre
+        eng::Vec2 rowParkedAt;       ///< design point of every closed row
+        eng::Size rowView;           ///< design units
+        eng::Size rowInner;          ///< design units
+        float rowInnerX;             ///< design x of the inner container at creation
+        float firstColumn;           ///< design x of thumbnail 1 in the row
+        float columnStep;            ///< design units between two thumbnails
+        float thumbY;                ///< design y of the thumbnails in the row
+        float slideSeconds;          ///< the opening slide to thumbnail 1
         const char* closeButton;
         eng::Vec2 closeAt;                ///< design point while a row is open
         eng::Vec2 closeParkedAt;          ///< design point before the first opening

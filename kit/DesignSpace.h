@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
 

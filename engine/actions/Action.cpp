@@ -14,15 +14,17 @@ namespace {
 // Time comparisons tolerate the rounding of summed 1/60 s frames.
 constexpr double kTimeEpsilon = 1e-6;
 
-template <class T, class... Args>
-T* make(Args&&... args)
+template <class T, class... Args> T* make(Args&&... args)
 {
     T* a = new T(std::forward<Args>(args)...);
     a->autorelease();
     return a;
 }
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
 } // namespace
 
 // --- ActionInterval ------------------------------------------------------------
@@ -34,7 +36,10 @@ void ActionInterval::startWithTarget(Node* target)
     m_firstTick = true;
 }
 
-bool ActionInterval::isDone() const { return m_elapsed + kTimeEpsilon >= m_duration; }
+bool ActionInterval::isDone() const
+{
+    return m_elapsed + kTimeEpsilon >= m_duration;
+}
 
 void ActionInterval::step(float dt)
 {
@@ -89,7 +94,10 @@ void MoveBy::update(float t)
 
 // --- scale / rotate / skew -----------------------------------------------------------
 
-ScaleTo* ScaleTo::create(float d, float s) { return create(d, s, s); }
+ScaleTo* ScaleTo::create(float d, float s)
+{
+    return create(d, s, s);
+}
 ScaleTo* ScaleTo::create(float d, float sx, float sy)
 {
     auto* a = make<ScaleTo>();
@@ -109,7 +117,10 @@ void ScaleTo::update(float t)
     if (m_target) m_target->setScale(lerp(m_startX, m_endX, t), lerp(m_startY, m_endY, t));
 }
 
-ScaleBy* ScaleBy::create(float d, float s) { return create(d, s, s); }
+ScaleBy* ScaleBy::create(float d, float s)
+{
+    return create(d, s, s);
+}
 ScaleBy* ScaleBy::create(float d, float sx, float sy)
 {
     auto* a = make<ScaleBy>();
@@ -271,7 +282,8 @@ Sequence* Sequence::create(std::vector<FiniteTimeAction*> actions)
     if (actions.empty()) actions.push_back(DelayTime::create(0));
     if (actions.size() == 1) actions.push_back(DelayTime::create(0));
     FiniteTimeAction* acc = actions[0];
-    for (size_t i = 1; i + 1 < actions.size(); ++i) acc = createWithTwoActions(acc, actions[i]);
+    for (size_t i = 1; i + 1 < actions.size(); ++i)
+        acc = createWithTwoActions(acc, actions[i]);
     return createWithTwoActions(acc, actions.back());
 }
 
@@ -427,7 +439,10 @@ void ActionEase::stop()
     if (m_inner) m_inner->stop();
     ActionInterval::stop();
 }
-void ActionEase::update(float t) { m_inner->update(ease(t)); }
+void ActionEase::update(float t)
+{
+    m_inner->update(ease(t));
+}
 
 float easeBackInOut(float t)
 {
@@ -444,7 +459,10 @@ EaseBackInOut* EaseBackInOut::create(ActionInterval* inner)
     e->initWithAction(inner);
     return e;
 }
-float EaseBackInOut::ease(float t) const { return easeBackInOut(t); }
+float EaseBackInOut::ease(float t) const
+{
+    return easeBackInOut(t);
+}
 
 EaseSineInOut* EaseSineInOut::create(ActionInterval* inner)
 {
@@ -452,7 +470,10 @@ EaseSineInOut* EaseSineInOut::create(ActionInterval* inner)
     e->initWithAction(inner);
     return e;
 }
-float EaseSineInOut::ease(float t) const { return -0.5f * (std::cos(kPi * t) - 1); }
+float EaseSineInOut::ease(float t) const
+{
+    return -0.5f * (std::cos(kPi * t) - 1);
+}
 
 // --- Animate ----------------------------------------------------------------------------
 
@@ -505,19 +526,28 @@ void CallFunc::execute()
     }
 }
 
-RemoveSelf* RemoveSelf::create() { return make<RemoveSelf>(); }
+RemoveSelf* RemoveSelf::create()
+{
+    return make<RemoveSelf>();
+}
 void RemoveSelf::execute()
 {
     if (m_target) m_target->removeFromParentAndCleanup(true);
 }
 
-Show* Show::create() { return make<Show>(); }
+Show* Show::create()
+{
+    return make<Show>();
+}
 void Show::execute()
 {
     if (m_target) m_target->setVisible(true);
 }
 
-Hide* Hide::create() { return make<Hide>(); }
+Hide* Hide::create()
+{
+    return make<Hide>();
+}
 void Hide::execute()
 {
     if (m_target) m_target->setVisible(false);

@@ -205,8 +205,7 @@ public:
 class Sequence : public ActionInterval {
 public:
     static Sequence* create(std::vector<FiniteTimeAction*> actions);
-    template <class... A>
-    static Sequence* create(A*... actions)
+    template <class... A> static Sequence* create(A*... actions)
     {
         return create(std::vector<FiniteTimeAction*>{actions...});
     }

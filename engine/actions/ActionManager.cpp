@@ -7,7 +7,10 @@
 
 namespace eng {
 
-ActionManager::~ActionManager() { removeAll(); }
+ActionManager::~ActionManager()
+{
+    removeAll();
+}
 
 void ActionManager::addAction(Action* action, Node* target)
 {
@@ -31,11 +34,12 @@ void ActionManager::removeAction(Action* action)
 
 void ActionManager::removeActionByTag(int tag, Node* target)
 {
-    for (Entry& e : m_entries)
+    for (Entry& e : m_entries) {
         if (!e.dead && e.target == target && e.action->getTag() == tag) {
             e.dead = true;
             break;
         }
+    }
     compact();
 }
 
@@ -48,7 +52,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
 
 void ActionManager::removeAll()
 {
-    for (Entry& e : m_entries) e.dead = true;
+    for (Entry& e : m_entries)
+        e.dead = true;
     compact();
 }
 

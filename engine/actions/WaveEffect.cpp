@@ -50,12 +50,13 @@ void WaveEffect::update(float t)
 {
     if (!m_holder || !m_holder->hasGrid()) return;
     const float phase = 2 * kPi * float(m_waves) * t;
-    for (int i = 0; i <= m_columns; ++i)
+    for (int i = 0; i <= m_columns; ++i) {
         for (int j = 0; j <= m_rows; ++j) {
             Vec2 p = m_holder->restPosition(i, j);
             float z = std::sin(phase + (p.x + p.y) * kPhasePerPoint) * m_amplitude * m_amplitudeRate;
             m_holder->setVertexHeight(i, j, z);
         }
+    }
 }
 
 void WaveEffect::stop()

@@ -78,10 +78,11 @@ void AudioEngine::update(float dt)
     std::erase_if(m_duckers, [this](unsigned id) { return !doIsEffectSounding(id); });
     const float target = m_duckers.empty() ? 0.0f : kDuckDb;
     float db = m_duckDb;
-    if (db > target)
+    if (db > target) {
         db = std::max(target, db + kDuckDb / kDuckSeconds * dt);
-    else if (db < target)
+    } else if (db < target) {
         db = std::min(target, db - kDuckDb / kRestoreSeconds * dt);
+    }
     if (db == m_duckDb) return;
     m_duckDb = db;
     doSetMusicGain(std::pow(10.0f, db / 20.0f));

@@ -63,7 +63,7 @@ protected:
     virtual void doStopAllEffects() = 0;
     virtual void doPreloadEffect(const std::string& fullPath) {}
     /// Whether effect `id` still sounds (false for unknown or finished ids).
-    virtual bool doIsEffectSounding(unsigned id) const { return false; }
+    virtual bool doIsEffectSounding(unsigned /*id*/) const { return false; }
     /// The music's volume against its normal one, 0..1.
     virtual void doSetMusicGain(float gain) {}
 

@@ -10,9 +10,15 @@ Random* g_current = nullptr;
 
 Random::Random() : m_gen(std::random_device{}()) {}
 
-Random* Random::current() { return g_current; }
+Random* Random::current()
+{
+    return g_current;
+}
 
-void Random::setCurrent(Random* source) { g_current = source; }
+void Random::setCurrent(Random* source)
+{
+    g_current = source;
+}
 
 uint32_t random32()
 {

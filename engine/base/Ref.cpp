@@ -42,7 +42,8 @@ void AutoreleasePool::drain()
     while (!m_objects.empty()) {
         std::vector<Ref*> batch;
         batch.swap(m_objects);
-        for (Ref* r : batch) r->release();
+        for (Ref* r : batch)
+            r->release();
     }
 }
 
@@ -51,7 +52,13 @@ bool AutoreleasePool::contains(const Ref* r) const
     return std::find(m_objects.begin(), m_objects.end(), r) != m_objects.end();
 }
 
-AutoreleasePool* AutoreleasePool::current() { return g_pool; }
-void AutoreleasePool::setCurrent(AutoreleasePool* pool) { g_pool = pool; }
+AutoreleasePool* AutoreleasePool::current()
+{
+    return g_pool;
+}
+void AutoreleasePool::setCurrent(AutoreleasePool* pool)
+{
+    g_pool = pool;
+}
 
 } // namespace eng

@@ -28,18 +28,26 @@ private:
 };
 
 /// Owning smart pointer over a Ref: retains on copy, releases on destruction.
-template <class T>
-class RefPtr {
+template <class T> class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
-    RefPtr(T* p) : m_p(p) { if (m_p) m_p->retain(); }
+    RefPtr(T* p) : m_p(p)
+    {
+        if (m_p) m_p->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o.m_p) {}
     RefPtr(RefPtr&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
-    template <class U>
-    RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
-    ~RefPtr() { if (m_p) m_p->release(); }
-    RefPtr& operator=(RefPtr o) noexcept { std::swap(m_p, o.m_p); return *this; }
+    template <class U> RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
+    ~RefPtr()
+    {
+        if (m_p) m_p->release();
+    }
+    RefPtr& operator=(RefPtr o) noexcept
+    {
+        std::swap(m_p, o.m_p);
+        return *this;
+    }
     T* get() const { return m_p; }
     T* operator->() const { return m_p; }
     T& operator*() const { return *m_p; }
@@ -48,7 +56,12 @@ public:
     bool operator==(const T* o) const { return m_p == o; }
 
     /// Takes over a reference the caller already owns (no extra retain).
-    static RefPtr adopt(T* p) { RefPtr r; r.m_p = p; return r; }
+    static RefPtr adopt(T* p)
+    {
+        RefPtr r;
+        r.m_p = p;
+        return r;
+    }
 
 private:
     T* m_p = nullptr;

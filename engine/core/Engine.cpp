@@ -19,7 +19,10 @@ namespace {
 Engine* g_engine = nullptr;
 }
 
-Engine* Engine::get() { return g_engine; }
+Engine* Engine::get()
+{
+    return g_engine;
+}
 
 Engine::Engine(EngineConfig config)
 {

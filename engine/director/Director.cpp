@@ -117,10 +117,11 @@ void Director::mainLoop(float dt)
     m_engine.audio().update(dt);
     if (m_outgoing) {
         // The frame the fade starts in is its time 0.
-        if (m_fadeFirst)
+        if (m_fadeFirst) {
             m_fadeFirst = false;
-        else
+        } else {
             m_fadeElapsed += dt;
+        }
         if (m_fadeElapsed + 1e-6 >= m_fade) finishTransition();
     }
     draw();

@@ -1,7 +1,7 @@
 #include "engine/director/EventDispatcher.h"
 
-#include "engine/director/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
@@ -37,7 +37,10 @@ EventListenerKeyboard* EventListenerKeyboard::create()
     return l;
 }
 
-EventDispatcher::~EventDispatcher() { removeAll(); }
+EventDispatcher::~EventDispatcher()
+{
+    removeAll();
+}
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node)
 {
@@ -61,7 +64,8 @@ void EventDispatcher::removeEventListenersForTarget(const Node* node)
 
 void EventDispatcher::removeAll()
 {
-    for (auto& e : m_entries) e.dead = true;
+    for (auto& e : m_entries)
+        e.dead = true;
     m_claimed.clear();
     compact();
 }
@@ -106,9 +110,9 @@ void EventDispatcher::compact()
     });
     m_entries.erase(it, m_entries.end());
     // A claimed listener whose entry is gone hears no more of the touch.
-    m_claimed.erase(std::remove_if(m_claimed.begin(), m_claimed.end(),
-                                   [&](const auto& l) { return find(l.get()) == nullptr; }),
-                    m_claimed.end());
+    m_claimed.erase(
+        std::remove_if(m_claimed.begin(), m_claimed.end(), [&](const auto& l) { return find(l.get()) == nullptr; }),
+        m_claimed.end());
 }
 
 std::vector<EventDispatcher::Target> EventDispatcher::ordered(EventListener::Type type)

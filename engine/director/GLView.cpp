@@ -11,10 +11,19 @@ namespace {
 GLContextAttrs g_attrs;
 }
 
-void GLView::setGLContextAttrs(GLContextAttrs attrs) { g_attrs = attrs; }
-GLContextAttrs GLView::getGLContextAttrs() { return g_attrs; }
+void GLView::setGLContextAttrs(GLContextAttrs attrs)
+{
+    g_attrs = attrs;
+}
+GLContextAttrs GLView::getGLContextAttrs()
+{
+    return g_attrs;
+}
 
-GLView* GLView::create(const std::string& title) { return Engine::get()->createView(title); }
+GLView* GLView::create(const std::string& title)
+{
+    return Engine::get()->createView(title);
+}
 
 GLView::GLView(std::string title, Size framePixels) : m_title(std::move(title)), m_frame(framePixels)
 {
@@ -42,11 +51,20 @@ void GLView::update()
     if (m_frame.width <= 0 || m_frame.height <= 0) return;
     float sx = m_frame.width / m_design.width, sy = m_frame.height / m_design.height;
     switch (m_policy) {
-    case ResolutionPolicy::EXACT_FIT: break;
-    case ResolutionPolicy::NO_BORDER: sx = sy = std::max(sx, sy); break;
-    case ResolutionPolicy::SHOW_ALL: sx = sy = std::min(sx, sy); break;
-    case ResolutionPolicy::FIXED_HEIGHT: sx = sy; break;
-    case ResolutionPolicy::FIXED_WIDTH: sy = sx; break;
+    case ResolutionPolicy::EXACT_FIT:
+        break;
+    case ResolutionPolicy::NO_BORDER:
+        sx = sy = std::max(sx, sy);
+        break;
+    case ResolutionPolicy::SHOW_ALL:
+        sx = sy = std::min(sx, sy);
+        break;
+    case ResolutionPolicy::FIXED_HEIGHT:
+        sx = sy;
+        break;
+    case ResolutionPolicy::FIXED_WIDTH:
+        sy = sx;
+        break;
     }
     m_scaleX = sx;
     m_scaleY = sy;
@@ -61,12 +79,15 @@ void GLView::update()
 Size GLView::getVisibleSize() const
 {
     switch (m_policy) {
-    case ResolutionPolicy::FIXED_HEIGHT: return {m_frame.width / m_scaleX, m_design.height};
-    case ResolutionPolicy::FIXED_WIDTH: return {m_design.width, m_frame.height / m_scaleY};
+    case ResolutionPolicy::FIXED_HEIGHT:
+        return {m_frame.width / m_scaleX, m_design.height};
+    case ResolutionPolicy::FIXED_WIDTH:
+        return {m_design.width, m_frame.height / m_scaleY};
     case ResolutionPolicy::NO_BORDER:
         return {std::min(m_design.width, m_frame.width / m_scaleX),
                 std::min(m_design.height, m_frame.height / m_scaleY)};
-    default: return m_design;
+    default:
+        return m_design;
     }
 }
 

@@ -77,8 +77,9 @@ void Scheduler::compact()
     if (m_updating) return;
     std::vector<std::unique_ptr<Timer>> doomed;
     auto it = std::remove_if(m_timers.begin(), m_timers.end(), [&](auto& t) {
-        if (t->dead) doomed.push_back(std::move(t));
-        return !t || t->dead;
+        if (!t->dead) return false;
+        doomed.push_back(std::move(t));
+        return true;
     });
     m_timers.erase(it, m_timers.end());
     doomed.clear(); // callbacks may own captured objects; free them last
@@ -100,10 +101,11 @@ void Scheduler::update(float rawDt)
         while (!t->dead && t->elapsed + kTimeEpsilon >= t->interval && fired < kMaxCatchUp &&
                !(t->target && isLeaving(t->target))) {
             ++fired;
-            if (t->interval > 0)
+            if (t->interval > 0) {
                 t->elapsed -= t->interval;
-            else
+            } else {
                 t->elapsed = 0;
+            }
             if (t->once) t->dead = true;
             RefPtr<Node> keep(t->target);
             Callback fn = t->fn; // the callback may unschedule (and free) itself

@@ -1,6 +1,5 @@
 #include "engine/files/FileUtils.h"
 
-
 #include <sys/stat.h>
 
 namespace eng {
@@ -14,7 +13,7 @@ std::string withSlash(std::string dir)
 namespace {
 bool isRegularFile(const std::string& p)
 {
-    struct stat st{};
+    struct stat st {};
     return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 } // namespace
@@ -22,16 +21,18 @@ bool isRegularFile(const std::string& p)
 FileUtils::FileUtils(std::vector<std::string> builtinDirs, std::string writablePath)
     : m_writable(withSlash(std::move(writablePath)))
 {
-    for (auto& d : builtinDirs) m_paths.push_back(withSlash(std::move(d)));
+    for (auto& d : builtinDirs)
+        m_paths.push_back(withSlash(std::move(d)));
 }
 
 void FileUtils::addSearchPath(const std::string& dir, bool front)
 {
     std::string d = withSlash(dir);
-    if (front)
+    if (front) {
         m_paths.insert(m_paths.begin(), d);
-    else
+    } else {
         m_paths.push_back(d);
+    }
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const

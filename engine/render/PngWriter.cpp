@@ -1,8 +1,7 @@
 #include "engine/render/Renderer.h"
 
-#include <png.h>
-
 #include <cstring>
+#include <png.h>
 
 namespace eng {
 

@@ -58,7 +58,7 @@ public:
     virtual bool isReal() const { return false; }
     /// Reads the last finished frame as RGBA8 rows, top row first; false when
     /// this backend has no pixels.
-    virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) { return false; }
+    virtual bool readPixels(int& /*width*/, int& /*height*/, std::vector<uint8_t>& /*rgba*/) { return false; }
 
     // --- clipping ---------------------------------------------------------------
     // Backends without a stencil or scissor draw clipped content unclipped.
@@ -83,7 +83,7 @@ public:
     /// at the top like a picture, premultiplied alpha) until
     /// `endRenderToTexture`. False when the backend cannot; callers then
     /// draw straight to the screen.
-    virtual bool beginRenderToTexture(Texture& target) { return false; }
+    virtual bool beginRenderToTexture(Texture& /*target*/) { return false; }
     virtual void endRenderToTexture() {}
     /// Indexed triangles (three indices each) in design space.
     virtual void drawTriangles(Texture* texture, const std::vector<QuadVertex>& vertices,

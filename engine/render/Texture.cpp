@@ -181,13 +181,15 @@ bool readPng(const std::string& path, int& width, int& height, std::vector<uint8
     if (!out || (interlaced && out->size() != rowBytes * h)) {
         if (out) png_longjmp(png, 1); // an interlaced file is filled in place, never grown
         scratch.resize(rowBytes);
-        for (int p = 0; p < passes; ++p)
+        for (int p = 0; p < passes; ++p) {
             for (png_uint_32 y = 0; y < h; ++y)
                 png_read_row(png, scratch.data(), nullptr);
+        }
     } else if (interlaced) {
-        for (int p = 0; p < passes; ++p)
+        for (int p = 0; p < passes; ++p) {
             for (png_uint_32 y = 0; y < h; ++y)
                 png_read_row(png, out->data() + rowBytes * y, nullptr);
+        }
     } else {
         for (png_uint_32 y = 0; y < h; ++y) {
             size_t at = out->size();
@@ -237,7 +239,7 @@ bool decodePng(const std::string& path, int& width, int& height, std::vector<uin
 std::vector<uint8_t> placeholderPixels(int n)
 {
     std::vector<uint8_t> px(size_t(n) * size_t(n) * 4);
-    for (int y = 0; y < n; ++y)
+    for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
             uint8_t* p = &px[(size_t(y) * size_t(n) + size_t(x)) * 4];
             bool border = x < 2 || y < 2 || x >= n - 2 || y >= n - 2;
@@ -247,6 +249,7 @@ std::vector<uint8_t> placeholderPixels(int n)
             p[2] = border ? 40 : 255;
             p[3] = 255;
         }
+    }
     return px;
 }
 

@@ -73,12 +73,13 @@ RefPtr<Texture> TextureCache::load(const std::string& file)
         if (m_decodeAhead) tex->decodeAhead();
     } else {
         if (m_reportedMissing.insert(file).second) {
-            if (probe == PictureProbe::Missing)
+            if (probe == PictureProbe::Missing) {
                 log("Missing picture: %s", file.c_str());
-            else if (probe == PictureProbe::Empty)
+            } else if (probe == PictureProbe::Empty) {
                 log("Empty picture file: %s", file.c_str());
-            else
+            } else {
                 log("Damaged picture: %s", file.c_str());
+            }
         }
         tex = RefPtr<Texture>::adopt(
             new Texture(file, kPlaceholderSize, kPlaceholderSize, placeholderPixels(kPlaceholderSize)));

@@ -145,7 +145,7 @@ void WarpingRenderer::drawQuad(Texture* texture, const QuadVertex (&v)[4], Blend
         for (size_t k = 1; k + 1 < n; ++k)
             m_indices.insert(m_indices.end(), {base, uint16_t(base + k), uint16_t(base + k + 1)});
     };
-    for (int j = j0; j <= j1; ++j)
+    for (int j = j0; j <= j1; ++j) {
         for (int i = i0; i <= i1; ++i) {
             Polygon lower = quad, upper = quad;
             size_t nl = clipTriangle(lower, 4, rest(i, j), rest(i + 1, j), rest(i, j + 1));
@@ -154,6 +154,7 @@ void WarpingRenderer::drawQuad(Texture* texture, const QuadVertex (&v)[4], Blend
             emit(upper, nu, rest(i, j + 1), rest(i + 1, j), rest(i + 1, j + 1), drawn(i, j + 1), drawn(i + 1, j),
                  drawn(i + 1, j + 1));
         }
+    }
     if (!m_indices.empty()) m_inner.drawTriangles(texture, m_vertices, m_indices, blend);
 }
 

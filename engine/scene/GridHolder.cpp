@@ -1,8 +1,8 @@
 #include "engine/scene/GridHolder.h"
 
 #include "engine/actions/WaveEffect.h"
-#include "engine/director/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WarpingRenderer.h"
 
@@ -94,9 +94,10 @@ void GridHolder::visit(Renderer& renderer, const AffineTransform& parentToWorld)
     // The grid keeps covering the whole view when the window is resized.
     if (Engine* e = Engine::get()) m_area = e->director().getVisibleSize();
     m_drawn.resize(m_heights.size());
-    for (int j = 0; j <= m_rows; ++j)
+    for (int j = 0; j <= m_rows; ++j) {
         for (int i = 0; i <= m_columns; ++i)
             m_drawn[index(i, j)] = drawnPosition(i, j);
+    }
     WarpingRenderer warped(renderer, m_area, m_columns, m_rows, m_drawn);
     Node::visit(warped, parentToWorld);
 }

@@ -33,10 +33,11 @@ Mask dilate(const Mask& m, int w, int h, int r)
 {
     Mask out(m.size(), 0);
     std::vector<std::pair<int, int>> offsets;
-    for (int dy = -r; dy <= r; ++dy)
+    for (int dy = -r; dy <= r; ++dy) {
         for (int dx = -r; dx <= r; ++dx)
             if (dx * dx + dy * dy <= r * r + r) offsets.emplace_back(dx, dy);
-    for (int y = 0; y < h; ++y)
+    }
+    for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             uint8_t best = 0;
             for (auto [dx, dy] : offsets) {
@@ -47,6 +48,7 @@ Mask dilate(const Mask& m, int w, int h, int r)
             }
             out[size_t(y) * size_t(w) + size_t(x)] = best;
         }
+    }
     return out;
 }
 
@@ -56,7 +58,7 @@ Mask blur(const Mask& m, int w, int h, int r)
     if (r <= 0) return m;
     Mask tmp(m.size()), out(m.size());
     const int n = 2 * r + 1;
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             int sum = 0;
             for (int k = -r; k <= r; ++k) {
@@ -65,7 +67,8 @@ Mask blur(const Mask& m, int w, int h, int r)
             }
             tmp[size_t(y) * size_t(w) + size_t(x)] = uint8_t(sum / n);
         }
-    for (int y = 0; y < h; ++y)
+    }
+    for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             int sum = 0;
             for (int k = -r; k <= r; ++k) {
@@ -74,6 +77,7 @@ Mask blur(const Mask& m, int w, int h, int r)
             }
             out[size_t(y) * size_t(w) + size_t(x)] = uint8_t(sum / n);
         }
+    }
     return out;
 }
 
@@ -194,8 +198,7 @@ void Label::openFont()
         return;
     }
     m_font = TTF_OpenFont(m_fontPath.c_str(), std::max(1, int(std::lround(m_fontSize))));
-    if (!m_font && firstReport(m_fontFile))
-        log("Cannot open font %s: %s", m_fontFile.c_str(), TTF_GetError());
+    if (!m_font && firstReport(m_fontFile)) log("Cannot open font %s: %s", m_fontFile.c_str(), TTF_GetError());
 }
 
 void Label::closeFont()
@@ -330,9 +333,10 @@ void Label::render()
     for (size_t i = 0; i < lines.size(); ++i) {
         const LaidLine& l = lines[i];
         const int x0 = bx + lineX(l), y0 = by + int(i) * skip;
-        for (auto [ws, we] : l.words)
+        for (auto [ws, we] : l.words) {
             m_words.push_back({x0 + textWidth(m_font, l.text.substr(0, ws)) - kBoxSlack,
                                x0 + textWidth(m_font, l.text.substr(0, we)) + kBoxSlack, y0, y0 + skip});
+        }
         if (l.text.empty()) continue;
         SDL_Surface* raw = TTF_RenderUTF8_Blended(m_font, l.text.c_str(), SDL_Color{255, 255, 255, 255});
         SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
@@ -359,12 +363,13 @@ void Label::render()
     if (m_shadow) {
         const Mask& shape = pad > 0 ? outline : text;
         Mask moved(n, 0);
-        for (int y = 0; y < H; ++y)
+        for (int y = 0; y < H; ++y) {
             for (int x = 0; x < W; ++x) {
                 int fx = x - sx, fy = y - sy;
                 if (fx < 0 || fy < 0 || fx >= W || fy >= H) continue;
                 moved[size_t(y) * size_t(W) + size_t(x)] = shape[size_t(fy) * size_t(W) + size_t(fx)];
             }
+        }
         over(px, blur(moved, W, H, blurR), m_shadowColor);
     }
     if (pad > 0) over(px, outline, m_outlineColor);
@@ -372,21 +377,23 @@ void Label::render()
         // the lit word's glyphs in its own colour, the rest in the text colour
         const WordBox& b = m_words[size_t(m_litWord)];
         Mask lit(n, 0);
-        for (int y = std::max(0, b.y0); y < std::min(H, b.y1); ++y)
+        for (int y = std::max(0, b.y0); y < std::min(H, b.y1); ++y) {
             for (int x = std::max(0, b.x0); x < std::min(W, b.x1); ++x) {
                 const size_t i = size_t(y) * size_t(W) + size_t(x);
                 std::swap(lit[i], text[i]);
             }
+        }
         over(px, text, m_textColor);
         over(px, lit, m_litColor);
     } else {
         over(px, text, m_textColor);
     }
 
-    if (m_texture)
+    if (m_texture) {
         m_texture->setPixels(W, H, std::move(px));
-    else
+    } else {
         m_texture = RefPtr<Texture>::adopt(new Texture("label:" + m_fontFile, W, H, std::move(px)));
+    }
     setContentSize({float(W), float(H)});
 }
 

@@ -1,8 +1,8 @@
 #include "engine/scene/Node.h"
 
 #include "engine/actions/Action.h"
-#include "engine/base/Log.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/Scheduler.h"
@@ -23,11 +23,15 @@ uint64_t nextArrival()
 
 Node::Node() = default;
 
-Node* Node::create() { return createNode<Node>(); }
+Node* Node::create()
+{
+    return createNode<Node>();
+}
 
 Node::~Node()
 {
-    for (const RefPtr<Node>& c : m_children) c->m_parent = nullptr;
+    for (const RefPtr<Node>& c : m_children)
+        c->m_parent = nullptr;
     m_children.clear();
     if (Engine* e = Engine::get()) {
         e->actions().removeAllActionsFromTarget(this);
@@ -50,7 +54,8 @@ AffineTransform Node::getNodeToParentTransform() const
 AffineTransform Node::getNodeToWorldTransform() const
 {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = m_parent; p; p = p->m_parent) t = p->getNodeToParentTransform() * t;
+    for (const Node* p = m_parent; p; p = p->m_parent)
+        t = p->getNodeToParentTransform() * t;
     return t;
 }
 
@@ -64,7 +69,10 @@ Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const
     return getNodeToWorldTransform().inverse().apply(worldPoint);
 }
 
-Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const
+{
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 bool Node::isVisibleInTree() const
 {
@@ -73,8 +81,14 @@ bool Node::isVisibleInTree() const
     return true;
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->m_localZ : 0, child ? child->m_tag : -1); }
-void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->m_tag : -1); }
+void Node::addChild(Node* child)
+{
+    addChild(child, child ? child->m_localZ : 0, child ? child->m_tag : -1);
+}
+void Node::addChild(Node* child, int z)
+{
+    addChild(child, z, child ? child->m_tag : -1);
+}
 
 void Node::addChild(Node* child, int z, int tag)
 {
@@ -111,14 +125,16 @@ void Node::removeFromParentAndCleanup(bool cleanup)
 
 void Node::removeAllChildren()
 {
-    while (!m_children.empty()) removeChild(m_children.back().get(), true);
+    while (!m_children.empty())
+        removeChild(m_children.back().get(), true);
 }
 
 std::vector<Node*> Node::getChildren() const
 {
     std::vector<Node*> out;
     out.reserve(m_children.size());
-    for (const RefPtr<Node>& c : m_children) out.push_back(c.get());
+    for (const RefPtr<Node>& c : m_children)
+        out.push_back(c.get());
     return out;
 }
 
@@ -191,10 +207,22 @@ Action* Node::runAction(Action* action)
     return action;
 }
 
-void Node::stopAllActions() { Engine::get()->actions().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { Engine::get()->actions().removeAction(action); }
-void Node::stopActionByTag(int tag) { Engine::get()->actions().removeActionByTag(tag, this); }
-size_t Node::getNumberOfRunningActions() const { return Engine::get()->actions().numberOfRunningActions(this); }
+void Node::stopAllActions()
+{
+    Engine::get()->actions().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action)
+{
+    Engine::get()->actions().removeAction(action);
+}
+void Node::stopActionByTag(int tag)
+{
+    Engine::get()->actions().removeActionByTag(tag, this);
+}
+size_t Node::getNumberOfRunningActions() const
+{
+    return Engine::get()->actions().numberOfRunningActions(this);
+}
 
 void Node::schedule(Callback fn, float interval, const std::string& key)
 {
@@ -206,9 +234,18 @@ void Node::scheduleOnce(Callback fn, float delay, const std::string& key)
     Engine::get()->scheduler().schedule(std::move(fn), this, delay, true, key);
 }
 
-void Node::unschedule(const std::string& key) { Engine::get()->scheduler().unschedule(key, this); }
-void Node::unscheduleAllCallbacks() { Engine::get()->scheduler().unscheduleAllForTarget(this); }
-bool Node::isScheduled(const std::string& key) const { return Engine::get()->scheduler().isScheduled(key, this); }
+void Node::unschedule(const std::string& key)
+{
+    Engine::get()->scheduler().unschedule(key, this);
+}
+void Node::unscheduleAllCallbacks()
+{
+    Engine::get()->scheduler().unscheduleAllForTarget(this);
+}
+bool Node::isScheduled(const std::string& key) const
+{
+    return Engine::get()->scheduler().isScheduled(key, this);
+}
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld)
 {
@@ -216,9 +253,11 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld)
     AffineTransform world = parentToWorld * getNodeToParentTransform();
     auto kids = sortedChildren();
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->m_localZ < 0; ++i) kids[i]->visit(renderer, world);
+    for (; i < kids.size() && kids[i]->m_localZ < 0; ++i)
+        kids[i]->visit(renderer, world);
     draw(renderer, world);
-    for (; i < kids.size(); ++i) kids[i]->visit(renderer, world);
+    for (; i < kids.size(); ++i)
+        kids[i]->visit(renderer, world);
 }
 
 } // namespace eng

@@ -37,7 +37,11 @@ public:
     virtual void setContentSize(Size s) { m_contentSize = s; }
     Size getContentSize() const { return m_contentSize; }
     void setScale(float s) { m_scaleX = m_scaleY = s; }
-    void setScale(float sx, float sy) { m_scaleX = sx; m_scaleY = sy; }
+    void setScale(float sx, float sy)
+    {
+        m_scaleX = sx;
+        m_scaleY = sy;
+    }
     void setScaleX(float s) { m_scaleX = s; }
     void setScaleY(float s) { m_scaleY = s; }
     /// The x scale (as the uniform scale getter is used where x and y agree).
@@ -133,22 +137,22 @@ public:
     // --- bookkeeping used by the engine ---------------------------------------
     uint64_t orderOfArrival() const { return m_arrival; }
     /// Marks the subtree "seen" in draw order (input priority).
-    template <class F>
-    void visitInDrawOrder(F&& f)
+    template <class F> void visitInDrawOrder(F&& f)
     {
         if (!m_visible) return;
         auto kids = sortedChildren();
         size_t i = 0;
-        for (; i < kids.size() && kids[i]->m_localZ < 0; ++i) kids[i]->visitInDrawOrder(f);
+        for (; i < kids.size() && kids[i]->m_localZ < 0; ++i)
+            kids[i]->visitInDrawOrder(f);
         f(this);
-        for (; i < kids.size(); ++i) kids[i]->visitInDrawOrder(f);
+        for (; i < kids.size(); ++i)
+            kids[i]->visitInDrawOrder(f);
     }
 
 public:
     Node();
 
 protected:
-
     Vec2 m_position;
     Vec2 m_anchor{0, 0};
     Size m_contentSize;
@@ -175,8 +179,7 @@ private:
 
 /// Makes `T` (with a default constructor and `bool init()`), initialises it and
 /// hands it to the autorelease pool. Null when `init()` fails.
-template <class T, class... Args>
-T* createNode(Args&&... args)
+template <class T, class... Args> T* createNode(Args&&... args)
 {
     T* n = new T();
     if (!n->init(std::forward<Args>(args)...)) {

@@ -29,7 +29,7 @@ RefPtr<Texture> dotTexture()
 {
     std::vector<uint8_t> px(size_t(kDotPixels) * kDotPixels * 4);
     const float c = (kDotPixels - 1) / 2.0f;
-    for (int y = 0; y < kDotPixels; ++y)
+    for (int y = 0; y < kDotPixels; ++y) {
         for (int x = 0; x < kDotPixels; ++x) {
             float d = std::sqrt((float(x) - c) * (float(x) - c) + (float(y) - c) * (float(y) - c)) / c;
             float a = std::clamp(1.0f - d, 0.0f, 1.0f);
@@ -37,6 +37,7 @@ RefPtr<Texture> dotTexture()
             p[0] = p[1] = p[2] = 255;
             p[3] = uint8_t(std::lround(a * a * 255));
         }
+    }
     return RefPtr<Texture>::adopt(new Texture("particle-dot", kDotPixels, kDotPixels, std::move(px)));
 }
 
@@ -156,10 +157,11 @@ bool ParticleConfig::fromDocument(const pugi::xml_document& doc, ParticleConfig&
         pugi::xml_node v = k.next_sibling();
         if (!v) break;
         std::string type = v.name();
-        if (type == "true" || type == "false")
+        if (type == "true" || type == "false") {
             d[k.text().get()] = type;
-        else
+        } else {
             d[k.text().get()] = v.text().get();
+        }
     }
     Reader r(d, clamped, error);
     const double max = r.get("maxParticles", 0, -kMaxParticles, kMaxParticles);

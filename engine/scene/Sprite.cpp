@@ -1,16 +1,22 @@
 #include "engine/scene/Sprite.h"
 
-#include "engine/director/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/director/Director.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
 namespace eng {
 
-Sprite::Sprite() { m_anchor = {0.5f, 0.5f}; }
+Sprite::Sprite()
+{
+    m_anchor = {0.5f, 0.5f};
+}
 Sprite::~Sprite() = default;
 
-Sprite* Sprite::create() { return createNode<Sprite>(); }
+Sprite* Sprite::create()
+{
+    return createNode<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& file)
 {
@@ -34,7 +40,10 @@ Sprite* Sprite::createWithTexture(Texture* texture)
     return s;
 }
 
-bool Sprite::init() { return true; }
+bool Sprite::init()
+{
+    return true;
+}
 
 bool Sprite::init(const std::string& file)
 {
@@ -75,7 +84,10 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& m)
 }
 
 Layer::Layer() = default;
-Layer* Layer::create() { return createNode<Layer>(); }
+Layer* Layer::create()
+{
+    return createNode<Layer>();
+}
 
 bool Layer::init()
 {
@@ -84,7 +96,10 @@ bool Layer::init()
 }
 
 Scene::Scene() = default;
-Scene* Scene::create() { return createNode<Scene>(); }
+Scene* Scene::create()
+{
+    return createNode<Scene>();
+}
 
 bool Scene::init()
 {

@@ -163,9 +163,10 @@ public:
     explicit StoreLock(const std::string& path)
         : m_fd(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
     {
-        if (m_fd >= 0)
+        if (m_fd >= 0) {
             while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
             }
+        }
     }
     ~StoreLock()
     {
@@ -302,10 +303,11 @@ bool Settings::flush()
             }
             [[fallthrough]];
         case ReadResult::NotAStore:
-            if (moveAside(m_path, aside))
+            if (moveAside(m_path, aside)) {
                 log("Settings file %s was damaged; moved to %s", m_path.c_str(), aside.c_str());
-            else
+            } else {
                 reason = std::string("a damaged file is in the way (") + std::strerror(errno) + ")";
+            }
             break;
         case ReadResult::Unreadable:
             reason = "the file cannot be read (" + why + ")";
@@ -319,10 +321,11 @@ bool Settings::flush()
         }
     }
     if (m_trace) {
-        if (ok)
+        if (ok) {
             m_trace->emit("flush", {{"ok", true}});
-        else
+        } else {
             m_trace->emit("flush", {{"ok", false}, {"reason", reason}});
+        }
     }
     // A file kept read-only was announced when it was read; say it once more, not at every flush.
     if (!ok && !(m_readOnly && m_toldReadOnly)) log("Settings: cannot write %s (%s)", m_path.c_str(), reason.c_str());

@@ -8,38 +8,42 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
-#include <gtest/gtest.h>
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
+#include <png.h>
+#include <pugixml.hpp>
 #include <set>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
-#include <pugixml.hpp>
-
 namespace {
 
-std::string assetPath(const std::string& name) { return std::string(ASSET_DIR) + "/" + name; }
+std::string assetPath(const std::string& name)
+{
+    return std::string(ASSET_DIR) + "/" + name;
+}
 
-bool fileExists(const std::string& path) {
+bool fileExists(const std::string& path)
+{
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
-bool hasSuffix(const std::string& s, const std::string& suffix) {
+bool hasSuffix(const std::string& s, const std::string& suffix)
+{
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-std::vector<std::string> readRequired() {
+std::vector<std::string> readRequired()
+{
     std::vector<std::string> names;
     std::ifstream in(REQUIRED_LIST);
     std::string line;
@@ -50,7 +54,8 @@ std::vector<std::string> readRequired() {
     return names;
 }
 
-std::vector<std::string> requiredWithSuffix(const std::string& suffix) {
+std::vector<std::string> requiredWithSuffix(const std::string& suffix)
+{
     std::vector<std::string> out;
     for (const auto& n : readRequired())
         if (hasSuffix(n, suffix)) out.push_back(n);
@@ -64,7 +69,8 @@ struct VoiceLine {
     std::string text;
 };
 
-std::vector<VoiceLine> readVoiceLines() {
+std::vector<VoiceLine> readVoiceLines()
+{
     std::vector<VoiceLine> out;
     std::ifstream in(VOICE_LINES);
     std::string line;
@@ -87,9 +93,11 @@ std::vector<VoiceLine> readVoiceLines() {
     return out;
 }
 
-std::string joined(const std::vector<std::string>& v) {
+std::string joined(const std::vector<std::string>& v)
+{
     std::string s;
-    for (const auto& x : v) s += "\n  " + x;
+    for (const auto& x : v)
+        s += "\n  " + x;
     return s;
 }
 
@@ -102,7 +110,8 @@ struct PngInfo {
 };
 
 // Decodes the whole file (not only its header) to RGBA.
-PngInfo decodePng(const std::string& path) {
+PngInfo decodePng(const std::string& path)
+{
     PngInfo info;
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -121,12 +130,14 @@ PngInfo decodePng(const std::string& path) {
     info.ok = true;
     info.width = static_cast<int>(image.width);
     info.height = static_cast<int>(image.height);
-    for (std::size_t i = 3; i < pixels.size(); i += 4) info.maxAlpha = std::max<int>(info.maxAlpha, pixels[i]);
+    for (std::size_t i = 3; i < pixels.size(); i += 4)
+        info.maxAlpha = std::max<int>(info.maxAlpha, pixels[i]);
     png_image_free(&image);
     return info;
 }
 
-TEST(RequiredList, NamesAreBareUniqueAndOfKnownKinds) {
+TEST(RequiredList, NamesAreBareUniqueAndOfKnownKinds)
+{
     auto names = readRequired();
     ASSERT_GT(names.size(), 400u) << "required.txt looks truncated";
     std::set<std::string> seen;
@@ -140,23 +151,26 @@ TEST(RequiredList, NamesAreBareUniqueAndOfKnownKinds) {
     }
 }
 
-TEST(AssetFiles, EveryRequiredFileIsBuilt) {
+TEST(AssetFiles, EveryRequiredFileIsBuilt)
+{
     std::vector<std::string> missing;
     for (const auto& n : readRequired())
         if (!fileExists(assetPath(n))) missing.push_back(n);
     EXPECT_TRUE(missing.empty()) << missing.size() << " missing in " << ASSET_DIR << ":" << joined(missing);
 }
 
-TEST(Pictures, EveryPictureDecodesAndShowsSomething) {
+TEST(Pictures, EveryPictureDecodesAndShowsSomething)
+{
     std::vector<std::string> bad;
     for (const auto& n : requiredWithSuffix(".png")) {
         PngInfo p = decodePng(assetPath(n));
-        if (!p.ok)
+        if (!p.ok) {
             bad.push_back(n + ": " + p.error);
-        else if (p.width <= 0 || p.height <= 0)
+        } else if (p.width <= 0 || p.height <= 0) {
             bad.push_back(n + ": empty picture");
-        else if (p.maxAlpha == 0)
+        } else if (p.maxAlpha == 0) {
             bad.push_back(n + ": fully transparent");
+        }
     }
     EXPECT_TRUE(bad.empty()) << joined(bad);
 }
@@ -171,16 +185,16 @@ struct SizeCase {
 };
 
 const SizeCase kLayoutSizes[] = {
-    {"Play_BG_2.png", 1024, 768},   {"Play_BG_4.png", 1024, 768},   {"Play_BG_6.png", 1024, 768},
-    {"Play_BG_7.png", 1024, 768},   {"Play_BG_8.png", 1024, 768},   {"Play_BG_9.png", 1024, 768},
-    {"Splash_BG.png", 1024, 768},   {"mainscreen_bg.png", 1024, 768}, {"Level_BG.png", 1024, 768},
-    {"Level_BG_1.png", 1024, 768},  {"Popup_BG.png", 1024, 768},
-    {"BP_C2_Body.png", 119, 300},   {"BP_C1_Body.png", 121, 300},   {"Witch_Body.png", 121, 300},
-    {"CS_Body.png", 169, 310},      {"Splash_Bar_2.png", 400, 36},  {"LC_Frame.png", 570, 420},
-    {"Talk_Panel_2.png", 754, 180},
+    {"Play_BG_2.png", 1024, 768},  {"Play_BG_4.png", 1024, 768},     {"Play_BG_6.png", 1024, 768},
+    {"Play_BG_7.png", 1024, 768},  {"Play_BG_8.png", 1024, 768},     {"Play_BG_9.png", 1024, 768},
+    {"Splash_BG.png", 1024, 768},  {"mainscreen_bg.png", 1024, 768}, {"Level_BG.png", 1024, 768},
+    {"Level_BG_1.png", 1024, 768}, {"Popup_BG.png", 1024, 768},      {"BP_C2_Body.png", 119, 300},
+    {"BP_C1_Body.png", 121, 300},  {"Witch_Body.png", 121, 300},     {"CS_Body.png", 169, 310},
+    {"Splash_Bar_2.png", 400, 36}, {"LC_Frame.png", 570, 420},       {"Talk_Panel_2.png", 754, 180},
 };
 
-TEST(Pictures, LayoutSizesMatchThePlacements) {
+TEST(Pictures, LayoutSizesMatchThePlacements)
+{
     for (const auto& c : kLayoutSizes) {
         PngInfo p = decodePng(assetPath(c.name));
         ASSERT_TRUE(p.ok) << c.name << ": " << p.error;
@@ -210,7 +224,8 @@ const FitCase kFits[] = {
     {"MM_Heart_Back.png", 0, 400, 180},
 };
 
-TEST(Pictures, RowsAndColumnsFitBetweenTheirNeighbours) {
+TEST(Pictures, RowsAndColumnsFitBetweenTheirNeighbours)
+{
     for (const auto& f : kFits) {
         for (int i = f.count ? 1 : 0; i <= f.count; ++i) {
             char name[64];
@@ -233,32 +248,56 @@ struct OverlayCase {
 };
 
 const OverlayCase kOverlays[] = {
-    {"BP_C1_Eyes.png", "BP_C1_Face.png"},   {"BP_C1_Close.png", "BP_C1_Face.png"},
-    {"BP_C1_Lips_1.png", "BP_C1_Face.png"}, {"BP_C1_Lips_2.png", "BP_C1_Face.png"},
-    {"BP_C1_Lips_3.png", "BP_C1_Face.png"}, {"Witch_Close.png", "Witch_Face.png"},
-    {"BP_C1_Eyes.png", "Witch_Face.png"},   {"Witch_Lips_1.png", "Witch_Face.png"},
-    {"Witch_Lips_4.png", "Witch_Face.png"}, {"Witch_Hair2.png", "Witch_Hair.png"},
-    {"FS_Fish_Close.png", "FS_Fish_Body.png"}, {"FS_Fish_Lips_1.png", "FS_Fish_Body.png"},
-    {"FS_Fish_Lips_2.png", "FS_Fish_Body.png"}, {"CS_Eyes.png", "CS_Face.png"},
-    {"CS_Close.png", "CS_Face.png"},        {"CS_Lips_1.png", "CS_Face.png"},
-    {"CS_Tail_Dust.png", "CS_Tail.png"},    {"MH_T3_Dust.png", "MH_Leg.png"},
-    {"MM_C1_Close.png", "MM_C1_Face.png"},  {"MM_C1_Lips_3.png", "MM_C1_Face.png"},
-    {"MM_C2_Eyes.png", "MM_C2_Face.png"},   {"MM_C2_Close.png", "MM_C2_Face.png"},
-    {"MM_C2_Lips_3.png", "MM_C2_Face.png"}, {"MM_C2_Ear.png", "MM_C2_Face.png"},
-    {"DS_C1_Close.png", "DS_C1_Face.png"},  {"DS_C1_Lips_3.png", "DS_C1_Face.png"},
-    {"DS_C2_Eyes.png", "DS_C2_Face.png"},   {"DS_C2_Close.png", "DS_C2_Face.png"},
-    {"DS_C2_Lips_3.png", "DS_C2_Face.png"}, {"DS_C2_Ear.png", "DS_C2_Face.png"},
-    {"KS_C1_Close.png", "KS_C1_Face.png"},  {"KS_C1_Lips_3.png", "KS_C1_Face.png"},
-    {"KS_C2_Close.png", "KS_C2_Face.png"},  {"KS_C2_Lips_5.png", "KS_C2_Face.png"},
-    {"Main_Eyes.png", "Main_Char.png"},     {"Main_Close1.png", "Main_Char.png"},
-    {"Main_Close2.png", "Main_Char.png"},   {"MH_Tool_Up_1x.png", "MH_Tool_Up_1.png"},
-    {"CS_Tool_Up_1x.png", "CS_Tool_Up_1.png"}, {"CS_Tool_Up_4x.png", "CS_Tool_Up_4.png"},
-    {"MH_Tool_Up_2x.png", "MH_Tool_Up_2.png"}, {"MH_Tool_Up_4x.png", "MH_Tool_Up_4.png"},
-    {"MH_Tool_Up_5x.png", "MH_Tool_Up_5.png"}, {"MM_Tool_Up_3_1.png", "MM_Tool_Up_3.png"},
-    {"MM_Tool_Up_3_2.png", "MM_Tool_Up_3.png"}, {"Witch_LFinger2.png", "Witch_LFinger.png"},
+    {"BP_C1_Eyes.png", "BP_C1_Face.png"},
+    {"BP_C1_Close.png", "BP_C1_Face.png"},
+    {"BP_C1_Lips_1.png", "BP_C1_Face.png"},
+    {"BP_C1_Lips_2.png", "BP_C1_Face.png"},
+    {"BP_C1_Lips_3.png", "BP_C1_Face.png"},
+    {"Witch_Close.png", "Witch_Face.png"},
+    {"BP_C1_Eyes.png", "Witch_Face.png"},
+    {"Witch_Lips_1.png", "Witch_Face.png"},
+    {"Witch_Lips_4.png", "Witch_Face.png"},
+    {"Witch_Hair2.png", "Witch_Hair.png"},
+    {"FS_Fish_Close.png", "FS_Fish_Body.png"},
+    {"FS_Fish_Lips_1.png", "FS_Fish_Body.png"},
+    {"FS_Fish_Lips_2.png", "FS_Fish_Body.png"},
+    {"CS_Eyes.png", "CS_Face.png"},
+    {"CS_Close.png", "CS_Face.png"},
+    {"CS_Lips_1.png", "CS_Face.png"},
+    {"CS_Tail_Dust.png", "CS_Tail.png"},
+    {"MH_T3_Dust.png", "MH_Leg.png"},
+    {"MM_C1_Close.png", "MM_C1_Face.png"},
+    {"MM_C1_Lips_3.png", "MM_C1_Face.png"},
+    {"MM_C2_Eyes.png", "MM_C2_Face.png"},
+    {"MM_C2_Close.png", "MM_C2_Face.png"},
+    {"MM_C2_Lips_3.png", "MM_C2_Face.png"},
+    {"MM_C2_Ear.png", "MM_C2_Face.png"},
+    {"DS_C1_Close.png", "DS_C1_Face.png"},
+    {"DS_C1_Lips_3.png", "DS_C1_Face.png"},
+    {"DS_C2_Eyes.png", "DS_C2_Face.png"},
+    {"DS_C2_Close.png", "DS_C2_Face.png"},
+    {"DS_C2_Lips_3.png", "DS_C2_Face.png"},
+    {"DS_C2_Ear.png", "DS_C2_Face.png"},
+    {"KS_C1_Close.png", "KS_C1_Face.png"},
+    {"KS_C1_Lips_3.png", "KS_C1_Face.png"},
+    {"KS_C2_Close.png", "KS_C2_Face.png"},
+    {"KS_C2_Lips_5.png", "KS_C2_Face.png"},
+    {"Main_Eyes.png", "Main_Char.png"},
+    {"Main_Close1.png", "Main_Char.png"},
+    {"Main_Close2.png", "Main_Char.png"},
+    {"MH_Tool_Up_1x.png", "MH_Tool_Up_1.png"},
+    {"CS_Tool_Up_1x.png", "CS_Tool_Up_1.png"},
+    {"CS_Tool_Up_4x.png", "CS_Tool_Up_4.png"},
+    {"MH_Tool_Up_2x.png", "MH_Tool_Up_2.png"},
+    {"MH_Tool_Up_4x.png", "MH_Tool_Up_4.png"},
+    {"MH_Tool_Up_5x.png", "MH_Tool_Up_5.png"},
+    {"MM_Tool_Up_3_1.png", "MM_Tool_Up_3.png"},
+    {"MM_Tool_Up_3_2.png", "MM_Tool_Up_3.png"},
+    {"Witch_LFinger2.png", "Witch_LFinger.png"},
 };
 
-TEST(Pictures, OverlaysCoverTheirParentExactly) {
+TEST(Pictures, OverlaysCoverTheirParentExactly)
+{
     for (const auto& c : kOverlays) {
         PngInfo o = decodePng(assetPath(c.overlay));
         PngInfo b = decodePng(assetPath(c.base));
@@ -269,7 +308,8 @@ TEST(Pictures, OverlaysCoverTheirParentExactly) {
 }
 
 // ------------------------------------------------------------ particles
-std::map<std::string, std::string> plistDict(const pugi::xml_document& doc, std::string& error) {
+std::map<std::string, std::string> plistDict(const pugi::xml_document& doc, std::string& error)
+{
     std::map<std::string, std::string> out;
     pugi::xml_node dict = doc.child("plist").child("dict");
     if (!dict) {
@@ -287,18 +327,34 @@ std::map<std::string, std::string> plistDict(const pugi::xml_document& doc, std:
     return out;
 }
 
-TEST(Particles, EveryDescriptionIsAUsableEmitter) {
+TEST(Particles, EveryDescriptionIsAUsableEmitter)
+{
     const std::set<std::string> required = [] {
         auto v = readRequired();
         return std::set<std::string>(v.begin(), v.end());
     }();
     const std::set<int> glBlend = {0, 1, 0x300, 0x301, 0x302, 0x303, 0x304, 0x305, 0x306, 0x307, 0x308};
-    const char* numericKeys[] = {"maxParticles", "duration", "emitterType", "particleLifespan",
-                                 "particleLifespanVariance", "speed", "angle", "angleVariance",
-                                 "startColorRed", "startColorGreen", "startColorBlue", "startColorAlpha",
-                                 "finishColorAlpha", "startParticleSize", "finishParticleSize",
-                                 "blendFuncSource", "blendFuncDestination", "sourcePositionVariancex",
-                                 "sourcePositionVariancey", "gravityx", "gravityy"};
+    const char* numericKeys[] = {"maxParticles",
+                                 "duration",
+                                 "emitterType",
+                                 "particleLifespan",
+                                 "particleLifespanVariance",
+                                 "speed",
+                                 "angle",
+                                 "angleVariance",
+                                 "startColorRed",
+                                 "startColorGreen",
+                                 "startColorBlue",
+                                 "startColorAlpha",
+                                 "finishColorAlpha",
+                                 "startParticleSize",
+                                 "finishParticleSize",
+                                 "blendFuncSource",
+                                 "blendFuncDestination",
+                                 "sourcePositionVariancex",
+                                 "sourcePositionVariancey",
+                                 "gravityx",
+                                 "gravityy"};
     auto plists = requiredWithSuffix(".plist");
     ASSERT_FALSE(plists.empty());
     for (const auto& n : plists) {
@@ -340,7 +396,8 @@ TEST(Particles, EveryDescriptionIsAUsableEmitter) {
 }
 
 // ------------------------------------------------------------ font
-TEST(Font, CaptionFontOpensAndHasEveryCaptionGlyph) {
+TEST(Font, CaptionFontOpensAndHasEveryCaptionGlyph)
+{
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
     TTF_Font* font = TTF_OpenFont(assetPath("arial.ttf").c_str(), 30);
     ASSERT_NE(font, nullptr) << TTF_GetError();
@@ -361,7 +418,8 @@ TEST(Font, CaptionFontOpensAndHasEveryCaptionGlyph) {
 // ------------------------------------------------------------ sounds
 class Sounds : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         Mix_Init(MIX_INIT_MP3);
@@ -372,7 +430,8 @@ protected:
         s_bytesPerSecond = double(s_rate) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
         s_channels = channels;
     }
-    static void TearDownTestSuite() {
+    static void TearDownTestSuite()
+    {
         Mix_CloseAudio();
         Mix_Quit();
         SDL_Quit();
@@ -381,12 +440,13 @@ protected:
     struct Decoded {
         bool ok = false;
         double seconds = 0;
-        int peak = 0;  // largest |sample| of 32767
-        double endDb = 0;  // RMS of the last 10 ms, dB of full scale
+        int peak = 0;     // largest |sample| of 32767
+        double endDb = 0; // RMS of the last 10 ms, dB of full scale
         std::string error;
     };
 
-    static Decoded decode(const std::string& name) {
+    static Decoded decode(const std::string& name)
+    {
         Decoded d;
         Mix_Chunk* chunk = Mix_LoadWAV(assetPath(name).c_str());
         if (!chunk) {
@@ -397,10 +457,12 @@ protected:
         d.seconds = chunk->alen / s_bytesPerSecond;
         const Sint16* s = reinterpret_cast<const Sint16*>(chunk->abuf);
         const Uint32 n = chunk->alen / 2;
-        for (Uint32 i = 0; i < n; ++i) d.peak = std::max(d.peak, std::abs(int(s[i])));
+        for (Uint32 i = 0; i < n; ++i)
+            d.peak = std::max(d.peak, std::abs(int(s[i])));
         const Uint32 tail = std::min<Uint32>(n, Uint32(s_rate / 100 * s_channels));
         double sum = 0;
-        for (Uint32 i = n - tail; i < n; ++i) sum += double(s[i]) * s[i];
+        for (Uint32 i = n - tail; i < n; ++i)
+            sum += double(s[i]) * s[i];
         d.endDb = tail ? 10 * std::log10(sum / tail / (32768.0 * 32768.0) + 1e-12) : -120;
         Mix_FreeChunk(chunk);
         return d;
@@ -415,16 +477,18 @@ int Sounds::s_rate = 0;
 int Sounds::s_channels = 0;
 double Sounds::s_bytesPerSecond = 1;
 
-TEST_F(Sounds, EveryClipDecodesToAudibleSound) {
+TEST_F(Sounds, EveryClipDecodesToAudibleSound)
+{
     std::vector<std::string> bad;
     for (const auto& n : requiredWithSuffix(".mp3")) {
         Decoded d = decode(n);
-        if (!d.ok)
+        if (!d.ok) {
             bad.push_back(n + ": " + d.error);
-        else if (d.seconds < 0.05)
+        } else if (d.seconds < 0.05) {
             bad.push_back(n + ": shorter than 50 ms");
-        else if (d.peak < 1000)
+        } else if (d.peak < 1000) {
             bad.push_back(n + ": (nearly) silent");
+        }
     }
     EXPECT_TRUE(bad.empty()) << joined(bad);
 }
@@ -435,7 +499,8 @@ constexpr double kFadedEndDb = -45;
 constexpr double kFadeSeconds = 0.03;
 
 // "<start>\t<end>\t<word>" per word of the caption, in order, inside the clip.
-void checkWordTimings(const VoiceLine& l, double clipSeconds) {
+void checkWordTimings(const VoiceLine& l, double clipSeconds)
+{
     std::string wordsFile = l.file.substr(0, l.file.size() - 4) + ".words";
     std::ifstream in(assetPath(wordsFile));
     ASSERT_TRUE(in) << wordsFile;
@@ -458,7 +523,8 @@ void checkWordTimings(const VoiceLine& l, double clipSeconds) {
     EXPECT_LE(lastEnd + kFadeSeconds, clipSeconds) << wordsFile << ": the last word runs into the fade";
 }
 
-TEST_F(Sounds, EveryVoiceEndsWithinItsLine) {
+TEST_F(Sounds, EveryVoiceEndsWithinItsLine)
+{
     auto lines = readVoiceLines();
     ASSERT_FALSE(lines.empty());
     std::set<std::string> spoken;
@@ -481,10 +547,11 @@ TEST_F(Sounds, EveryVoiceEndsWithinItsLine) {
     }
 }
 
-TEST_F(Sounds, BackgroundMusicIsALongLoop) {
+TEST_F(Sounds, BackgroundMusicIsALongLoop)
+{
     Decoded d = decode("BG.mp3");
     ASSERT_TRUE(d.ok) << d.error;
     EXPECT_GE(d.seconds, 30.0);
 }
 
-}  // namespace
+} // namespace

@@ -2,13 +2,12 @@
 // Reads a trace written by `marel --trace`: one JSON object a line, each with
 // the virtual time "t" and the kind "ev".
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
 namespace e2e {
 
-struct TraceEvent {
+struct TraceEvent { // NOLINT(bugprone-exception-escape): copying a JSON value may allocate
     double t = 0;
     std::string ev;
     nlohmann::json fields; ///< the whole line

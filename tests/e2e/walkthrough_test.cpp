@@ -5,13 +5,12 @@
 #include "tests/e2e/TraceReader.h"
 #include "tests/support/GameHarness.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <map>
 #include <string>
@@ -43,9 +42,9 @@ struct Timed {
 
 struct Walkthrough {
     const char* name;
-    const char* script; ///< in tools/walkthroughs/
-    const char* start;  ///< --start; empty: the game opens on its splash
-    double seconds;     ///< --seconds
+    const char* script;         ///< in tools/walkthroughs/
+    const char* start;          ///< --start; empty: the game opens on its splash
+    double seconds;             ///< --seconds
     std::vector<Switch> scenes; ///< every switch, in order
     std::vector<Timed> events;
 };
@@ -80,7 +79,8 @@ Timed touchAt(int x, int y, double at)
 std::vector<Timed> join(std::initializer_list<std::vector<Timed>> parts)
 {
     std::vector<Timed> out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
@@ -107,19 +107,28 @@ std::vector<Timed> levelMapEvents()
     }
     out.push_back({"effect", "file", "Tap_5.mp3", 25});
     // Openings 2, 5, 8 ask for the AppLovin interstitial, 3, 6, 9 for the full-screen one.
-    for (double at : {3, 12, 21}) out.push_back({"host", "method", "showAppLovinInterstitial", at});
-    for (double at : {6, 15, 24}) out.push_back({"host", "method", "showInterstitial", at});
+    for (double at : {3, 12, 21})
+        out.push_back({"host", "method", "showAppLovinInterstitial", at});
+    for (double at : {6, 15, 24})
+        out.push_back({"host", "method", "showInterstitial", at});
     return out;
 }
 
 const Walkthrough kWalkthroughs[] = {
     {"LevelMap", "level_map.txt", "Level_Screen", 27, levelMapSwitches(), levelMapEvents()},
-    {"Level1", "level1.txt", "Fish_Screen", 42,
+    {"Level1",
+     "level1.txt",
+     "Fish_Screen",
+     42,
      // The back key at 38 is ignored; home at 40 goes to the map through a 1 s fade.
      {{"Fish_Screen", 0, 0}, {"Level_Screen", 1, 40}},
-     join({voices("Vocal_L1_%d.mp3", {4, 7, 10, 15, 19, 24.5, 28}, {2, 2, 4, 3, 4.5, 2.5, 2}), popup(37),
+     join({voices("Vocal_L1_%d.mp3", {4, 7, 10, 15, 19, 24.5, 28}, {2, 2, 4, 3, 4.5, 2.5, 2}),
+           popup(37),
            {touchAt(512, 600, 12), {"effect", "file", "Sparkle_S_7.mp3", 40}}})},
-    {"Level2", "cleanup_screen.txt", "CleanUp_Screen", 30,
+    {"Level2",
+     "cleanup_screen.txt",
+     "CleanUp_Screen",
+     30,
      {{"CleanUp_Screen", 0, 0}, {"Level_Screen", 1, 28.5}},
      // One praise sparkle as each of the five tasks ends.
      join({popup(24.333, "Sparkle_S_5.mp3"),
@@ -128,15 +137,24 @@ const Walkthrough kWalkthroughs[] = {
             {"effect", "file", "Sparkle_S_1.mp3", 10.533},
             {"effect", "file", "Sparkle_S_1.mp3", 15.433},
             {"effect", "file", "Sparkle_S_1.mp3", 22.333}}})},
-    {"Level3", "birthday_party.txt", "Birthday_Party", 41,
+    {"Level3",
+     "birthday_party.txt",
+     "Birthday_Party",
+     41,
      // The back key at 37 is ignored; home at 39 is the only way out.
      {{"Birthday_Party", 0, 0}, {"Level_Screen", 1, 39}},
      join({voices("Vocal_L3_%d.mp3", {3, 6.5, 9.5, 13, 17, 22, 27}), popup(36), {touchAt(512, 400, 12)}})},
-    {"Level4", "witch_talk.txt", "Witch_Talk", 41,
+    {"Level4",
+     "witch_talk.txt",
+     "Witch_Talk",
+     41,
      // The back key at 37 is ignored; replay at 39 starts the level again.
      {{"Witch_Talk", 0, 0}, {"Witch_Talk", 1, 39}},
      join({voices("Vocal_L4_%d.mp3", {3, 6, 9, 13, 18, 21, 27}), popup(36), {touchAt(615, 330, 25)}})},
-    {"Level5", "make_human.txt", "Make_Human", 50,
+    {"Level5",
+     "make_human.txt",
+     "Make_Human",
+     50,
      {{"Make_Human", 0, 0}, {"Level_Screen", 1, 34.1}},
      join({popup(30.95, "Sparkle_S_5.mp3"),
            {{"effect", "file", "Sparkle_S_1.mp3", 6.7},
@@ -144,18 +162,29 @@ const Walkthrough kWalkthroughs[] = {
             {"effect", "file", "Sparkle_S_1.mp3", 9.95},
             {"effect", "file", "Sparkle_S_1.mp3", 25.283},
             {"effect", "file", "Sparkle_S_1.mp3", 28.95}}})},
-    {"Level6", "meet_man.txt", "Meet_Man", 58,
+    {"Level6",
+     "meet_man.txt",
+     "Meet_Man",
+     58,
      {{"Meet_Man", 0, 0}, {"Level_Screen", 1, 57}},
      join({voices("Vocal_L6_%d.mp3", {15.4, 17.9, 21.9, 26.9, 31.4, 35.9, 40.4, 43.4, 47.9}), popup(52.4)})},
-    {"Level7", "dinner_screen.txt", "Dinner_Screen", 79,
+    {"Level7",
+     "dinner_screen.txt",
+     "Dinner_Screen",
+     79,
      {{"Dinner_Screen", 0, 0}, {"Level_Screen", 1, 77}},
-     join({voices("Vocal_L7_%d.mp3", {48.15, 50.65, 55.15, 57.65, 62.15, 66.65, 69.15}), popup(73.15),
+     join({voices("Vocal_L7_%d.mp3", {48.15, 50.65, 55.15, 57.65, 62.15, 66.65, 69.15}),
+           popup(73.15),
            {touchAt(975, 450, 1)}})},
-    {"Level8", "kiss_screen.txt", "Kiss_Screen", 42,
+    {"Level8",
+     "kiss_screen.txt",
+     "Kiss_Screen",
+     42,
      // The taps, the other key and the back key under the popup change nothing;
      // home goes to the map through a 1 s fade.
      {{"Kiss_Screen", 0, 0}, {"Level_Screen", 1, 40}},
-     join({voices("Vocal_L8_%d.mp3", {12, 15, 19, 21, 23}, {2, 3, 1, 1, 2}), popup(36),
+     join({voices("Vocal_L8_%d.mp3", {12, 15, 19, 21, 23}, {2, 3, 1, 1, 2}),
+           popup(36),
            {touchAt(512, 400, 8), {"effect", "file", "Sparkle_S_7.mp3", 40, true}}})},
 };
 
@@ -287,11 +316,12 @@ TEST(Walkthrough, TheWholeGameInOneRun)
         const bool voice = e.text("file").rfind("Vocal_L", 0) == 0;
         if (e.text("loop") != "true" && !voice) continue;
         double sceneEnds = 1e9;
-        for (double t : switchTimes)
+        for (double t : switchTimes) {
             if (t > e.t + 1e-9) {
                 sceneEnds = t;
                 break;
             }
+        }
         const auto stops = r.times("effect_stop", "id", e.text("id"));
         const bool stopped = std::any_of(stops.begin(), stops.end(), [&](double t) { return t <= sceneEnds + kTol; });
         EXPECT_TRUE(stopped) << e.text("file") << " at " << e.t;
@@ -320,8 +350,10 @@ TEST(TraceReader, RefusesALineThatIsNotATraceEvent)
     }
     testsupport::TempDir dir;
     const std::string path = dir.path() + "t.jsonl";
-    std::ofstream(path) << R"({"t":0.02,"ev":"scene","class":"Spash_Screen","fade":0.5})" << "\n"
-                        << R"({"t":4.00,"ev":"effect","file":"Vocal_L1_1.mp3","loop":false,"id":7})" << "\n";
+    std::ofstream(path) << R"({"t":0.02,"ev":"scene","class":"Spash_Screen","fade":0.5})"
+                        << "\n"
+                        << R"({"t":4.00,"ev":"effect","file":"Vocal_L1_1.mp3","loop":false,"id":7})"
+                        << "\n";
     e2e::TraceReader r;
     std::string error;
     ASSERT_TRUE(r.read(path, error)) << error;

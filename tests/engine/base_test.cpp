@@ -4,10 +4,9 @@
 #include "engine/base/Number.h"
 #include "engine/base/Random.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 
@@ -23,9 +22,8 @@ struct RealCase {
 TEST(Numbers, RealsAreReadWholeOrNotAtAll)
 {
     const RealCase cases[] = {
-        {"12", 12},      {"-3.25", -3.25}, {"0.5", 0.5}, {"1e3", 1000},       {"", std::nullopt},
-        {" 1", {}},      {"1 ", {}},       {"+1", {}},   {"1.5s", {}},        {"x", {}},
-        {"inf", {}},     {"nan", {}},      {"1e999", {}}, {"--1", {}},
+        {"12", 12}, {"-3.25", -3.25}, {"0.5", 0.5}, {"1e3", 1000}, {"", std::nullopt}, {" 1", {}},    {"1 ", {}},
+        {"+1", {}}, {"1.5s", {}},     {"x", {}},    {"inf", {}},   {"nan", {}},        {"1e999", {}}, {"--1", {}},
     };
     for (const RealCase& c : cases) {
         EXPECT_EQ(parseNumber<double>(c.text), c.expected) << '"' << c.text << '"';

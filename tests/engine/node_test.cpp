@@ -55,7 +55,7 @@ TEST_F(Nodes, PositiveRotationTurnsClockwise)
     Node* n = Node::create();
     n->setRotation(90);
     Vec2 p = n->getNodeToParentTransform().apply({0, 10}); // straight up ...
-    EXPECT_NEAR(p.x, 10, 1e-4);                          // ... turns to the right
+    EXPECT_NEAR(p.x, 10, 1e-4);                            // ... turns to the right
     EXPECT_NEAR(p.y, 0, 1e-4);
     (void)n;
 }
@@ -121,7 +121,7 @@ TEST_F(Nodes, DrawOrderByZThenArrivalWithNegativeZUnderTheParent)
 {
     struct Probe : Sprite {
         std::vector<std::string>* log = nullptr;
-        void draw(Renderer& r, const AffineTransform& m) override { log->push_back(getName()); }
+        void draw(Renderer& /*r*/, const AffineTransform& /*m*/) override { log->push_back(getName()); }
     };
     std::vector<std::string> order;
     auto make = [&](const std::string& name) {

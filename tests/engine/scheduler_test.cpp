@@ -22,7 +22,8 @@ TEST_F(Timers, OnceFiresOnceEveryFiresAfterEachInterval)
     ASSERT_EQ(once.size(), 1u);
     EXPECT_NEAR(once[0], 4.0, kTick + 1e-9);
     ASSERT_EQ(every.size(), 6u);
-    for (size_t i = 0; i < every.size(); ++i) EXPECT_NEAR(every[i], 1.5 * double(i + 1), kTick + 1e-9);
+    for (size_t i = 0; i < every.size(); ++i)
+        EXPECT_NEAR(every[i], 1.5 * double(i + 1), kTick + 1e-9);
 }
 
 TEST_F(Timers, NoDriftOverMinutes)
@@ -80,7 +81,8 @@ TEST_F(Timers, ChainedOnceTimersKeepExactSpacing)
     n->scheduleOnce(close, 1.0f, "close");
     advance(20.0);
     ASSERT_GE(closes.size(), 6u);
-    for (size_t i = 0; i < closes.size(); ++i) EXPECT_NEAR(closes[i], 1.0 + 3.2 * double(i), kTick + 1e-6);
+    for (size_t i = 0; i < closes.size(); ++i)
+        EXPECT_NEAR(closes[i], 1.0 + 3.2 * double(i), kTick + 1e-6);
 }
 
 TEST_F(Timers, DieWithTheirNode)

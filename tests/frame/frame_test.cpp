@@ -22,7 +22,8 @@ GameHarness::Options level(eng::Size window = {1024, 768})
 std::vector<std::string> sceneSwitches(const GameHarness& h)
 {
     std::vector<std::string> out;
-    for (const auto& e : h.events("scene")) out.push_back(e.str("class") + "@" + eng::format("%.1f", e.number("fade")));
+    for (const auto& e : h.events("scene"))
+        out.push_back(e.str("class") + "@" + eng::format("%.1f", e.number("fade")));
     return out;
 }
 
@@ -54,7 +55,8 @@ TEST(Frame, BackKeyGoesToTheLevelMapOtherKeysDoNothing)
 {
     GameHarness h(level());
     h.advance(0.5);
-    for (int code : {0, 5, 7, 59, 62}) h.key(code);
+    for (int code : {0, 5, 7, 59, 62})
+        h.key(code);
     h.advance(0.5);
     EXPECT_EQ(sceneSwitches(h), (std::vector<std::string>{"Birthday_Party@0.0"}));
     h.key(6);

@@ -5,6 +5,7 @@
 #include "host/GameEntry.h"
 #include "tests/support/GameHarness.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,7 +16,8 @@ constexpr int kWidth = 1024, kHeight = 768;
 
 void run(double seconds)
 {
-    for (int i = 0, n = int(seconds / kFrame + 0.5); i < n; ++i) marel_frame(kFrame);
+    for (int i = 0, n = int(std::lround(seconds / kFrame)); i < n; ++i)
+        marel_frame(kFrame);
 }
 
 void tap(float designX, float designY)

@@ -3,18 +3,18 @@
 // the native methods of org.marel.game.MarelNative only. What the game does
 // shows where an Android activity would see it: the host activity's static
 // methods (counted by the test's HostActivity) and the settings file.
-#include <gtest/gtest.h>
-#include <jni.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
+#include <jni.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 // See tests/app/jni: the VM owns SIGSEGV and friends and keeps its memory to
 // the end, so AddressSanitizer leaves those signals alone and skips leak checks.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer runtime looks this name up
 extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options()
 {
     return MAREL_JVM_ASAN_OPTIONS;
@@ -37,10 +37,8 @@ protected:
     {
         std::string classPath = std::string("-Djava.class.path=") + MAREL_NATIVE_CLASS_PATH;
         std::vector<JavaVMOption> options = {
-            {const_cast<char*>(classPath.c_str()), nullptr},
-            {const_cast<char*>("-Xcheck:jni"), nullptr},
-            {const_cast<char*>("-Xmx64m"), nullptr},
-            {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
+            {const_cast<char*>(classPath.c_str()), nullptr},  {const_cast<char*>("-Xcheck:jni"), nullptr},
+            {const_cast<char*>("-Xmx64m"), nullptr},          {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
             {const_cast<char*>("-XX:-UsePerfData"), nullptr},
         };
         JavaVMInitArgs args{};

@@ -23,11 +23,11 @@
 namespace {
 
 constexpr int kRate = 44100;
-constexpr int kFrameSamples = kRate / 60;   ///< output frames per 1/60 s
-constexpr size_t kBytesPerSample = 2 * 2;   ///< 16-bit stereo
-constexpr double kCeilingDb = -1.0;         ///< no moment may peak above this
-constexpr double kMomentSeconds = 1.6;      ///< the clips of a moment are over by then
-constexpr double kMusicSettleSeconds = 1.0; ///< music alone before the first moment
+constexpr int kFrameSamples = kRate / 60;         ///< output frames per 1/60 s
+constexpr size_t kBytesPerSample = size_t(2) * 2; ///< 16-bit stereo
+constexpr double kCeilingDb = -1.0;               ///< no moment may peak above this
+constexpr double kMomentSeconds = 1.6;            ///< the clips of a moment are over by then
+constexpr double kMusicSettleSeconds = 1.0;       ///< music alone before the first moment
 
 double dbfs(int peak)
 {

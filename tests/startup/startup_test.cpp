@@ -5,10 +5,9 @@
 #include "engine/storage/Settings.h"
 #include "tests/support/GameHarness.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 
 using testsupport::GameHarness;
@@ -27,7 +26,7 @@ std::vector<const eng::TraceEvent*> storeAndFlush(const GameHarness& h)
     return out;
 }
 
-void writeStore(const std::string& dir, std::map<std::string, int32_t> values)
+void writeStore(const std::string& dir, const std::map<std::string, int32_t>& values)
 {
     std::ofstream(dir + "settings.dat") << eng::Settings::serialize(values);
 }
@@ -49,14 +48,15 @@ TEST(Startup, FirstRunSeedsTwelveIntegersEachFollowedByAFlush)
     EXPECT_EQ(COMP_LVL_10, 0);
     // The file on disk holds them too.
     eng::Settings disk(h.dataDir() + "settings.dat");
-    for (const char* k : kKeys) EXPECT_TRUE(disk.hasKey(k)) << k;
+    for (const char* k : kKeys)
+        EXPECT_TRUE(disk.hasKey(k)) << k;
 }
 
 TEST(Startup, LaterRunsWriteNothingAndLoadTheStore)
 {
     testsupport::TempDir dir;
-    writeStore(dir.path(), {{"ONE_TIME_LOAD_KEY", 1}, {"TORNADO_LOAD_KEY", 1}, {"COMP_LVL_1_KEY", 1},
-                            {"COMP_LVL_7_KEY", 1}});
+    writeStore(dir.path(),
+               {{"ONE_TIME_LOAD_KEY", 1}, {"TORNADO_LOAD_KEY", 1}, {"COMP_LVL_1_KEY", 1}, {"COMP_LVL_7_KEY", 1}});
     GameHarness::Options o;
     o.dataDir = dir.path();
     GameHarness h(o);
@@ -101,8 +101,8 @@ TEST(Startup, ViewMusicSearchPathAndFirstScene)
 {
     GameHarness h;
     auto ctx = eng::GLView::getGLContextAttrs();
-    EXPECT_EQ((std::vector<int>{ctx.redBits, ctx.greenBits, ctx.blueBits, ctx.alphaBits, ctx.depthBits,
-                                ctx.stencilBits, ctx.multisamplingCount}),
+    EXPECT_EQ((std::vector<int>{ctx.redBits, ctx.greenBits, ctx.blueBits, ctx.alphaBits, ctx.depthBits, ctx.stencilBits,
+                                ctx.multisamplingCount}),
               (std::vector<int>{8, 8, 8, 8, 24, 8, 0}));
     auto& d = h.engine().director();
     EXPECT_EQ(d.getOpenGLView()->getTitle(), "My Game");
@@ -158,11 +158,12 @@ TEST(Startup, BackgroundAndForeground)
         std::vector<std::string> ops;
         for (const auto& e : h.trace().events())
             if (e.ev == "music" || e.ev == "effects") ops.push_back(e.ev + ":" + e.str("op"));
-        if (c.expectAudio)
+        if (c.expectAudio) {
             EXPECT_EQ(ops, (std::vector<std::string>{"music:pause", "effects:pause", "music:resume", "effects:resume"}))
                 << c.what;
-        else
+        } else {
             EXPECT_TRUE(ops.empty()) << c.what;
+        }
     }
 }
 

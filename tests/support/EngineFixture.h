@@ -1,12 +1,12 @@
 #pragma once
-#include "engine/director/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/scene/Sprite.h"
 #include "tests/support/GameHarness.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace testsupport {
@@ -56,8 +56,9 @@ protected:
     /// Frames until `seconds` more have passed.
     void advance(double seconds)
     {
-        int n = int(seconds / kTick + 0.5);
-        for (int i = 0; i < n; ++i) frame();
+        const int n = int(std::lround(seconds / kTick));
+        for (int i = 0; i < n; ++i)
+            frame();
     }
     /// Writes a fixture picture into the asset directory and returns its name.
     std::string picture(const std::string& name, int w, int h)

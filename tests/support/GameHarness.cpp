@@ -7,9 +7,9 @@
 #include "host/Game.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <filesystem>
 #include <stdexcept>
 
 #ifndef MAREL_SOURCE_DIR
@@ -128,7 +128,8 @@ std::vector<eng::TraceEvent> GameHarness::events(const std::string& ev) const
 std::vector<std::string> GameHarness::effectFiles() const
 {
     std::vector<std::string> out;
-    for (const auto& e : events("effect")) out.push_back(e.str("file"));
+    for (const auto& e : events("effect"))
+        out.push_back(e.str("file"));
     return out;
 }
 

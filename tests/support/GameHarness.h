@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/audio/recording/RecordingAudioEngine.h"
 #include "engine/base/Trace.h"
-#include "engine/director/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/director/Director.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "engine/scene/Sprite.h"
 
@@ -33,9 +33,9 @@ public:
     struct Options {
         eng::Size window{1024, 768};
         uint32_t seed = 1;
-        std::string start;    ///< scene class to start with; "" = the normal first scene
-        bool launch = true;   ///< false: build everything but do not launch yet
-        std::string dataDir;  ///< "" = a fresh temporary directory
+        std::string start;   ///< scene class to start with; "" = the normal first scene
+        bool launch = true;  ///< false: build everything but do not launch yet
+        std::string dataDir; ///< "" = a fresh temporary directory
     };
 
     GameHarness();
@@ -73,8 +73,7 @@ public:
 
     eng::Scene* runningScene() { return engine().director().getRunningScene(); }
     /// The running screen as its class: the scene itself or its layer.
-    template <class T>
-    T* screen()
+    template <class T> T* screen()
     {
         eng::Scene* s = runningScene();
         if (!s) return nullptr;

@@ -86,6 +86,7 @@ int main(int argc, char** argv)
         pics.push_back(std::move(p));
     }
     std::vector<Picture*> order;
+    order.reserve(pics.size());
     for (Picture& p : pics)
         order.push_back(&p);
     std::sort(order.begin(), order.end(),
@@ -124,28 +125,33 @@ int main(int argc, char** argv)
             if (p.page != int(n)) continue;
             // The picture and its padding, each padding pixel a copy of the
             // nearest edge pixel.
-            for (int dy = -pad; dy < p.h + pad; ++dy)
+            for (int dy = -pad; dy < p.h + pad; ++dy) {
                 for (int dx = -pad; dx < p.w + pad; ++dx) {
                     int sx = std::clamp(dx, 0, p.w - 1), sy = std::clamp(dy, 0, p.h - 1);
                     const uint8_t* s = &p.rgba[(size_t(sy) * size_t(p.w) + size_t(sx)) * 4];
                     uint8_t* d = &px[(size_t(p.y + dy) * size_t(pg.w) + size_t(p.x + dx)) * 4];
                     std::copy(s, s + 4, d);
                 }
+            }
         }
-        std::string file = prefix + "_" + std::to_string(n) + suffix + ".png";
-        if (!writeAtomically(outDir + "/" + file, pg.w, pg.h, px)) {
+        std::string file = prefix;
+        file.append("_").append(std::to_string(n)).append(suffix).append(".png");
+        if (!writeAtomically(std::string(outDir).append("/").append(file), pg.w, pg.h, px)) {
             std::fprintf(stderr, "marel_pack: cannot write %s/%s\n", outDir.c_str(), file.c_str());
             return 1;
         }
         std::printf("%s/%s\n", outDir.c_str(), file.c_str());
     }
     std::vector<const Picture*> byName;
+    byName.reserve(pics.size());
     for (const Picture& p : pics)
         byName.push_back(&p);
     std::sort(byName.begin(), byName.end(), [](const Picture* a, const Picture* b) { return a->name < b->name; });
-    for (const Picture* p : byName)
-        indexText += p->name + " " + prefix + "_" + std::to_string(p->page) + suffix + ".png " + std::to_string(p->x) +
-                     " " + std::to_string(p->y) + " " + std::to_string(p->w) + " " + std::to_string(p->h) + "\n";
+    for (const Picture* p : byName) {
+        indexText.append(p->name).append(" ").append(prefix).append("_").append(std::to_string(p->page));
+        indexText.append(suffix).append(".png ").append(std::to_string(p->x)).append(" ").append(std::to_string(p->y));
+        indexText.append(" ").append(std::to_string(p->w)).append(" ").append(std::to_string(p->h)).append("\n");
+    }
     std::string tmp = index + "." + std::to_string(getpid()) + ".tmp";
     {
         std::ofstream out(tmp);

@@ -2,14 +2,17 @@
  * counts every draw call the process makes, whoever makes it, and passes the
  * call on. The replay benchmark reads the count through
  * marel_gl_draw_calls() to check the renderer's own figures. */
-#define _GNU_SOURCE
+#define _GNU_SOURCE // NOLINT(bugprone-reserved-identifier): asks glibc for dlsym's RTLD_NEXT
 #include <GLES2/gl2.h>
 #include <dlfcn.h>
 #include <stdatomic.h>
 
 static atomic_ullong s_draws;
 
-unsigned long long marel_gl_draw_calls(void) { return atomic_load(&s_draws); }
+unsigned long long marel_gl_draw_calls(void)
+{
+    return atomic_load(&s_draws);
+}
 
 GL_APICALL void GL_APIENTRY glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
 {

@@ -3,8 +3,8 @@
 // and with one draw call per quad, side by side. One iteration is one frame:
 // timers and actions, draw submission and glFinish.
 #include "engine/actions/Action.h"
-#include "engine/director/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/director/Scheduler.h"
 #include "engine/platform/sdl/OffscreenGles2Renderer.h"
@@ -126,8 +126,8 @@ int main(int argc, char** argv)
 
         g_engine = &engine;
         g_renderer = gl;
-        benchmark::AddCustomContext("scene", std::to_string(kSprites) + " sprites from " +
-                                                 std::to_string(kPictures) + " pictures, 3 running actions each");
+        benchmark::AddCustomContext("scene", std::to_string(kSprites) + " sprites from " + std::to_string(kPictures) +
+                                                 " pictures, 3 running actions each");
         benchmark::AddCustomContext("renderer", glRenderer + ", " + std::to_string(int(kWindow.width)) + "x" +
                                                     std::to_string(int(kWindow.height)) + " offscreen");
         benchmark::RunSpecifiedBenchmarks();

@@ -99,18 +99,20 @@ GlCounter glCounter()
 
 template <class R> double fillOf(const R& r)
 {
-    if constexpr (requires { r.pixelsFilledLastFrame(); })
+    if constexpr (requires { r.pixelsFilledLastFrame(); }) {
         return r.pixelsFilledLastFrame();
-    else
+    } else {
         return -1;
+    }
 }
 
 template <class C> double heldBytes(const C& c)
 {
-    if constexpr (requires { c.decodedBytes(); })
+    if constexpr (requires { c.decodedBytes(); }) {
         return double(c.decodedBytes());
-    else
+    } else {
         return -1;
+    }
 }
 
 std::vector<Walk> findWalks(const std::string& dir)
@@ -171,13 +173,14 @@ Pass runPass(const Walk& w, eng::Size window, bool gl, const std::string& shotDi
         eng::HeadlessHost host(std::move(ho));
         host.engine().trace().setKeepInMemory(false);
         host.queue(script);
-        if (!shotDir.empty())
+        if (!shotDir.empty()) {
             for (double f : {0.3, 0.6, 0.95}) {
                 double t = std::floor(w.seconds * f * 10) / 10;
                 char name[64];
                 std::snprintf(name, sizeof name, "%s-%05.1f.png", w.name.c_str(), t);
                 host.queueScreenshot(t, shotDir + "/" + name);
             }
+        }
         AppDelegate app(w.start.empty() ? AppDelegate::SceneFactory([] { return game::createFirstScene(); })
                                         : game::findScene(w.start));
         host.launch(app);
@@ -245,6 +248,7 @@ double busiestSecond(const std::vector<Frame>& frames)
 template <class F> std::vector<double> column(const std::vector<Frame>& frames, F f)
 {
     std::vector<double> out;
+    out.reserve(frames.size());
     for (const Frame& fr : frames)
         out.push_back(double(f(fr)));
     return out;
@@ -257,20 +261,20 @@ double maxOf(const std::vector<double>& v)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char** argv) // NOLINT(bugprone-exception-escape): a throw ends the run, as it should
 {
     std::string dir = "tools/walkthroughs", shots, only;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--walkthroughs" && i + 1 < argc)
+        if (a == "--walkthroughs" && i + 1 < argc) {
             dir = argv[++i];
-        else if (a == "--shots" && i + 1 < argc)
+        } else if (a == "--shots" && i + 1 < argc) {
             shots = argv[++i];
-        else if (a == "--only" && i + 1 < argc)
+        } else if (a == "--only" && i + 1 < argc) {
             only = argv[++i];
-        else if (a == "--slow" && i + 1 < argc)
+        } else if (a == "--slow" && i + 1 < argc) {
             g_reportSlowMs = std::atof(argv[++i]);
-        else {
+        } else {
             std::fprintf(stderr, "usage: marel_replay [--walkthroughs DIR] [--shots DIR] [--only NAME] [--slow MS]\n");
             return 2;
         }
@@ -279,9 +283,10 @@ int main(int argc, char** argv)
     eng::setLogToStderr(false); // the game's own log lines would bury the table
     game::registerRoutes();
     std::vector<Walk> walks = findWalks(dir);
-    if (!only.empty())
+    if (!only.empty()) {
         walks.erase(std::remove_if(walks.begin(), walks.end(), [&](const Walk& w) { return w.name != only; }),
                     walks.end());
+    }
 
     std::printf("%-15s %9s %9s %6s %11s %13s %13s %8s %7s %7s %7s\n", "scene", "draws", "per-pic", "ratio",
                 "fill x win", "cpu 64x48", "cpu 1024x768", "switch", "logic", "first", "GL cnt");
@@ -309,9 +314,10 @@ int main(int argc, char** argv)
         for (const Frame& f : big.frames)
             if (f.switching) switchMs = std::max(switchMs, f.wallMs);
         bool agrees = glCounter() != nullptr;
-        for (const Pass* p : {&small, &big})
+        for (const Pass* p : {&small, &big}) {
             for (const Frame& f : p->frames)
                 agrees = agrees && f.glDraws == f.draws;
+        }
         double smallMed = median(column(small.frames, [](const Frame& f) { return f.cpuMs; }));
         double bigMed = median(column(big.frames, [](const Frame& f) { return f.cpuMs; }));
         double logicMed = median(column(logic.frames, [](const Frame& f) { return f.cpuMs; }));

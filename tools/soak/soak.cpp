@@ -28,6 +28,7 @@
 
 // Freed memory is held back by AddressSanitizer to catch late uses; keep that
 // small here so that the resident size shows what the game itself keeps.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer runtime looks this name up
 extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options()
 {
     return "quarantine_size_mb=8:detect_leaks=1";
@@ -58,16 +59,17 @@ bool parseArgs(int argc, char** argv, Options& o)
         char* end = nullptr;
         long v = std::strtol(argv[++i], &end, 10);
         if (*end != '\0' || v < 0) return false;
-        if (a == "--seed")
+        if (a == "--seed") {
             o.seed = uint32_t(v);
-        else if (a == "--events")
+        } else if (a == "--events") {
             o.events = v;
-        else if (a == "--kills")
+        } else if (a == "--kills") {
             o.kills = v;
-        else if (a == "--switches")
+        } else if (a == "--switches") {
             o.switches = v;
-        else
+        } else {
             return false;
+        }
     }
     return true;
 }

@@ -35,9 +35,10 @@ double RecordingAudioEngine::mp3Seconds(const std::string& path)
 
     size_t at = 0;
     // An ID3v2 tag first: "ID3", version, flags, a 28-bit size in 7-bit bytes.
-    if (b.size() >= 10 && b[0] == 'I' && b[1] == 'D' && b[2] == '3')
+    if (b.size() >= 10 && b[0] == 'I' && b[1] == 'D' && b[2] == '3') {
         at = 10 + ((size_t(b[6] & 0x7f) << 21) | (size_t(b[7] & 0x7f) << 14) | (size_t(b[8] & 0x7f) << 7) |
                    size_t(b[9] & 0x7f));
+    }
     double seconds = 0;
     int frames = 0;
     while (at + 4 <= b.size()) {
@@ -84,10 +85,11 @@ void RecordingAudioEngine::expire() const
     for (auto it = m_effects.begin(); it != m_effects.end();) {
         Effect& e = it->second;
         if (!e.loop) e.secondsLeft -= passed;
-        if (!e.loop && e.secondsLeft <= 1e-9)
+        if (!e.loop && e.secondsLeft <= 1e-9) {
             it = m_effects.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
 }
 

@@ -54,7 +54,8 @@ void HeadlessHost::step()
 void HeadlessHost::advance(double seconds)
 {
     const double end = m_now + seconds;
-    while (m_now + m_tick <= end + kTimeEpsilon) step();
+    while (m_now + m_tick <= end + kTimeEpsilon)
+        step();
     deliverDue();
 }
 
@@ -63,13 +64,27 @@ void HeadlessHost::deliverDue()
     while (m_next < m_script.size() && m_script[m_next].time <= m_now + kTimeEpsilon) {
         const ScriptEvent& ev = m_script[m_next++];
         switch (ev.kind) {
-        case ScriptEvent::Kind::Tap: tap(ev.point); break;
-        case ScriptEvent::Kind::Down: down(ev.point); break;
-        case ScriptEvent::Kind::Move: move(ev.point); break;
-        case ScriptEvent::Kind::Up: up(ev.point); break;
-        case ScriptEvent::Kind::Key: key(ev.key); break;
-        case ScriptEvent::Kind::Background: background(); break;
-        case ScriptEvent::Kind::Foreground: foreground(); break;
+        case ScriptEvent::Kind::Tap:
+            tap(ev.point);
+            break;
+        case ScriptEvent::Kind::Down:
+            down(ev.point);
+            break;
+        case ScriptEvent::Kind::Move:
+            move(ev.point);
+            break;
+        case ScriptEvent::Kind::Up:
+            up(ev.point);
+            break;
+        case ScriptEvent::Kind::Key:
+            key(ev.key);
+            break;
+        case ScriptEvent::Kind::Background:
+            background();
+            break;
+        case ScriptEvent::Kind::Foreground:
+            foreground();
+            break;
         }
     }
 }
@@ -152,6 +167,9 @@ void HeadlessHost::queue(const std::vector<ScriptEvent>& events)
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
 }
 
-void HeadlessHost::queueScreenshot(double t, std::string path) { m_shots.push_back({t, std::move(path)}); }
+void HeadlessHost::queueScreenshot(double t, std::string path)
+{
+    m_shots.push_back({t, std::move(path)});
+}
 
 } // namespace eng

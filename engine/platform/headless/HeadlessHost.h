@@ -47,7 +47,11 @@ public:
     void down(Vec2 p);
     void move(Vec2 p);
     void up(Vec2 p);
-    void tap(Vec2 p) { down(p); up(p); }
+    void tap(Vec2 p)
+    {
+        down(p);
+        up(p);
+    }
     void key(int code);
     void background();
     void foreground();

@@ -2,9 +2,8 @@
 
 #include "engine/base/Log.h"
 
-#include <jni.h>
-
 #include <atomic>
+#include <jni.h>
 
 namespace eng {
 
@@ -15,10 +14,22 @@ constexpr jint kJniVersion = JNI_VERSION_1_6;
 
 std::atomic<JavaVM*> g_vm{nullptr};
 
-JNIEnv* raw(JniHelper::Env* env) { return reinterpret_cast<JNIEnv*>(env); }
-JniHelper::Env* wrap(JNIEnv* env) { return reinterpret_cast<JniHelper::Env*>(env); }
-jclass raw(JniHelper::Class* c) { return reinterpret_cast<jclass>(c); }
-jmethodID raw(JniHelper::Method* m) { return reinterpret_cast<jmethodID>(m); }
+JNIEnv* raw(JniHelper::Env* env)
+{
+    return reinterpret_cast<JNIEnv*>(env);
+}
+JniHelper::Env* wrap(JNIEnv* env)
+{
+    return reinterpret_cast<JniHelper::Env*>(env);
+}
+jclass raw(JniHelper::Class* c)
+{
+    return reinterpret_cast<jclass>(c);
+}
+jmethodID raw(JniHelper::Method* m)
+{
+    return reinterpret_cast<jmethodID>(m);
+}
 
 // A thread attached by `env()` is detached again when it ends; threads that
 // were attached by the VM or by Java code are left alone.
@@ -69,9 +80,15 @@ std::string describe(JNIEnv* env, jthrowable ex)
 
 } // namespace
 
-void JniHelper::setJavaVM(void* vm) { g_vm.store(static_cast<JavaVM*>(vm)); }
+void JniHelper::setJavaVM(void* vm)
+{
+    g_vm.store(static_cast<JavaVM*>(vm));
+}
 
-void* JniHelper::javaVM() { return g_vm.load(); }
+void* JniHelper::javaVM()
+{
+    return g_vm.load();
+}
 
 JniHelper::Env* JniHelper::env()
 {
@@ -126,8 +143,8 @@ bool JniHelper::findStaticMethod(StaticMethod& out, const std::string& classPath
     jmethodID id = e->GetStaticMethodID(cls, name.c_str(), signature.c_str());
     if (!id) {
         std::string why = takePendingException(handle);
-        log("JniHelper: static method %s%s not found on %s (%s)", name.c_str(), signature.c_str(),
-            classPath.c_str(), why.c_str());
+        log("JniHelper: static method %s%s not found on %s (%s)", name.c_str(), signature.c_str(), classPath.c_str(),
+            why.c_str());
         e->DeleteLocalRef(cls);
         return false;
     }

@@ -16,10 +16,10 @@ namespace eng {
 /// The VM is normally set once, at load time; any thread may then call in.
 class JniHelper {
 public:
-    struct Vm;      ///< stands for JavaVM
-    struct Env;     ///< stands for JNIEnv
-    struct Class;   ///< stands for the object behind a jclass
-    struct Method;  ///< stands for the struct behind a jmethodID
+    struct Vm;     ///< stands for JavaVM
+    struct Env;    ///< stands for JNIEnv
+    struct Class;  ///< stands for the object behind a jclass
+    struct Method; ///< stands for the struct behind a jmethodID
 
     /// A static method found by `findStaticMethod`. `classRef` is a JNI local
     /// reference owned by the caller: release it with `releaseClass` once the
@@ -46,8 +46,8 @@ public:
     /// Returns false, with `out` cleared, when there is no VM, no such class
     /// or no such method; a missing class or method is logged in one line and
     /// the Java error it raised is cleared.
-    static bool findStaticMethod(StaticMethod& out, const std::string& classPath,
-                                 const std::string& name, const std::string& signature);
+    static bool findStaticMethod(StaticMethod& out, const std::string& classPath, const std::string& name,
+                                 const std::string& signature);
 
     /// Calls a found static void method with no arguments. An exception thrown
     /// by the Java side is cleared and logged at once, so the next JNI call

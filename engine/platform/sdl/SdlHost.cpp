@@ -143,9 +143,10 @@ bool SdlHost::pumpEvents(Application& app)
             }
             break;
         case SDL_MOUSEMOTION:
-            if (m_mouseDown && v)
+            if (m_mouseDown && v) {
                 director.handleTouch(EventDispatcher::TouchPhase::Moved, 0,
                                      v->pointsToPixels(float(e.motion.x), float(e.motion.y)));
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown && v) {

@@ -15,6 +15,12 @@ namespace eng {
 
 namespace {
 
+/// GL takes offsets into the bound vertex buffer as pointers.
+const void* bufferOffset(size_t offset)
+{
+    return reinterpret_cast<const void*>(offset); // NOLINT(performance-no-int-to-ptr)
+}
+
 /// Vertices per draw call at most: they must fit 16-bit indices.
 constexpr size_t kMaxBatchVertices = 65535;
 /// Stencil bits available for nested masks.
@@ -301,10 +307,11 @@ void Gles2Renderer::applyProjection()
 {
     const TargetState& t = target();
     float vw = std::max(1.0f, t.visible.width), vh = std::max(1.0f, t.visible.height);
-    if (t.flipped)
+    if (t.flipped) {
         glUniform4f(m_locProj, 2 / vw, -2 / vh, -1, 1);
-    else
+    } else {
         glUniform4f(m_locProj, 2 / vw, 2 / vh, -1, -1);
+    }
 }
 
 void Gles2Renderer::applyScissor()
@@ -388,9 +395,9 @@ unsigned Gles2Renderer::textureName(Texture* texture)
     if (!data->name) glGenTextures(1, &data->name);
     glBindTexture(GL_TEXTURE_2D, data->name);
     setTextureParams();
-    if (w > 0 && h > 0 && px.size() >= size_t(w) * size_t(h) * 4)
+    if (w > 0 && h > 0 && px.size() >= size_t(w) * size_t(h) * 4) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    else {
+    } else {
         const uint8_t clear[4] = {0, 0, 0, 0};
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
     }
@@ -485,10 +492,9 @@ void Gles2Renderer::flush()
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, x)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, u)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
-                          reinterpret_cast<void*>(offsetof(GpuVertex, r)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), bufferOffset(offsetof(GpuVertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), bufferOffset(offsetof(GpuVertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), bufferOffset(offsetof(GpuVertex, r)));
     glDrawElements(GL_TRIANGLES, GLsizei(m_batchIndices.size()), GL_UNSIGNED_SHORT, nullptr);
     ++m_drawCalls;
     m_batch.clear();

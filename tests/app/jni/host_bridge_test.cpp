@@ -6,11 +6,10 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/jni/JniHelper.h"
 
-#include <gtest/gtest.h>
-#include <jni.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <jni.h>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,6 +23,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
 // signals to it; and the VM keeps its allocations to the end of the process,
 // so leak checking is off. Built into this executable so that it holds however
 // the test is started; ASAN_OPTIONS in the environment still override it.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer runtime looks this name up
 extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options()
 {
     return MAREL_JVM_ASAN_OPTIONS;
@@ -99,8 +99,10 @@ protected:
         ASSERT_EQ(JavaVmEnvironment::vm()->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6), JNI_OK);
         eng::JniHelper::setJavaVM(JavaVmEnvironment::vm());
         AdCall_Jni::setHostActivityClass("");
-        for (const char* host : {kDefaultHost, kPartialHost, kThrowingHost})
-            for (const HostCall& c : kCalls) setCount(host, c.javaMethod, 0);
+        for (const char* host : {kDefaultHost, kPartialHost, kThrowingHost}) {
+            for (const HostCall& c : kCalls)
+                setCount(host, c.javaMethod, 0);
+        }
 
         dataDir = std::filesystem::temp_directory_path() / ("marel-jni-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dataDir);
@@ -186,7 +188,8 @@ TEST_F(JniHostBridge, EachCallReachesItsOwnHostMethodOnce)
     EXPECT_EQ(AdCall_Jni::hostActivityClass(), kDefaultHost);
     for (const HostCall& c : kCalls) {
         SCOPED_TRACE(c.javaMethod);
-        for (const HostCall& other : kCalls) setCount(kDefaultHost, other.javaMethod, 0);
+        for (const HostCall& other : kCalls)
+            setCount(kDefaultHost, other.javaMethod, 0);
         engine->trace().clear();
 
         c.call();
@@ -211,7 +214,7 @@ TEST_F(JniHostBridge, HostLackingAMethodMakesThatCallANoOp)
         {&AdCall_Jni::showFullScreenAd, "showInterstitial", true},
         {&AdCall_Jni::showAppLovinInterstitial, "showAppLovinInterstitial", true},
         {&AdCall_Jni::MoreGame, "OpenMoreGame", true},
-        {&AdCall_Jni::RateGame, "openRateGame", false},        // only openRateGame(String)
+        {&AdCall_Jni::RateGame, "openRateGame", false},               // only openRateGame(String)
         {&AdCall_Jni::BackButtonClicked, "BackButtonClicked", false}, // only an instance method
     };
     for (const Row& r : rows) {
@@ -233,7 +236,8 @@ TEST_F(JniHostBridge, HostLackingAMethodMakesThatCallANoOp)
         }
     }
     // The default host was never touched.
-    for (const Row& r : rows) EXPECT_EQ(count(kDefaultHost, r.javaMethod), 0) << r.javaMethod;
+    for (const Row& r : rows)
+        EXPECT_EQ(count(kDefaultHost, r.javaMethod), 0) << r.javaMethod;
 }
 
 TEST_F(JniHostBridge, MissingHostClassMakesEveryCallANoOp)
@@ -251,7 +255,8 @@ TEST_F(JniHostBridge, MissingHostClassMakesEveryCallANoOp)
         ASSERT_EQ(logs.size(), 1u);
         EXPECT_NE(logs[0].find(kMissingHost), std::string::npos) << logs[0];
     }
-    for (const HostCall& c : kCalls) EXPECT_EQ(count(kDefaultHost, c.javaMethod), 0) << c.javaMethod;
+    for (const HostCall& c : kCalls)
+        EXPECT_EQ(count(kDefaultHost, c.javaMethod), 0) << c.javaMethod;
 }
 
 TEST_F(JniHostBridge, ExceptionFromTheHostIsClearedAndLogged)
@@ -284,17 +289,20 @@ TEST_F(JniHostBridge, ExceptionFromTheHostIsClearedAndLogged)
 TEST_F(JniHostBridge, WithoutVmEveryCallIsAQuietTracedNoOp)
 {
     eng::JniHelper::setJavaVM(nullptr);
-    for (const HostCall& c : kCalls) c.call();
+    for (const HostCall& c : kCalls)
+        c.call();
 
     std::vector<std::string> expected;
-    for (const HostCall& c : kCalls) expected.push_back(c.javaMethod);
+    for (const HostCall& c : kCalls)
+        expected.push_back(c.javaMethod);
     EXPECT_EQ(hostEvents(), expected);
     EXPECT_TRUE(logLines().empty()) << "no VM is the desktop's normal case, not worth a log line";
     EXPECT_EQ(eng::JniHelper::env(), nullptr);
     eng::JniHelper::StaticMethod m;
     EXPECT_FALSE(eng::JniHelper::findStaticMethod(m, kDefaultHost, "OpenMoreGame", "()V"));
     EXPECT_EQ(m.classRef, nullptr);
-    for (const HostCall& c : kCalls) EXPECT_EQ(count(kDefaultHost, c.javaMethod), 0) << c.javaMethod;
+    for (const HostCall& c : kCalls)
+        EXPECT_EQ(count(kDefaultHost, c.javaMethod), 0) << c.javaMethod;
 }
 
 TEST_F(JniHostBridge, WithoutEngineCallsStillReachTheHost)
@@ -302,8 +310,10 @@ TEST_F(JniHostBridge, WithoutEngineCallsStillReachTheHost)
     eng::setLogTrace(nullptr);
     engine.reset();
     ASSERT_EQ(eng::Engine::get(), nullptr);
-    for (const HostCall& c : kCalls) c.call();
-    for (const HostCall& c : kCalls) EXPECT_EQ(count(kDefaultHost, c.javaMethod), 1) << c.javaMethod;
+    for (const HostCall& c : kCalls)
+        c.call();
+    for (const HostCall& c : kCalls)
+        EXPECT_EQ(count(kDefaultHost, c.javaMethod), 1) << c.javaMethod;
 }
 
 // Main-thread use is the rule, but a call from a thread the VM does not know
@@ -345,18 +355,21 @@ TEST_F(JniHostBridge, CallsFromManyThreadsWhileTheEngineTraces)
 {
     constexpr int kThreads = 4, kCallsEach = 25, kEngineEvents = 200;
     std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i)
+    threads.reserve(kThreads);
+    for (int i = 0; i < kThreads; ++i) {
         threads.emplace_back([] {
             for (int k = 0; k < kCallsEach; ++k) {
                 AdCall_Jni::MoreGame();
                 eng::log("host thread call %d", k);
             }
         });
+    }
     for (int k = 0; k < kEngineEvents; ++k) {
         engine->trace().emit("effect", {{"file", std::string("Tap_3.mp3")}, {"id", int64_t(k)}});
         if (k % 10 == 0) eng::log("engine frame %d", k);
     }
-    for (std::thread& t : threads) t.join();
+    for (std::thread& t : threads)
+        t.join();
 
     EXPECT_EQ(count(kDefaultHost, "OpenMoreGame"), kThreads * kCallsEach);
     EXPECT_EQ(hostEvents(), std::vector<std::string>(size_t(kThreads * kCallsEach), "OpenMoreGame"));

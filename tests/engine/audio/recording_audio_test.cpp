@@ -5,10 +5,9 @@
 #include "engine/base/Trace.h"
 #include "engine/files/FileUtils.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {

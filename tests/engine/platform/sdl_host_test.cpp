@@ -2,8 +2,8 @@
 // context with no display, driven by SDL events pushed from inside the game's
 // own frames.
 #include "engine/base/Application.h"
-#include "engine/director/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/GLView.h"
 #include "engine/platform/sdl/SdlGLView.h"

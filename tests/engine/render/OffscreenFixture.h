@@ -1,8 +1,8 @@
 #pragma once
 // A tiny engine context drawing into a real offscreen GLES2 context, with a
 // temporary asset directory for pictures the tests paint themselves.
-#include "engine/director/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/platform/sdl/SdlHost.h"
 #include "engine/render/Renderer.h"
@@ -114,7 +114,7 @@ protected:
     void picture(const std::string& name, int w, int h, const std::function<eng::Color4B(int, int)>& paint)
     {
         std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
-        for (int y = 0; y < h; ++y)
+        for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 eng::Color4B c = paint(x, y);
                 uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
@@ -123,6 +123,7 @@ protected:
                 p[2] = c.b;
                 p[3] = c.a;
             }
+        }
         ASSERT_TRUE(eng::writePng(dir.path() + name, w, h, px));
     }
     void solid(const std::string& name, int w, int h, eng::Color4B c)

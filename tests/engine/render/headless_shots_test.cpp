@@ -31,7 +31,7 @@ struct ShotRun {
 
 /// A sprite crossing the window and fading, shot at the given instants.
 ShotRun shoot(const rtest::TempDir& dir, bool drawOnlyShotFrames, const std::string& tag,
-          const std::vector<double>& times)
+              const std::vector<double>& times)
 {
     ShotRun run;
     std::string why;
@@ -66,7 +66,7 @@ ShotRun shoot(const rtest::TempDir& dir, bool drawOnlyShotFrames, const std::str
 TEST(HeadlessShots, DrawingOnlyTheShotFramesGivesTheSamePictures)
 {
     rtest::TempDir dir;
-    std::vector<uint8_t> px(16 * 16 * 4, 255);
+    std::vector<uint8_t> px(size_t(16) * 16 * 4, 255);
     ASSERT_TRUE(writePng(dir.path() + "block.png", 16, 16, px));
     const std::vector<double> times{0.25, 0.5, 0.9};
     ShotRun every = shoot(dir, false, "every", times);

@@ -127,9 +127,10 @@ TEST_P(SpriteTransform, LandsWhereTheTransformSays)
     s->setOpacity(c.opacity);
     scene->addChild(s);
     frame();
-    for (const Probe& p : c.probes)
+    for (const Probe& p : c.probes) {
         EXPECT_TRUE(near(at(p.x, p.y), p.want))
             << "at (" << p.x << "," << p.y << ") got " << at(p.x, p.y) << " want " << p.want;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SpriteTransform, ::testing::ValuesIn(kCases),

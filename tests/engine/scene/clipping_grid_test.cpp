@@ -143,9 +143,10 @@ TEST_F(GridRender, ARaisedGridDrawsOnlyThePictureMovedExactlyWhereTheMeshPutsIt)
     scene->addChild(holder);
     holder->setGrid(8, 6);
     const float eye = 48 * 0.8660254f, k = 1.5f;
-    for (int j = 0; j <= 6; ++j)
+    for (int j = 0; j <= 6; ++j) {
         for (int i = 0; i <= 8; ++i)
             holder->setVertexHeight(i, j, eye * (1 - 1 / k));
+    }
     frame();
     // (16, 16)-(32, 32) about (32, 24) scaled by 1.5: (8, 12)-(32, 36).
     struct Probe {

@@ -130,7 +130,8 @@ TEST_F(HeadlessLabel, LitWordTakesItsColourAndTheLayoutStays)
         for (size_t i = 0; i < px.size() / 4; ++i) {
             changedAlpha += px[i * 4 + 3] != unlit[i * 4 + 3];
             const bool isYellow = px[i * 4 + 3] == 255 && px[i * 4 + 2] < 120 && px[i * 4 + 1] > 180;
-            const Vec2 at{float(int(i) % w) + 0.5f, size.height - float(int(i) / w) - 0.5f};
+            const int column = int(i) % w, row = int(i) / w;
+            const Vec2 at{float(column) + 0.5f, size.height - float(row) - 0.5f};
             const bool inLit = lit >= 0 && l->getWordBounds(lit).containsPoint(at);
             (inLit ? yellowInside : yellowOutside) += isYellow;
         }
@@ -161,16 +162,18 @@ TEST_F(LabelRender, OutlineColourRingsTheTextColour)
     scene->addChild(l);
     frame();
     int white = 0, red = 0, other = 0;
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             Rgba c = at(x, y);
-            if (near(c, kWhite, 20))
+            if (near(c, kWhite, 20)) {
                 ++white;
-            else if (near(c, kRed, 30))
+            } else if (near(c, kRed, 30)) {
                 ++red;
-            else if (!near(c, kBlack, 20))
+            } else if (!near(c, kBlack, 20)) {
                 ++other;
+            }
         }
+    }
     EXPECT_GT(white, 100);
     EXPECT_GT(red, 100);
     // Scanning across the first "O" from the left: black, red rim, then white.

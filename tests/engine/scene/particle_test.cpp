@@ -33,10 +33,9 @@ std::string plist(const Keys& keys)
 {
     std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n";
     for (const auto& [k, v] : keys) {
-        if (k == "textureFileName")
-            s += "<key>" + k + "</key><string>" + v + "</string>\n";
-        else
-            s += "<key>" + k + "</key><real>" + v + "</real>\n";
+        const std::string type = k == "textureFileName" ? "string" : "real";
+        s.append("<key>").append(k).append("</key><").append(type).append(">");
+        s.append(v).append("</").append(type).append(">\n");
     }
     return s + "</dict></plist>\n";
 }
@@ -217,8 +216,8 @@ struct OddNumber {
     const char* name;
     const char* key;
     const char* value;
-    bool drawn;        ///< clamped and shown, else refused
-    const char* said;  ///< in the one log line naming the file
+    bool drawn;       ///< clamped and shown, else refused
+    const char* said; ///< in the one log line naming the file
 };
 
 class OddNumbers : public Particles, public ::testing::WithParamInterface<OddNumber> {};
@@ -265,7 +264,8 @@ TEST_P(OddNumbers, AreClampedOrRefusedInOneLine)
     if (!c.drawn) {
         EXPECT_TRUE(probe.positions.empty());
     }
-    for (Vec2 q : probe.positions) ASSERT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+    for (Vec2 q : probe.positions)
+        ASSERT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OddNumbers, ::testing::ValuesIn(kOdd),
@@ -307,9 +307,10 @@ TEST_F(ParticleRender, ParticlesReachThePixelsInOneDrawCall)
     EXPECT_GT(engine->renderer().quadsLastFrame(), 5);
     EXPECT_EQ(engine->renderer().drawCallsLastFrame(), 1);
     int yellow = 0;
-    for (int y = 14; y < 34; ++y)
+    for (int y = 14; y < 34; ++y) {
         for (int x = 22; x < 42; ++x)
             if (at(x, y).r > 100 && at(x, y).g > 100 && at(x, y).b < 60) ++yellow;
+    }
     EXPECT_GT(yellow, 20);
     EXPECT_TRUE(near(at(2, 2), kBlack));
 }

@@ -1,7 +1,7 @@
 // A horizontal chooser: taps on its thumbnails click them, drags scroll it,
 // its ends hold (or bounce back), and it slides to its left end on request.
-#include "engine/director/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "engine/render/Renderer.h"

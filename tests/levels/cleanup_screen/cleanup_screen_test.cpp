@@ -502,10 +502,11 @@ TEST_F(CleanUp, FaceWipeTakesFiftyOneStrokesWithOneLoopedRubSound)
     EXPECT_EQ(s->faceStain()->getOpacity(), 5);
     auto masks = idsOf(*h, "Mask.mp3");
     ASSERT_EQ(masks.size(), 1u) << "started once, never stacked";
-    for (const auto& e : h->events("effect"))
+    for (const auto& e : h->events("effect")) {
         if (e.str("file") == "Mask.mp3") {
             EXPECT_TRUE(e.flag("loop"));
         }
+    }
     EXPECT_TRUE(h->audio().isPlaying(unsigned(masks[0])));
     EXPECT_EQ(VocalSoundFlag, 1);
 

@@ -416,12 +416,13 @@ TEST_F(DinnerScreen, ServingRulesTaskByTask)
         // The hint runs from this item to its mouth.
         expectNear(s->hintHand()->getPosition(), s->D(v.home), "hint", 40);
         // Items of later tasks do not answer.
-        for (const Serve& later : kServes)
+        for (const Serve& later : kServes) {
             if (later.step > v.step) {
                 down(onItem(later));
                 EXPECT_EQ(s->toolDrag(), 0) << later.step;
                 up(onItem(later));
             }
+        }
 
         // Taken and released short: it goes back, the task can be tried again.
         size_t mark = h->effectFiles().size();
