@@ -380,3 +380,213 @@ def crown(cx, base_y, w, h):
     out = c.path(d, c.GOLD, stroke=c.OUTLINE, sw=3)
     out += c.circle(cx, base_y - h * 0.35, h * 0.14, "#ff4f7a", sw=2)
     return out
+
+
+# ---------------------------------------------------------------- jointed limbs as one drawing
+def _clip_id(cx, cy, r):
+    return "j%08x" % (hash_text("%.2f,%.2f,%.2f" % (cx, cy, r)))
+
+
+def hash_text(s):
+    """A small stable hash (Python's own is salted per run)."""
+    h = 2166136261
+    for ch in s.encode("utf-8"):
+        h = ((h ^ ch) * 16777619) & 0xFFFFFFFF
+    return h
+
+
+def union_svg(groups, fill, line=LINE, stroke=None):
+    """Shape lists drawn as one outlined figure, each list clipped to a disc
+    (cx, cy, r) or not at all (None): every outline first, then every fill,
+    so no outline is left inside the union and a disc's clip edge leaves no
+    line across the figure."""
+    stroke = stroke or c.OUTLINE
+    defs, parts = "", []
+    for shapes, clip in groups:
+        if clip is None:
+            parts.append((shapes, None))
+            continue
+        cid = _clip_id(*clip)
+        defs += '<clipPath id="%s"><circle cx="%s" cy="%s" r="%s"/></clipPath>' % (
+            cid, c.fmt(clip[0]), c.fmt(clip[1]), c.fmt(clip[2]))
+        parts.append((shapes, cid))
+    out = "<defs>%s</defs>" % defs if defs else ""
+    for colour, grow in ((stroke, line), (fill, 0)):
+        for shapes, cid in parts:
+            body = _outlines(shapes, colour, line) if grow else _fills(shapes, colour)
+            out += ('<g clip-path="url(#%s)">%s</g>' % (cid, body)) if cid else body
+    return out
+
+
+def _fills(shapes, fill):
+    out = ""
+    for sh in shapes:
+        if sh[0] == "disc":
+            out += c.circle(sh[1][0], sh[1][1], sh[2], fill, sw=0)
+        elif sh[0] == "ellipse":
+            out += c.ellipse(sh[1][0], sh[1][1], sh[2], sh[3], fill, sw=0, transform=sh[4] if len(sh) > 4 else None)
+        else:
+            out += c.path(sh[1], fill, sw=0)
+    return out
+
+
+def _outlines(shapes, stroke, line):
+    out = ""
+    for sh in shapes:
+        if sh[0] == "disc":
+            out += c.circle(sh[1][0], sh[1][1], sh[2] + line, stroke, sw=0)
+        elif sh[0] == "ellipse":
+            out += c.ellipse(sh[1][0], sh[1][1], sh[2] + line, sh[3] + line, stroke, sw=0,
+                             transform=sh[4] if len(sh) > 4 else None)
+        else:
+            out += c.path(sh[1], stroke, stroke=stroke, sw=2 * line)
+    return out
+
+
+class Chain:
+    """One jointed limb at rest, in one frame: its pivots from the root's
+    (the shoulder) to the last piece's end (the fist's centre) with the
+    limb's radius at each. Segment k runs from point k to point k + 1 and is
+    one piece's own part; a piece also draws the ends of its neighbours
+    about the joints it shares with them (clipped to a disc a little wider
+    than the limb there), so parent and child each show the whole joint
+    exactly as the unbroken limb would look: the outline runs on across the
+    joint, no cap or pivot shows inside the limb, and wherever one piece's
+    picture edge cuts the joint the other piece's copy fills it in."""
+
+    def __init__(self, pts, radii, stub=1.9):
+        self.pts = [tuple(p_) for p_ in pts]
+        self.radii = list(radii)
+        self.stub = stub
+
+    def segment(self, k):
+        return capsule_shapes(self.pts[k], self.radii[k], self.pts[k + 1], self.radii[k + 1])
+
+    def joint_disc(self, j):
+        x, y = self.pts[j]
+        return (x, y, self.radii[j] * self.stub + LINE + 1)
+
+    def groups(self, k, extra=()):
+        """The shape groups piece k draws (its own segment, its neighbours'
+        ends); `extra` adds more of its own shapes (a thumb, a cuff)."""
+        out = [(self.segment(k) + list(extra), None)]
+        if k > 0:
+            out.append((self.segment(k - 1), self.joint_disc(k)))
+        if k + 2 < len(self.pts):
+            out.append((self.segment(k + 1), self.joint_disc(k + 1)))
+        return out
+
+    def mapped(self, fn):
+        """The same limb with every point moved by fn (into a picture's frame)."""
+        return Chain([fn(p_) for p_ in self.pts], self.radii, self.stub)
+
+
+def picture_frame(rect, flip=False):
+    """The map from a holder-frame point to a picture's own (plain) frame:
+    `rect` is the picture's rectangle in the holder frame (x, y, w, h, SVG);
+    `flip` for a picture the scene shows mirrored."""
+    x0, y0, w, h = rect
+    if flip:
+        return lambda p_: (x0 + w - p_[0], p_[1] - y0)
+    return lambda p_: (p_[0] - x0, p_[1] - y0)
+
+
+def holder_point(rect, flip, q):
+    """The holder-frame point of point `q` of a picture's own frame (the
+    inverse of picture_frame)."""
+    x0, y0, w, h = rect
+    return (x0 + w - q[0] if flip else x0 + q[0], y0 + q[1])
+
+
+def thumb(chain, side=1):
+    """A thumb on the fist at the chain's end, on the side `side` of its
+    direction (+1: to the left of the way the hand points, in SVG)."""
+    (ax, ay), (cx, cy) = chain.pts[-2], chain.pts[-1]
+    r = chain.radii[-1]
+    n = math.hypot(cx - ax, cy - ay) or 1
+    ux, uy = (cx - ax) / n, (cy - ay) / n
+    tx, ty = cx + side * uy * r * 0.8 - ux * r * 0.1, cy - side * ux * r * 0.8 - uy * r * 0.1
+    rot = "rotate(%s %s %s)" % (c.fmt(math.degrees(math.atan2(uy, ux))), c.fmt(tx), c.fmt(ty))
+    return ("ellipse", (tx, ty), r * 0.5, r * 0.34, rot)
+
+
+def fist_creases(chain, side=1):
+    (ax, ay), (cx, cy) = chain.pts[-2], chain.pts[-1]
+    r = chain.radii[-1]
+    n = math.hypot(cx - ax, cy - ay) or 1
+    ux, uy = (cx - ax) / n, (cy - ay) / n
+    out = ""
+    for k in (-0.3, 0.15):
+        px, py = cx + ux * r * 0.6 - side * uy * r * k, cy + uy * r * 0.6 + side * ux * r * k
+        out += c.line(px - ux * r * 0.28, py - uy * r * 0.28, px, py, c.OUTLINE, 1.6, opacity=0.55)
+    return out
+
+
+def limb_piece(chains, k, fill, hand_side=None, extra=()):
+    """Piece k of one or more placements of a limb (each a Chain already in
+    the picture's frame), drawn as one outlined figure. `hand_side` marks
+    the piece as the hand: a thumb on that side and two finger creases."""
+    groups = []
+    for ch in chains:
+        own = list(extra)
+        if hand_side is not None:
+            own.append(thumb(ch, hand_side))
+        groups += ch.groups(k, own)
+    out = union_svg(groups, fill)
+    if hand_side is not None:
+        out += fist_creases(chains[0], hand_side)
+    return out
+
+
+class Placement:
+    """One scene's placement of a jointed limb: the Chain in its holder's
+    frame, each piece's rectangle there (c.Rig rects) and whether the scene
+    shows the pictures mirrored."""
+
+    def __init__(self, chain, rects, flip):
+        self.chain, self.rects, self.flip = chain, rects, flip
+
+    def to_pic(self, k, q):
+        return picture_frame(self.rects[k], self.flip)(q)
+
+    def from_pic(self, k, q):
+        return holder_point(self.rects[k], self.flip, q)
+
+
+def _segment_in(pl, j, k, via):
+    """Segment j of placement `pl`, as picture j draws it, seen from picture
+    k when scene `via` places both pictures."""
+    ch = pl.chain
+    fn = lambda q: via.to_pic(k, via.from_pic(j, pl.to_pic(j, q)))  # noqa: E731
+    return capsule_shapes(fn(ch.pts[j]), ch.radii[j], fn(ch.pts[j + 1]), ch.radii[j + 1])
+
+
+def shared_limb_piece(placements, k, fill, hand_side=None, extra=()):
+    """Piece k of a limb whose pictures several scenes wear with their own
+    placements (a picture shared by two characters, or mirrored on the other
+    side with other child positions). The first placement's limb is drawn
+    exactly (limb_piece); each other placement adds its own segment, its
+    round ends kept inside the picture, into the same outlined figure, so
+    that scene's joints are covered too and no picture edge cuts them."""
+    first = placements[0]
+    w, h = first.rects[k][2], first.rects[k][3]
+    main = first.chain.mapped(lambda q: first.to_pic(k, q))
+    own = list(extra)
+    if hand_side is not None:
+        own.append(thumb(main, hand_side))
+    groups = main.groups(k, own)
+    for pl in placements[1:]:
+        ch = pl.chain.mapped(lambda q, pl=pl: pl.to_pic(k, q))
+        radii = list(ch.radii)
+        for e in (k, k + 1):
+            x, y = ch.pts[e]
+            room = min(x, w - x, y, h - y) - LINE - 0.5
+            radii[e] = max(min(radii[e], room), ch.radii[e] * 0.45)
+        more = Chain(ch.pts, radii, ch.stub).segment(k)
+        if hand_side is not None:
+            more.append(thumb(ch, hand_side))
+        groups.append((more, None))
+    out = union_svg(groups, fill)
+    if hand_side is not None:
+        out += fist_creases(main, hand_side)
+    return out

@@ -388,7 +388,24 @@ BOOK.add("Main_Char.png", MC_W, MC_H, main_char_picture)
 BOOK.add("Main_Eyes.png", MC_W, MC_H, lambda: main_eyes(False))
 BOOK.add("Main_Close1.png", MC_W, MC_H, lambda: main_eyes(True))
 BOOK.add("Main_Close2.png", MC_W, MC_H, main_lids)
-BOOK.add("Main_Sholder2.png", 60, 60, lambda: c.path("M42,12 Q10,20 6,50 Q30,44 48,28 Z", n.ORANGE_DARK,
-                                                     stroke=c.OUTLINE, sw=3))
-BOOK.add("Main_Hand2.png", 40, 40, lambda: c.path("M32,4 Q6,10 4,34 Q22,30 34,12 Z", "#ff8a3d",
-                                                  stroke=c.OUTLINE, sw=3))
+# Nimo's lower fin on the group picture: two pieces that sway, from its root
+# on his belly (the second shoulder's pivot) down to its tip
+_fin = c.Rig(MC_W, MC_H)
+_fin.add("sholder", "root", (505, 230), (0.7, 0.8), (60, 60))
+_fin.add("hand", "sholder", (28, 26), (0.8, 0.9), (40, 40))
+TITLE_FIN = p.Placement(p.Chain([_fin.pt("root", (505, 230)), _fin.pt("sholder", (28, 26)), (474, 332)],
+                                (6, 8.5, 11)), [_fin.rects["sholder"], _fin.rects["hand"]], False)
+
+
+def title_fin(k):
+    out = p.shared_limb_piece([TITLE_FIN], k, n.ORANGE_DARK)
+    a, b = TITLE_FIN.to_pic(k, TITLE_FIN.chain.pts[k]), TITLE_FIN.to_pic(k, TITLE_FIN.chain.pts[k + 1])
+    for off in (-1, 0, 1):  # rays fanning out toward the tip
+        r0, r1 = TITLE_FIN.chain.radii[k] * 0.5, TITLE_FIN.chain.radii[k + 1] * 0.6
+        out += c.line(a[0] + off * r0, a[1] + off * r0 * 0.4, b[0] + off * r1, b[1] + off * r1 * 0.7, n.ORANGE, 2,
+                      opacity=0.8)
+    return out
+
+
+BOOK.add("Main_Sholder2.png", 60, 60, lambda: title_fin(0))
+BOOK.add("Main_Hand2.png", 40, 40, lambda: title_fin(1))
