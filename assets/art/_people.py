@@ -402,18 +402,20 @@ def union_svg(groups, fill, line=LINE, stroke=None):
     line across the figure."""
     stroke = stroke or c.OUTLINE
     defs, parts = "", []
-    for shapes, clip in groups:
+    for group in groups:
+        shapes, clip = group[0], group[1]
+        own_fill = group[2] if len(group) > 2 else fill  # a group of another colour (a sleeve)
         if clip is None:
-            parts.append((shapes, None))
+            parts.append((shapes, None, own_fill))
             continue
         cid = _clip_id(*clip)
         defs += '<clipPath id="%s"><circle cx="%s" cy="%s" r="%s"/></clipPath>' % (
             cid, c.fmt(clip[0]), c.fmt(clip[1]), c.fmt(clip[2]))
-        parts.append((shapes, cid))
+        parts.append((shapes, cid, own_fill))
     out = "<defs>%s</defs>" % defs if defs else ""
-    for colour, grow in ((stroke, line), (fill, 0)):
-        for shapes, cid in parts:
-            body = _outlines(shapes, colour, line) if grow else _fills(shapes, colour)
+    for grow in (line, 0):
+        for shapes, cid, colour in parts:
+            body = _outlines(shapes, stroke, line) if grow else _fills(shapes, colour)
             out += ('<g clip-path="url(#%s)">%s</g>' % (cid, body)) if cid else body
     return out
 
@@ -454,10 +456,11 @@ class Chain:
     joint, no cap or pivot shows inside the limb, and wherever one piece's
     picture edge cuts the joint the other piece's copy fills it in."""
 
-    def __init__(self, pts, radii, stub=1.9):
+    def __init__(self, pts, radii, stub=1.9, fills=None):
         self.pts = [tuple(p_) for p_ in pts]
         self.radii = list(radii)
         self.stub = stub
+        self.fills = fills  # a fill per segment, where they differ (a sleeve over the upper arm)
 
     def segment(self, k):
         return capsule_shapes(self.pts[k], self.radii[k], self.pts[k + 1], self.radii[k + 1])
@@ -468,17 +471,31 @@ class Chain:
 
     def groups(self, k, extra=()):
         """The shape groups piece k draws (its own segment, its neighbours'
-        ends); `extra` adds more of its own shapes (a thumb, a cuff)."""
-        out = [(self.segment(k) + list(extra), None)]
-        if k > 0:
-            out.append((self.segment(k - 1), self.joint_disc(k)))
-        if k + 2 < len(self.pts):
-            out.append((self.segment(k + 1), self.joint_disc(k + 1)))
+        ends); `extra` adds more of its own shapes (a thumb, a cuff). A
+        picture that holds several segments (a forearm with its fist) gives
+        k as a tuple of them."""
+        ks = k if isinstance(k, tuple) else (k,)
+        own = list(extra)
+        for j in ks:
+            own += self.segment(j)
+        if self.fills:
+            out = [(self.segment(j), None, self.fills[j]) for j in ks]
+            out[0] = (out[0][0] + list(extra), None, self.fills[ks[0]])
+        else:
+            out = [(own, None)]
+        def stub(j, joint):
+            return (self.segment(j), self.joint_disc(joint)) + ((self.fills[j],) if self.fills else ())
+        # the child's end under this piece's own fill, the parent's over it
+        # (where their colours differ: a sleeve ends over the forearm)
+        if ks[-1] + 2 < len(self.pts):
+            out.insert(0, stub(ks[-1] + 1, ks[-1] + 1))
+        if ks[0] > 0:
+            out.append(stub(ks[0] - 1, ks[0]))
         return out
 
     def mapped(self, fn):
         """The same limb with every point moved by fn (into a picture's frame)."""
-        return Chain([fn(p_) for p_ in self.pts], self.radii, self.stub)
+        return Chain([fn(p_) for p_ in self.pts], self.radii, self.stub, self.fills)
 
 
 def picture_frame(rect, flip=False):
@@ -561,32 +578,95 @@ def _segment_in(pl, j, k, via):
     return capsule_shapes(fn(ch.pts[j]), ch.radii[j], fn(ch.pts[j + 1]), ch.radii[j + 1])
 
 
-def shared_limb_piece(placements, k, fill, hand_side=None, extra=()):
+def shared_limb_piece(placements, k, fill, hand_side=None, extra=(), keep_inside=True):
     """Piece k of a limb whose pictures several scenes wear with their own
     placements (a picture shared by two characters, or mirrored on the other
     side with other child positions). The first placement's limb is drawn
-    exactly (limb_piece); each other placement adds its own segment, its
-    round ends kept inside the picture, into the same outlined figure, so
-    that scene's joints are covered too and no picture edge cuts them."""
+    exactly (limb_piece); each other placement adds its own segment into
+    the same outlined figure, so that scene's joints are covered too, its
+    round ends kept inside the picture (`keep_inside`: where the scenes'
+    joints lie far apart, so no picture edge cuts the other scene's joint
+    straight beside the limb)."""
     first = placements[0]
-    w, h = first.rects[k][2], first.rects[k][3]
-    main = first.chain.mapped(lambda q: first.to_pic(k, q))
+    ks = k if isinstance(k, tuple) else (k,)
+    w, h = first.rects[ks[0]][2], first.rects[ks[0]][3]
+    main = first.chain.mapped(lambda q: first.to_pic(ks[0], q))
     own = list(extra)
     if hand_side is not None:
         own.append(thumb(main, hand_side))
     groups = main.groups(k, own)
     for pl in placements[1:]:
-        ch = pl.chain.mapped(lambda q, pl=pl: pl.to_pic(k, q))
+        ch = pl.chain.mapped(lambda q, pl=pl: pl.to_pic(ks[0], q))
         radii = list(ch.radii)
-        for e in (k, k + 1):
+        for e in range(ks[0], ks[-1] + 2) if keep_inside else ():
             x, y = ch.pts[e]
             room = min(x, w - x, y, h - y) - LINE - 0.5
             radii[e] = max(min(radii[e], room), ch.radii[e] * 0.45)
-        more = Chain(ch.pts, radii, ch.stub).segment(k)
+        more = []
+        for j in ks:
+            more += Chain(ch.pts, radii, ch.stub).segment(j)
         if hand_side is not None:
             more.append(thumb(ch, hand_side))
         groups.append((more, None))
+    for pl in placements if not keep_inside else ():
+        # each scene's ends of the neighbours, as the neighbour pictures
+        # draw them (every scene's segment there)
+        n = len(pl.chain.pts) - 1
+        for j, joint in ((ks[0] - 1, ks[0]), (ks[-1] + 1, ks[-1] + 1)):
+            if 0 <= j < n:
+                shapes = []
+                for other in placements:
+                    shapes += _segment_in(other, j, ks[0], pl)
+                groups.append((shapes, pl.chain.mapped(lambda q, pl=pl: pl.to_pic(ks[0], q)).joint_disc(joint)))
     out = union_svg(groups, fill)
+    if len(placements) > 1 and ks[0] > 0:
+        # the parent's end where it lies in every scene, as fill over this
+        # piece's own round end: no scene sees its outline inside the parent
+        j = ks[0] - 1
+        body = c.circle(*first.chain.mapped(lambda q: first.to_pic(ks[0], q)).joint_disc(ks[0]), fill=fill, sw=0)
+        defs = ""
+        for via in placements:
+            shapes = []
+            for pl in placements:
+                shapes += _segment_in(pl, j, ks[0], via)
+            cid = "s%08x" % hash_text(repr((ks, j, shapes)))
+            defs += '<clipPath id="%s">%s</clipPath>' % (cid, _fills(shapes, "#000"))
+            body = '<g clip-path="url(#%s)">%s</g>' % (cid, body)
+        out += "<defs>%s</defs>%s" % (defs, body)
     if hand_side is not None:
         out += fist_creases(main, hand_side)
+    return out
+
+
+def arm_placement(holder, flip, steps, sizes, end, radii, nudge=None, stub=1.9, fills=None):
+    """One scene's placement of a jointed arm (or leg): `steps` are the
+    pieces' (position, anchor) from the first piece (placed on the holder or
+    on the body copy at its centre: the same frame) down to the last, each on
+    its parent as the scene places it, `sizes` their picture sizes, `end` the
+    last piece's far point (the fist's centre) in that picture's own frame,
+    `radii` the limb's radius at each pivot and at the end. `nudge` moves
+    drawn joints off their pivots ({index: (dx, dy)}, a few units): a joint
+    that sits on two pictures' edges is drawn where those pictures can hold
+    it (the pieces still turn about the pivot; their sway is a few degrees)."""
+    rig = c.Rig(*holder)
+    parent, pts, rects = "root", [], []
+    for i, ((pos, anchor), sz) in enumerate(zip(steps, sizes)):
+        name = "p%d" % i
+        pts.append(rig.add(name, parent, pos, anchor, sz))
+        rects.append(rig.rects[name])
+        parent = name
+    pts.append(holder_point(rects[-1], flip, end))
+    for i, (dx, dy) in (nudge or {}).items():
+        pts[i] = (pts[i][0] + dx, pts[i][1] + dy)
+    return Placement(Chain(pts, radii, stub, fills), rects, flip)
+
+
+def whole_limb(pts, radii, fill, hand_side=None):
+    """A limb drawn whole in one picture (shoulder to fist): one outlined
+    figure, no seam at its elbow."""
+    ch = Chain(pts, radii)
+    own = [thumb(ch, hand_side)] if hand_side is not None else []
+    out = union_svg(ch.groups(tuple(range(len(pts) - 1)), own), fill)
+    if hand_side is not None:
+        out += fist_creases(ch, hand_side)
     return out

@@ -98,5 +98,11 @@ def arm_widths(g):
     return hw * UPPER_ARM, hw * FOREARM, hw * WRIST, hw * FIST_R
 
 
+def arm_radii(hw):
+    """Her arm's radius at the shoulder, elbow and wrist and her fist's, for
+    a head `hw` wide."""
+    return hw * UPPER_ARM / 2, hw * FOREARM / 2, hw * WRIST / 2, hw * FIST_R
+
+
 def torso(w, g, neck_x, **kw):
     return p.torso(w, neck_x, SKIN, neck_w=head_width(g) * NECK, **kw)

@@ -72,15 +72,7 @@ def arm_placement(key):
     """The arm of one placement in its holder's frame, with each piece's
     rectangle there."""
     size, flip, _, steps, sizes, fist = ARMS[key]
-    rig = c.Rig(*size)
-    parent, pts, rects = "root", [], []
-    for i, ((pos, anchor), sz) in enumerate(zip(steps, sizes)):
-        name = "p%d" % i
-        pts.append(rig.add(name, parent, pos, anchor, sz))
-        rects.append(rig.rects[name])
-        parent = name
-    pts.append(p.holder_point(rects[-1], flip, fist))
-    return p.Placement(p.Chain(pts, RADII), rects, flip)
+    return p.arm_placement(size, flip, steps, sizes, fist, RADII)
 
 
 def arm_piece(keys, k, hand_side=None, extra=()):
@@ -181,9 +173,27 @@ BOOK.add("CS_Face.png", CS_FACE[0], CS_FACE[1], lambda: ym.face(CG))
 BOOK.add("CS_Eyes.png", CS_FACE[0], CS_FACE[1], lambda: ym.eyes(CG))
 BOOK.add("CS_Close.png", CS_FACE[0], CS_FACE[1], lambda: ym.closed(CG))
 BOOK.add("CS_Lips_1.png", CS_FACE[0], CS_FACE[1], lambda: ym.lips(CG, 1))
-# The close-up's arm pictures are narrow for her head (the elbow sits 12 from
-# the upper arm's edge), so her arms there are capped to fit them.
-CS_UPPER, CS_FORE, CS_WRIST, CS_FIST = (min(v, cap) for v, cap in zip(ym.arm_widths(CG), (24, 18, 15, 12.5)))
+# The close-up's arms: both sides wear the same two pictures, the left
+# mirrored with its hand at the upper arm's edge, the right plain. Her arm
+# radii are her sheet's, capped to what the narrow pictures hold.
+CS_RADII = tuple(min(v, cap) for v, cap in zip(ym.arm_radii(ym.head_width(CG)), (13, 11, 8.5, 11.5)))
+CS_WRIST, CS_FIST = (41, 33), (51, 44)  # in the hand picture's own frame
+
+
+def cs_arm(flip, shoulder, anchor, hand_pos, hand_anchor, nudge=None):
+    pl = p.arm_placement((169, 310), flip, [(shoulder, anchor), (hand_pos, hand_anchor)], [(75, 90), (70, 64)],
+                         CS_WRIST, CS_RADII[:3], nudge)
+    # the hand picture holds the forearm down to the wrist and the fist beyond it
+    fist = p.holder_point(pl.rects[1], flip, CS_FIST)
+    return p.Placement(p.Chain(pl.chain.pts + [fist], CS_RADII), pl.rects + [pl.rects[1]], flip)
+
+
+# The left elbow's pivot is on the upper arm's edge and 6 below the hand's
+# top: its outer side would fall outside both pictures. Both elbows are
+# drawn 12 inward and down of their pivots (the same place in the shared
+# hand picture), inside both pictures.
+CS_RIGHT = cs_arm(False, (145, 246), (0.2, 0.8), (63, 16), (0.2, 0.9), nudge={1: (-12, 12)})
+CS_LEFT = cs_arm(True, (20, 246), (0.8, 0.8), (0, 12), (0.8, 0.9), nudge={1: (12, 12)})
 
 
 def cs_body():
@@ -194,19 +204,11 @@ def cs_body():
 
 
 BOOK.add("CS_Body.png", 169, 310, cs_body)
-# worn plain on her right and mirrored on her left, where the hand hangs at (0, 12), on the
-# picture's edge: that elbow is kept inside the picture, so neither arm shows a cut edge
-BOOK.add("CS_Sholder.png", 75, 90, lambda: p.limb(75, 90, (0.2, 0.8), (63, 16), CS_UPPER, c.SKIN,
-                                                  also=[((0.2, 0.8), (75, 12))], end_width=CS_FORE))
-
-
-def cs_hand():
-    out = p.limb(70, 64, (0.2, 0.9), (50, 22), CS_FORE, c.SKIN, end_width=CS_WRIST)
-    out += p.mitten(70, 64, (50 / 70.0, 42 / 64.0), None, CS_FIST, c.SKIN, wrist=CS_WRIST, fist=(51, 44))
-    return out
-
-
-BOOK.add("CS_Hand.png", 70, 64, cs_hand)
+# (the two sides' elbows are a few units apart along the arm: each side's
+# upper arm lies along the other's forearm)
+BOOK.add("CS_Sholder.png", 75, 90, lambda: p.shared_limb_piece([CS_LEFT, CS_RIGHT], 0, c.SKIN, keep_inside=True))
+BOOK.add("CS_Hand.png", 70, 64, lambda: p.shared_limb_piece([CS_LEFT, CS_RIGHT], (1, 2), c.SKIN, hand_side=-1,
+                                                            keep_inside=True))
 
 
 def cs_tail():
