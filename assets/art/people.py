@@ -267,9 +267,8 @@ def resting_arms(shoulders, elbows, hands, width, sleeve, hand_r):
     """Arms bent at the elbow with the hands resting on the table."""
     out = ""
     for s_, e, h in zip(shoulders, elbows, hands):
-        out += c.capsule(s_[0], s_[1], e[0], e[1], width, sleeve)
-        out += c.capsule(e[0], e[1], h[0], h[1], width * 0.9, sleeve)
-        out += c.circle(e[0], e[1], width / 2, sleeve, sw=0)
+        # one outlined figure from shoulder to wrist (no seam at the elbow), the hand over its end
+        out += p.whole_limb([s_, e, h], (width / 2, width * 0.46, width * 0.4), sleeve)
         out += c.circle(h[0], h[1], hand_r, c.SKIN, stroke=c.OUTLINE, sw=2.5)
     return out
 
@@ -285,7 +284,7 @@ BOOK.add("DS_C2_Body.png", 316, 418, lambda: (
     c.path("M116,110 Q140,134 164,110", "none", stroke="#ffffff", sw=4) +
     c.ellipse(98, 116, 18, 12, "#ffffff", stroke=GOWN_DARK, sw=2) + c.ellipse(182, 116, 18, 12, "#ffffff",
                                                                           stroke=GOWN_DARK, sw=2) +
-    resting_arms(((104, 124), (176, 124)), ((74, 226), (206, 226)), ((122, 290), (158, 290)), 18, c.SKIN, 12)))
+    resting_arms(((104, 124), (176, 124)), ((74, 226), (206, 226)), ((122, 290), (158, 290)), 22, c.SKIN, 12)))
 _dsh = c.Rig(108, 150)
 _dsh.add("hair", "root", (54, 140), (0.5, 0.9), (150, 260))
 BOOK.part("DS_C2_Hair.png", _dsh, "hair",
