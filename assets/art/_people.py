@@ -597,14 +597,21 @@ def shared_limb_piece(placements, k, fill, hand_side=None, extra=(), keep_inside
     groups = main.groups(k, own)
     for pl in placements[1:]:
         ch = pl.chain.mapped(lambda q, pl=pl: pl.to_pic(ks[0], q))
-        radii = list(ch.radii)
+        radii, pts = list(ch.radii), list(ch.pts)
         for e in range(ks[0], ks[-1] + 2) if keep_inside else ():
-            x, y = ch.pts[e]
+            x, y = pts[e]
             room = min(x, w - x, y, h - y) - LINE - 0.5
-            radii[e] = max(min(radii[e], room), ch.radii[e] * 0.45)
+            least = ch.radii[e] * 0.8
+            radii[e] = max(min(radii[e], room), least)
+            if room < least:
+                # a joint on the picture's edge: the end moves in along the
+                # limb until its (slightly thinner) round end fits
+                o = pts[e + 1] if e == ks[0] else pts[e - 1]
+                n = math.hypot(o[0] - x, o[1] - y) or 1
+                pts[e] = (x + (o[0] - x) * (least - room) / n, y + (o[1] - y) * (least - room) / n)
         more = []
         for j in ks:
-            more += Chain(ch.pts, radii, ch.stub).segment(j)
+            more += Chain(pts, radii, ch.stub).segment(j)
         if hand_side is not None:
             more.append(thumb(ch, hand_side))
         groups.append((more, None))

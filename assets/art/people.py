@@ -252,7 +252,7 @@ MM2_LEFT = p.arm_placement((200, 420), False, [((140, 330), (0.25, 0.9)), ((63, 
                            MM2_RADII)
 MM2_RIGHT = p.arm_placement((200, 420), False, [((63, 333), (0.8, 0.9)), ((22, 16), (0.8, 0.9)),
                                                 ((11, 12), (0.9, 0.9))], [(80, 100), (70, 80), (36, 36)], (17, 20),
-                            MM2_RADII)
+                            MM2_RADII, nudge={0: (0, 4)})  # its shoulder's round top fits under the picture's top
 for _name, _pl, _k, _side in (("LSolder", MM2_LEFT, 0, None), ("LHand", MM2_LEFT, 1, None),
                               ("LFinger", MM2_LEFT, 2, 1), ("RSolder", MM2_RIGHT, 0, None),
                               ("RHand", MM2_RIGHT, 1, None), ("RFinger", MM2_RIGHT, 2, -1)):
@@ -360,8 +360,6 @@ FISH_EYE = (474, 224)
 
 NIMO = n.Geo(452, 592, 250, 50)
 FISH_EYE = NIMO.eye()[:2]
-# where her arms turn on the group picture (SVG): the back copy's and the front copy's shoulders
-TITLE_PIVOTS = ((300, 175), (230, 179))
 
 
 def title_rock():
@@ -383,9 +381,8 @@ def main_char():
     hx, hy, hr = HEAD
     g = p.FaceGeo(hr * 2.3, hr * 2.75)
     off = (hx - g.head[0], hy - g.head[1])
-    upper = ym.arm_widths(g)[0]
     out += ym.torso(530, g, 265, neck_top=118, shoulder_y=166, shoulder_l=226, shoulder_r=304, waist_y=238,
-                    hip_y=280, bottom=300, pivots=[(TITLE_PIVOTS[1][0], TITLE_PIVOTS[1][1], upper)])
+                    hip_y=280, bottom=300)
     out += p.shell_top(265, 216, ym.TOP, 0.9)
     out += c.group(m.waist_wrap(96, 50, ym.WRAP, ym.WRAP_DARK, ym.WRAP_FLOWER), transform="translate(216,276)")
     out += '<g transform="translate(%s,%s)">' % (c.fmt(off[0]), c.fmt(off[1]))
@@ -430,8 +427,8 @@ BOOK.add("Main_Close2.png", MC_W, MC_H, main_lids)
 _fin = c.Rig(MC_W, MC_H)
 _fin.add("sholder", "root", (505, 230), (0.7, 0.8), (60, 60))
 _fin.add("hand", "sholder", (28, 26), (0.8, 0.9), (40, 40))
-TITLE_FIN = p.Placement(p.Chain([_fin.pt("root", (505, 230)), _fin.pt("sholder", (28, 26)), (474, 332)],
-                                (6, 8.5, 11)), [_fin.rects["sholder"], _fin.rects["hand"]], False)
+TITLE_FIN = p.Placement(p.Chain([_fin.pt("root", (505, 230)), _fin.pt("sholder", (28, 26)), (476, 330)],
+                                (5, 8, 12)), [_fin.rects["sholder"], _fin.rects["hand"]], False)
 
 
 def title_fin(k):
