@@ -58,6 +58,42 @@ struct Part {
     bool shown = true;
 };
 
+/// The young mermaid as she waits to swim in to someone on the right (levels
+/// 3 and 4), her holder first: rows for the caller's table from row `first`
+/// on; with `bottle`, the (hidden) liquid in her left hand.
+inline std::vector<Part> visitingMermaid(int first, bool bottle)
+{
+    constexpr eng::Vec2 kMid{0.5f, 0.5f}, kCorner{0, 0};
+    // Parents are rows of this list (-1: the layer).
+    std::vector<Part> rows = {
+        {-1, "BP_C2_Body.png", {-300, 384}, kMid, 1, false},
+        {0, "BP_C1_LSolder.png", {105, 203}, {0.25f, 0.9f}, 0, true},
+        {1, "BP_C1_LHand.png", {63, 12}, {0.27f, 0.9f}, 0, true},
+        {2, "MH_Liquid.png", {95, -10}, {0.5f, 1}, 0, false, false},
+        {2, "BP_C1_LFinger.png", {80, 13}, {0.25f, 0.9f}, 0, true},
+        {0, "BP_C2_Body.png", {59.5f, 150}, kMid, 1, false},
+        {5, "BP_C1_Face.png", {54, 260}, {0.4f, 0.1f}, 1, true},
+        {6, "BP_C1_Eyes.png", {0, 0}, kCorner, 0, true},
+        {6, "BP_C1_Lips_1.png", {0, 0}, kCorner, 0, true},
+        {5, "BP_C2_Tail.png", {63, 54}, {0.73f, 0.9f}, 0, false},
+        {5, "BP_C2_Dress.png", {58, 85}, {0.5f, 1}, 0, false},
+        {5, "BP_C1_RSolder.png", {15, 205}, {0.8f, 0.9f}, 0, true},
+        {11, "BP_C1_RHand.png", {23, 16}, {0.8f, 0.9f}, 0, true},
+        {12, "BP_C1_RFinger.png", {11, 12}, {0.9f, 0.9f}, 0, true},
+        {6, "BP_C2_Hair.png", {54, 136}, {0.5f, 0.9f}, 0, false},
+        {6, "BP_C2_Ear.png", {23, 53}, kMid, 0, false},
+    };
+    constexpr int kBottle = 3;
+    if (!bottle) {
+        rows.erase(rows.begin() + kBottle);
+        for (Part& p : rows)
+            if (p.parent > kBottle) --p.parent;
+    }
+    for (Part& p : rows)
+        if (p.parent >= 0) p.parent += first;
+    return rows;
+}
+
 /// Finds every row of `parts` in the scene, each a child of its parent
 /// showing its picture, and checks it: anchor, z, mirroring, visibility; a
 /// part on a part sits at its own position at scale 1 and full opacity, a
