@@ -2,6 +2,7 @@
 // Helpers the level suites share: finding a character's parts in the scene,
 // boxes on screen, near-equal points, effects since a mark, and the changes
 // of a level's step counter over a run.
+#include "app/Globals.h"
 #include "kit/DesignSpace.h"
 #include "tests/kit/KitTest.h"
 
@@ -148,6 +149,20 @@ inline std::vector<std::string> effectsSince(const testsupport::GameHarness& h, 
 {
     auto all = h.effectFiles();
     return {all.begin() + long(std::min(mark, all.size())), all.end()};
+}
+
+/// Queues walkthrough `script` on `h` (started at the level) with the sound
+/// flag MUSIC at `music`, and returns the level after the first frame; null
+/// (and a failure) when the script cannot be read.
+template <class T> T* startWalkthrough(testsupport::GameHarness& h, const char* script, int32_t music)
+{
+    MUSIC = music;
+    const std::string error = h.queueWalkthrough(script);
+    if (!error.empty()) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    return kittest::firstFrame<T>(h);
 }
 
 /// A change of a level's counter: when, and its new value.
