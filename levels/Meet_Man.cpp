@@ -19,16 +19,6 @@ constexpr ToolTasks::Tray kBottomTray{"Talk_Panel_1.png", {512, 0}, {0.5f, 0}, {
 const ToolTasks::Member kMeetManTools{
     .deskFormat = "MM_Tool_Desk_%d.png",
     .toolUpFormat = "MM_Tool_Up_%d.png",
-    .loadedTool = nullptr,
-    .sprayingTool = nullptr,
-    .pieceFormat = nullptr,
-    .piecesAt = {},
-    .platePieceFormat = nullptr,
-    .stainFormat = nullptr,
-    .stainsAt = {},
-    .sprayPoint = {0, 0},
-    .sprayStartName = nullptr,
-    .sprayStopName = nullptr,
     .tasks =
         {
             // 1. Held by its tip; the heart fills while it works.

@@ -2,6 +2,7 @@
 // Helpers the level suites share: finding a character's parts in the scene,
 // boxes on screen, near-equal points, effects since a mark, and the changes
 // of a level's step counter over a run.
+#include "app/Globals.h"
 #include "kit/DesignSpace.h"
 #include "tests/kit/KitTest.h"
 
@@ -58,6 +59,42 @@ struct Part {
     bool shown = true;
 };
 
+/// The young mermaid as she waits to swim in to someone on the right (levels
+/// 3 and 4), her holder first: rows for the caller's table from row `first`
+/// on; with `bottle`, the (hidden) liquid in her left hand.
+inline std::vector<Part> visitingMermaid(int first, bool bottle)
+{
+    constexpr eng::Vec2 kMid{0.5f, 0.5f}, kCorner{0, 0};
+    // Parents are rows of this list (-1: the layer).
+    std::vector<Part> rows = {
+        {-1, "BP_C2_Body.png", {-300, 384}, kMid, 1, false},
+        {0, "BP_C1_LSolder.png", {105, 203}, {0.25f, 0.9f}, 0, true},
+        {1, "BP_C1_LHand.png", {63, 12}, {0.27f, 0.9f}, 0, true},
+        {2, "MH_Liquid.png", {95, -10}, {0.5f, 1}, 0, false, false},
+        {2, "BP_C1_LFinger.png", {80, 13}, {0.25f, 0.9f}, 0, true},
+        {0, "BP_C2_Body.png", {59.5f, 150}, kMid, 1, false},
+        {5, "BP_C1_Face.png", {54, 260}, {0.4f, 0.1f}, 1, true},
+        {6, "BP_C1_Eyes.png", {0, 0}, kCorner, 0, true},
+        {6, "BP_C1_Lips_1.png", {0, 0}, kCorner, 0, true},
+        {5, "BP_C2_Tail.png", {63, 54}, {0.73f, 0.9f}, 0, false},
+        {5, "BP_C2_Dress.png", {58, 85}, {0.5f, 1}, 0, false},
+        {5, "BP_C1_RSolder.png", {15, 205}, {0.8f, 0.9f}, 0, true},
+        {11, "BP_C1_RHand.png", {23, 16}, {0.8f, 0.9f}, 0, true},
+        {12, "BP_C1_RFinger.png", {11, 12}, {0.9f, 0.9f}, 0, true},
+        {6, "BP_C2_Hair.png", {54, 136}, {0.5f, 0.9f}, 0, false},
+        {6, "BP_C2_Ear.png", {23, 53}, kMid, 0, false},
+    };
+    constexpr int kBottle = 3;
+    if (!bottle) {
+        rows.erase(rows.begin() + kBottle);
+        for (Part& p : rows)
+            if (p.parent > kBottle) --p.parent;
+    }
+    for (Part& p : rows)
+        if (p.parent >= 0) p.parent += first;
+    return rows;
+}
+
 /// Finds every row of `parts` in the scene, each a child of its parent
 /// showing its picture, and checks it: anchor, z, mirroring, visibility; a
 /// part on a part sits at its own position at scale 1 and full opacity, a
@@ -112,6 +149,20 @@ inline std::vector<std::string> effectsSince(const testsupport::GameHarness& h, 
 {
     auto all = h.effectFiles();
     return {all.begin() + long(std::min(mark, all.size())), all.end()};
+}
+
+/// Queues walkthrough `script` on `h` (started at the level) with the sound
+/// flag MUSIC at `music`, and returns the level after the first frame; null
+/// (and a failure) when the script cannot be read.
+template <class T> T* startWalkthrough(testsupport::GameHarness& h, const char* script, int32_t music)
+{
+    MUSIC = music;
+    const std::string error = h.queueWalkthrough(script);
+    if (!error.empty()) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    return kittest::firstFrame<T>(h);
 }
 
 /// A change of a level's counter: when, and its new value.

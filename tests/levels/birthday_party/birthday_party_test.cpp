@@ -37,7 +37,7 @@ constexpr double kEndingAt = 29, kLeaveAt = 30, kGoneAt = 35, kPopupAt = 36;
 // z-order and whether it is mirrored.
 using leveltest::Part;
 constexpr eng::Vec2 kMid{0.5f, 0.5f};
-const Part kParts[] = {
+const Part kSister[] = {
     /* 0 */ {-1, "BP_C1_Body.png", {812, 384}, kMid, 1, false},
     /* 1 */ {0, "BP_C1_LSolder.png", {15, 205}, {0.75f, 0.9f}, 0, false},
     /* 2 */ {1, "BP_C1_LHand.png", {12, 0}, {0.83f, 0.9f}, 0, false},
@@ -52,22 +52,15 @@ const Part kParts[] = {
     /* 11 */ {10, "BP_C1_RHand.png", {36, 15}, {0.2f, 0.9f}, 0, false},
     /* 12 */ {11, "BP_C1_RFinger.png", {48, 12}, {0.1f, 0.9f}, 0, false},
     /* 13 */ {5, "BP_C1_Hair.png", {63, 136}, {0.5f, 0.9f}, 0, false},
-    /* 14 */ {-1, "BP_C2_Body.png", {-300, 384}, kMid, 1, false},
-    /* 15 */ {14, "BP_C1_LSolder.png", {105, 203}, {0.25f, 0.9f}, 0, true},
-    /* 16 */ {15, "BP_C1_LHand.png", {63, 12}, {0.27f, 0.9f}, 0, true},
-    /* 17 */ {16, "BP_C1_LFinger.png", {80, 13}, {0.25f, 0.9f}, 0, true},
-    /* 18 */ {14, "BP_C2_Body.png", {59.5f, 150}, kMid, 1, false},
-    /* 19 */ {18, "BP_C1_Face.png", {54, 260}, {0.4f, 0.1f}, 1, true},
-    /* 20 */ {19, "BP_C1_Eyes.png", {0, 0}, {0, 0}, 0, true},
-    /* 21 */ {19, "BP_C1_Lips_1.png", {0, 0}, {0, 0}, 0, true},
-    /* 22 */ {18, "BP_C2_Tail.png", {63, 54}, {0.73f, 0.9f}, 0, false},
-    /* 23 */ {18, "BP_C2_Dress.png", {58, 85}, {0.5f, 1}, 0, false},
-    /* 24 */ {18, "BP_C1_RSolder.png", {15, 205}, {0.8f, 0.9f}, 0, true},
-    /* 25 */ {24, "BP_C1_RHand.png", {23, 16}, {0.8f, 0.9f}, 0, true},
-    /* 26 */ {25, "BP_C1_RFinger.png", {11, 12}, {0.9f, 0.9f}, 0, true},
-    /* 27 */ {19, "BP_C2_Hair.png", {54, 136}, {0.5f, 0.9f}, 0, false},
-    /* 28 */ {19, "BP_C2_Ear.png", {23, 53}, kMid, 0, false},
 };
+// Rows 14 on: the young mermaid.
+std::vector<Part> allParts()
+{
+    std::vector<Part> rows(std::begin(kSister), std::end(kSister));
+    const auto mermaid = leveltest::visitingMermaid(int(rows.size()), false);
+    rows.insert(rows.end(), mermaid.begin(), mermaid.end());
+    return rows;
+}
 
 TEST(BirthdayParty, EveryPartInItsPlace)
 {
@@ -79,13 +72,14 @@ TEST(BirthdayParty, EveryPartInItsPlace)
     EXPECT_EQ(s->ambientParticles()->getPosition(), s->D(512, 384));
     EXPECT_FLOAT_EQ(s->ambientParticles()->getScaleX(), s->getSX());
 
-    const std::vector<eng::Sprite*> found = leveltest::checkParts(*s, kParts);
-    ASSERT_EQ(found.size(), std::size(kParts));
+    const std::vector<Part> parts = allParts();
+    const std::vector<eng::Sprite*> found = leveltest::checkParts(*s, parts);
+    ASSERT_EQ(found.size(), parts.size());
     for (size_t i : {size_t(0), size_t(14)}) {
         // The holders stand where they start; the mermaid has begun her swim in.
         const eng::Sprite* n = found[i];
-        EXPECT_NEAR(n->getPositionX(), s->D(kParts[i].at).x, (212 + 300) * s->getSX() / 2 * kFrame + 1e-3);
-        EXPECT_EQ(n->getPositionY(), s->D(kParts[i].at).y);
+        EXPECT_NEAR(n->getPositionX(), s->D(parts[i].at).x, (212 + 300) * s->getSX() / 2 * kFrame + 1e-3);
+        EXPECT_EQ(n->getPositionY(), s->D(parts[i].at).y);
     }
     // The layer holds the sister before the mermaid, both above the background.
     const auto& layer = s->getChildren();

@@ -784,10 +784,7 @@ TEST_P(CleanUpWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
 {
     const int32_t music = GetParam();
     GameHarness h(kittest::startAt("CleanUp_Screen", 7));
-    MUSIC = music;
-    const std::string error = h.queueWalkthrough("cleanup_screen.txt");
-    ASSERT_TRUE(error.empty()) << error;
-    auto* s = kittest::firstFrame<CleanUp_Screen>(h);
+    auto* s = leveltest::startWalkthrough<CleanUp_Screen>(h, "cleanup_screen.txt", music);
     ASSERT_NE(s, nullptr);
 
     // Each task ends when the script says, in order.

@@ -560,10 +560,7 @@ TEST_P(DinnerScreenWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
 {
     const int32_t music = GetParam();
     GameHarness h(kittest::startAt("Dinner_Screen", 7));
-    MUSIC = music;
-    const std::string error = h.queueWalkthrough("dinner_screen.txt");
-    ASSERT_TRUE(error.empty()) << error;
-    auto* s = kittest::firstFrame<Dinner_Screen>(h);
+    auto* s = leveltest::startWalkthrough<Dinner_Screen>(h, "dinner_screen.txt", music);
     ASSERT_NE(s, nullptr);
 
     bool slotUsedWhileOff = false;

@@ -512,10 +512,7 @@ TEST_P(MakeHumanWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
 {
     const int32_t music = GetParam();
     GameHarness h(kittest::startAt("Make_Human", 7));
-    MUSIC = music;
-    const std::string error = h.queueWalkthrough("make_human.txt");
-    ASSERT_TRUE(error.empty()) << error;
-    auto* s = kittest::firstFrame<Make_Human>(h);
+    auto* s = leveltest::startWalkthrough<Make_Human>(h, "make_human.txt", music);
     ASSERT_NE(s, nullptr);
 
     const auto steps = leveltest::changesUntil(h, kCompleteAt - 0.5, [s] { return s->taskStep(); });

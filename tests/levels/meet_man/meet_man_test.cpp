@@ -359,10 +359,7 @@ TEST_P(MeetManWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
 {
     const int32_t music = GetParam();
     GameHarness h(kittest::startAt("Meet_Man", 7));
-    MUSIC = music;
-    const std::string error = h.queueWalkthrough("meet_man.txt");
-    ASSERT_TRUE(error.empty()) << error;
-    auto* s = kittest::firstFrame<Meet_Man>(h);
+    auto* s = leveltest::startWalkthrough<Meet_Man>(h, "meet_man.txt", music);
     ASSERT_NE(s, nullptr);
 
     const auto steps = leveltest::changesUntil(h, kFirstLine - 0.5, [s] { return s->taskStep(); });

@@ -63,16 +63,6 @@ using Kind = ToolTasks::Kind;
 const ToolTasks::Member kTable{
     .deskFormat = "Desk_%d.png",
     .toolUpFormat = "Tool_%d.png",
-    .loadedTool = nullptr,
-    .sprayingTool = nullptr,
-    .pieceFormat = nullptr,
-    .piecesAt = {},
-    .platePieceFormat = nullptr,
-    .stainFormat = nullptr,
-    .stainsAt = {},
-    .sprayPoint = {0, 0},
-    .sprayStartName = "Spray_Start",
-    .sprayStopName = "Spray_Stop",
     .tasks =
         {
             {.kind = Kind::RubOne,

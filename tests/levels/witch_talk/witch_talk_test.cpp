@@ -50,7 +50,7 @@ eng::Rect ownBox(const eng::Node* n)
 // z-order, mirrored, shown at creation.
 using leveltest::Part;
 constexpr eng::Vec2 kMid{0.5f, 0.5f};
-const Part kParts[] = {
+const Part kWitch[] = {
     /* 0 */ {-1, "Witch_Body.png", {812, 384}, kMid, 1, false, true},
     /* 1 */ {0, "Witch_Dress.png", {60, 233}, {0.5f, 0.9f}, 0, false, true},
     /* 2 */ {0, "Witch_LSolder.png", {20, 203}, {0.75f, 0.9f}, 0, false, true},
@@ -68,23 +68,15 @@ const Part kParts[] = {
     /* 14 */ {7, "Witch_Hair.png", {55, 136}, {0.5f, 0.9f}, 0, false, true},
     /* 15 */ {14, "Witch_Hair2.png", {0, 0}, {0, 0}, 0, false, true},
     /* 16 */ {7, "Witch_Cap.png", {55, 136}, {0.5f, 0.3f}, 0, false, true},
-    /* 17 */ {-1, "BP_C2_Body.png", {-300, 384}, kMid, 1, false, true},
-    /* 18 */ {17, "BP_C1_LSolder.png", {105, 203}, {0.25f, 0.9f}, 0, true, true},
-    /* 19 */ {18, "BP_C1_LHand.png", {63, 12}, {0.27f, 0.9f}, 0, true, true},
-    /* 20 */ {19, "MH_Liquid.png", {95, -10}, {0.5f, 1}, 0, false, false},
-    /* 21 */ {19, "BP_C1_LFinger.png", {80, 13}, {0.25f, 0.9f}, 0, true, true},
-    /* 22 */ {17, "BP_C2_Body.png", {59.5f, 150}, kMid, 1, false, true},
-    /* 23 */ {22, "BP_C1_Face.png", {54, 260}, {0.4f, 0.1f}, 1, true, true},
-    /* 24 */ {23, "BP_C1_Eyes.png", {0, 0}, {0, 0}, 0, true, true},
-    /* 25 */ {23, "BP_C1_Lips_1.png", {0, 0}, {0, 0}, 0, true, true},
-    /* 26 */ {22, "BP_C2_Tail.png", {63, 54}, {0.73f, 0.9f}, 0, false, true},
-    /* 27 */ {22, "BP_C2_Dress.png", {58, 85}, {0.5f, 1}, 0, false, true},
-    /* 28 */ {22, "BP_C1_RSolder.png", {15, 205}, {0.8f, 0.9f}, 0, true, true},
-    /* 29 */ {28, "BP_C1_RHand.png", {23, 16}, {0.8f, 0.9f}, 0, true, true},
-    /* 30 */ {29, "BP_C1_RFinger.png", {11, 12}, {0.9f, 0.9f}, 0, true, true},
-    /* 31 */ {23, "BP_C2_Hair.png", {54, 136}, {0.5f, 0.9f}, 0, false, true},
-    /* 32 */ {23, "BP_C2_Ear.png", {23, 53}, kMid, 0, false, true},
 };
+// Rows 17 on: the young mermaid, with the bottle (row 20) waiting hidden in her hand.
+std::vector<Part> allParts()
+{
+    std::vector<Part> rows(std::begin(kWitch), std::end(kWitch));
+    const auto mermaid = leveltest::visitingMermaid(int(rows.size()), true);
+    rows.insert(rows.end(), mermaid.begin(), mermaid.end());
+    return rows;
+}
 
 TEST(WitchTalk, EveryPartInItsPlace)
 {
@@ -95,13 +87,14 @@ TEST(WitchTalk, EveryPartInItsPlace)
     EXPECT_EQ(kittest::pictureOf(s->backgroundSprite()), "Play_BG_2.png");
     EXPECT_EQ(s->ambientParticles()->getPosition(), s->D(512, 384));
 
-    const std::vector<eng::Sprite*> found = leveltest::checkParts(*s, kParts);
-    ASSERT_EQ(found.size(), std::size(kParts));
+    const std::vector<Part> parts = allParts();
+    const std::vector<eng::Sprite*> found = leveltest::checkParts(*s, parts);
+    ASSERT_EQ(found.size(), parts.size());
     for (size_t i : {size_t(0), size_t(17)}) {
         // The holders stand where they start; the mermaid has begun her swim in.
         const eng::Sprite* n = found[i];
-        EXPECT_NEAR(n->getPositionX(), s->D(kParts[i].at).x, (212 + 300) * s->getSX() / 2 * kFrame + 1e-3);
-        EXPECT_EQ(n->getPositionY(), s->D(kParts[i].at).y);
+        EXPECT_NEAR(n->getPositionX(), s->D(parts[i].at).x, (212 + 300) * s->getSX() / 2 * kFrame + 1e-3);
+        EXPECT_EQ(n->getPositionY(), s->D(parts[i].at).y);
     }
     // The witch's bottle waits tilted in her fingers.
     EXPECT_EQ(found[5]->getRotation(), -50);
