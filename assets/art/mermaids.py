@@ -76,8 +76,10 @@ ARMS = {
 NUDGES = {
     "mermaid_left": {1: (-2.5, 3), 2: (2.2, 0)},
     "sister_left": {1: (-2.5, -3), 2: (2.2, 0)},
-    "mermaid_right": {1: (-3.5, 0.3)},
-    "sister_right": {1: (-3.5, -0.3)},
+    # the right shoulder's round top, too, inside the picture (its pivot
+    # is 9 below the picture's top edge)
+    "mermaid_right": {0: (0, 7), 1: (-3.5, 0.3)},
+    "sister_right": {0: (0, 7), 1: (-3.5, -0.3)},
 }
 
 
