@@ -18,6 +18,17 @@
 
 namespace leveltest {
 
+/// A frame and a little: a step due at t happens within one frame of t.
+inline constexpr double kTol = kittest::kFrame + 1e-6;
+
+/// A line of a level's talk: when it is shown and for how long, whether the
+/// right-hand speaker says it (the sign on the right), and its caption.
+struct Line {
+    double at, seconds;
+    bool right;
+    const char* text;
+};
+
 /// The child of `parent` that shows `picture`; null when there is none.
 inline eng::Sprite* childShowing(const eng::Node* parent, const std::string& picture)
 {

@@ -22,7 +22,7 @@ namespace {
 
 using leveltest::expectNear;
 
-constexpr double kTol = kFrame + 1e-6;
+using leveltest::kTol;
 constexpr double kPan = 2; // seconds of each automatic pan
 
 // Far from every target: the tools do nothing here.

@@ -22,7 +22,7 @@ namespace {
 
 using leveltest::expectNear;
 
-constexpr double kTol = kFrame + 1e-6;
+using leveltest::kTol;
 constexpr double kTilt = 0.5, kPour = 5, kCream = 2, kSink = 2;
 
 const eng::Vec2 kPlaces[] = {{481, 412}, {475, 283}, {476, 154}, {546, 218}, {550, 336}};
