@@ -176,7 +176,8 @@ BOOK.add("CS_Lips_1.png", CS_FACE[0], CS_FACE[1], lambda: ym.lips(CG, 1))
 # The close-up's arms: both sides wear the same two pictures, the left
 # mirrored with its hand at the upper arm's edge, the right plain. Her arm
 # radii are her sheet's, capped to what the narrow pictures hold.
-CS_RADII = tuple(min(v, cap) for v, cap in zip(ym.arm_radii(ym.head_width(CG)), (13, 11, 8.5, 11.5)))
+# (the elbow slimmer than her sheet's: see the left elbow below)
+CS_RADII = tuple(min(v, cap) for v, cap in zip(ym.arm_radii(ym.head_width(CG)), (13, 8.5, 8, 11.5)))
 CS_WRIST, CS_FIST = (41, 33), (51, 44)  # in the hand picture's own frame
 
 
@@ -188,12 +189,13 @@ def cs_arm(flip, shoulder, anchor, hand_pos, hand_anchor, nudge=None):
     return p.Placement(p.Chain(pl.chain.pts + [fist], CS_RADII), pl.rects + [pl.rects[1]], flip)
 
 
-# The left elbow's pivot is on the upper arm's edge and 6 below the hand's
-# top: its outer side would fall outside both pictures. Both elbows are
-# drawn 12 inward and down of their pivots (the same place in the shared
-# hand picture), inside both pictures.
-CS_RIGHT = cs_arm(False, (145, 246), (0.2, 0.8), (63, 16), (0.2, 0.9), nudge={1: (-12, 12)})
-CS_LEFT = cs_arm(True, (20, 246), (0.8, 0.8), (0, 12), (0.8, 0.9), nudge={1: (12, 12)})
+# The left elbow's pivot is on the upper arm picture's edge and 6 below the
+# hand picture's top: the two pictures leave a corner open on either side of
+# it, 23 apart. The elbow is drawn between those corners (7 in and 3 down of
+# the pivot, the same place in the shared hand picture for both sides), and
+# slim enough (8.5 and its outline) to lie wholly inside the two pictures.
+CS_RIGHT = cs_arm(False, (145, 246), (0.2, 0.8), (63, 16), (0.2, 0.9), nudge={1: (-7, 3)})
+CS_LEFT = cs_arm(True, (20, 246), (0.8, 0.8), (0, 12), (0.8, 0.9), nudge={1: (7, 3)})
 
 
 def cs_body():
@@ -204,11 +206,10 @@ def cs_body():
 
 
 BOOK.add("CS_Body.png", 169, 310, cs_body)
-# (the two sides' elbows are a few units apart along the arm: each side's
-# upper arm lies along the other's forearm)
-BOOK.add("CS_Sholder.png", 75, 90, lambda: p.shared_limb_piece([CS_LEFT, CS_RIGHT], 0, c.SKIN, keep_inside=True))
-BOOK.add("CS_Hand.png", 70, 64, lambda: p.shared_limb_piece([CS_LEFT, CS_RIGHT], (1, 2), c.SKIN, hand_side=-1,
-                                                            keep_inside=True))
+# The left arm, whose elbow has the least room, is drawn exactly; the right
+# one's own upper arm and forearm are added to the same pictures.
+BOOK.add("CS_Sholder.png", 75, 90, lambda: p.shared_limb_piece([CS_LEFT, CS_RIGHT], 0, c.SKIN))
+BOOK.add("CS_Hand.png", 70, 64, lambda: p.shared_limb_piece([CS_LEFT, CS_RIGHT], (1, 2), c.SKIN, hand_side=-1))
 
 
 def cs_tail():
