@@ -1,7 +1,8 @@
 #pragma once
 #include "kit/Chooser.h"
-#include "kit/LevelFrame.h"
+#include "kit/LandRigs.h"
 #include "kit/ServeTasks.h"
+#include "levels/PrinceAndMermaid.h"
 
 #include <array>
 
@@ -11,7 +12,7 @@
 /// and each drink to the mermaid's and the prince's mouth. Each eats or drinks
 /// for 2 s, then the two speak seven lines and the popup comes up. The chooser
 /// categories and the serving tasks are the tables at the top of the .cpp.
-class Dinner_Screen : public LevelScene<Dinner_Screen> {
+class Dinner_Screen : public PrinceAndMermaid<Dinner_Screen, kit::DinnerPrince, kit::DinnerMermaid> {
 public:
     static constexpr int kCategories = 6;
     // Serving steps: Task_Step of the first and the value once all is served.
@@ -20,15 +21,6 @@ public:
     static constexpr int kMouthEmpty = 1, kMouthFed = 2, kMouthDone = 3;
 
     Dinner_Screen();
-
-    // Blink cycles: an eyelid over the prince's face; the mermaid swaps her eyes.
-    void CH1_Eye_Close(float) { Eye_Close(kPrinceBlink); }
-    void CH1_Eye_Open(float) { Eye_Open(kPrinceBlink); }
-    void CH2_Eye_Close(float) { Eye_Close(kMermaidBlink); }
-    void CH2_Eye_Open(float) { Eye_Open(kMermaidBlink); }
-    /// The prince's talking lips; the mermaid's.
-    void Lips_Anim_1(eng::Sprite* lips);
-    void Lips_Anim_2(eng::Sprite* lips);
 
     void Thumb_Show() { Choices.Thumb_Show(); }
     void Thumb_Close() { Choices.Thumb_Close(); }
@@ -43,20 +35,14 @@ public:
     void T9_Resume(float) { Serving.resume(3); }
     void T10_Resume(float) { Serving.resume(4); }
 
-    int32_t taskStep() const { return Task_Step; }
-    int32_t toolDrag() const { return Tool_Drag; }
+    /// The chooser's step until the serving starts (kFirstServe), then the serving's.
+    int32_t taskStep() const { return Serving.started() ? Serving.taskStep() : Choices.taskStep(); }
+    int32_t toolDrag() const { return Serving.toolDrag(); }
     const kit::Chooser& chooser() const { return Choices; }
     kit::Chooser& chooser() { return Choices; }
     const kit::ServeTasks& serving() const { return Serving; }
 
-    eng::Sprite* princeHolder() const { return CH1_Holder; }
-    eng::Sprite* princeFace() const { return CH1_Face; }
-    eng::Sprite* princeEyelid() const { return CH1_Close; }
-    eng::Sprite* princeLips() const { return CH1_Lips; }
-    eng::Sprite* mermaidHolder() const { return CH2_Holder; }
-    eng::Sprite* mermaidFace() const { return CH2_Face; }
-    eng::Sprite* mermaidEyes() const { return CH2_Eyes; }
-    eng::Sprite* mermaidLips() const { return CH2_Lips; }
+    eng::Sprite* mermaidEyes() const { return Mermaid[DM::Eyes]; }
     eng::Sprite* tableCloth() const { return Table_Cloth; }
     eng::Sprite* flower() const { return Flower; }
     eng::Sprite* candle() const { return Candle; }
@@ -68,7 +54,11 @@ public:
 
 protected:
     Look look() const override { return {"Play_BG_8.png", "BG_Heart.plist", kit::kHighClouds}; }
-    void initState() override { Choices.reset(); }
+    void initState() override
+    {
+        Choices.reset();
+        Serving.reset();
+    }
     void buildCharacters() override;
     void startSchedules() override;
     const kit::Dialogue* dialogue() const override;
@@ -78,8 +68,6 @@ protected:
     void levelTouchEnded(eng::Touch*) override { Serving.touchEnded(); }
 
 private:
-    static constexpr size_t kPrinceBlink = 0, kMermaidBlink = 1;
-
     void buildPrince();
     void buildMermaid();
     void buildTable();
@@ -89,18 +77,8 @@ private:
     kit::Chooser Choices;
     kit::ServeTasks Serving;
 
-    eng::Sprite* CH1_Holder = nullptr;
-    eng::Sprite* CH1_Body = nullptr;
-    eng::Sprite* CH1_Face = nullptr;
-    eng::Sprite* CH1_Close = nullptr;
-    eng::Sprite* CH1_Lips = nullptr;
-    eng::Sprite* CH2_Holder = nullptr;
-    eng::Sprite* CH2_Body = nullptr;
-    eng::Sprite* CH2_Face = nullptr;
-    eng::Sprite* CH2_Eyes = nullptr;
-    eng::Sprite* CH2_Lips = nullptr;
-    eng::Sprite* CH2_Hair = nullptr;
-    eng::Sprite* CH2_Ear = nullptr;
+    using DP = kit::DinnerPrince;
+    using DM = kit::DinnerMermaid;
     eng::Sprite* Table = nullptr;
     eng::Sprite* Table_Cloth = nullptr;
     eng::Sprite* Cloth_Front = nullptr;

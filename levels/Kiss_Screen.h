@@ -1,6 +1,7 @@
 #pragma once
 #include "kit/HeartMeter.h"
-#include "kit/LevelFrame.h"
+#include "kit/LandRigs.h"
+#include "levels/PrinceAndMermaid.h"
 
 namespace eng {
 class ClippingNode;
@@ -11,17 +12,8 @@ class GridHolder;
 /// right and the young mermaid from the left; he proposes in five lines, then
 /// the two stand close for the kiss while a heart fills from the bottom, and
 /// the popup comes up.
-class Kiss_Screen : public LevelScene<Kiss_Screen> {
+class Kiss_Screen : public PrinceAndMermaid<Kiss_Screen, kit::KissPrince, kit::KissMermaid> {
 public:
-    // Blink cycles: both characters show an eyelid picture over their face.
-    void CH1_Eye_Close(float) { Eye_Close(kPrinceBlink); }
-    void CH1_Eye_Open(float) { Eye_Open(kPrinceBlink); }
-    void CH2_Eye_Close(float) { Eye_Close(kMermaidBlink); }
-    void CH2_Eye_Open(float) { Eye_Open(kMermaidBlink); }
-    /// The prince's talking lips; the young mermaid's.
-    void Lips_Anim_1(eng::Sprite* lips);
-    void Lips_Anim_2(eng::Sprite* lips);
-
     /// The prince walks in (5 s, bobbing); the mermaid follows 5 s later.
     void Show_Char_1(float);
     /// The mermaid walks in (5 s, bobbing); the first line comes 6 s later.
@@ -31,19 +23,12 @@ public:
     /// Both step back, the heart goes, the level is complete.
     void Kiss_Stop(float);
 
-    eng::Sprite* princeHolder() const { return CH1_Holder; }
-    eng::Sprite* princeBody() const { return CH1_Body; }
-    eng::Sprite* princeFace() const { return CH1_Face; }
-    eng::Sprite* princeEyelid() const { return CH1_Close; }
-    eng::Sprite* princeLips() const { return CH1_Lips; }
-    eng::Sprite* princeShoulder() const { return CH1_Sholder; }
-    eng::Sprite* princeHand() const { return CH1_Hand; }
-    eng::Sprite* mermaidHolder() const { return CH2_Holder; }
-    eng::Sprite* mermaidBody() const { return CH2_Body; }
-    eng::Sprite* mermaidFace() const { return CH2_Face; }
-    eng::Sprite* mermaidEyelid() const { return CH2_Close; }
-    eng::Sprite* mermaidLips() const { return CH2_Lips; }
-    eng::Sprite* mermaidHand() const { return CH2_Hand; }
+    eng::Sprite* princeBody() const { return Prince[KP::Body]; }
+    eng::Sprite* princeShoulder() const { return Prince[KP::Sholder]; }
+    eng::Sprite* princeHand() const { return Prince[KP::Hand]; }
+    eng::Sprite* mermaidBody() const { return Mermaid[KM::Body]; }
+    eng::Sprite* mermaidEyelid() const { return Mermaid[KM::Eyelid]; }
+    eng::Sprite* mermaidHand() const { return Mermaid[KM::Hand]; }
     eng::Sprite* heartBack() const { return Heart.back(); }
     eng::Sprite* heartMask() const { return Heart.mask(); }
     eng::ClippingNode* heartClip() const { return Heart.clip(); }
@@ -59,8 +44,6 @@ protected:
     void dialogueEnded() override;
 
 private:
-    static constexpr size_t kPrinceBlink = 0, kMermaidBlink = 1;
-
     void buildPrince();
     void buildMermaid();
     void buildHeart();
@@ -69,20 +52,8 @@ private:
     /// Walks a holder to design x `toX` (its y unchanged) with a gentle bob.
     void walkIn(eng::Sprite* holder, float toX);
 
-    eng::Sprite* CH1_Holder = nullptr;
-    eng::Sprite* CH1_Face = nullptr;
-    eng::Sprite* CH1_Body = nullptr;
-    eng::Sprite* CH1_Close = nullptr;
-    eng::Sprite* CH1_Lips = nullptr;
-    eng::Sprite* CH1_Sholder = nullptr;
-    eng::Sprite* CH1_Hand = nullptr;
-
-    eng::Sprite* CH2_Holder = nullptr;
-    eng::Sprite* CH2_Body = nullptr;
-    eng::Sprite* CH2_Face = nullptr;
-    eng::Sprite* CH2_Close = nullptr;
-    eng::Sprite* CH2_Lips = nullptr;
-    eng::Sprite* CH2_Hand = nullptr;
+    using KP = kit::KissPrince;
+    using KM = kit::KissMermaid;
 
     kit::HeartMeter Heart{*this};
 

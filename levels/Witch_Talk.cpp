@@ -5,21 +5,6 @@
 
 namespace {
 
-// The witch stays on the right; the young mermaid swims in from off the left
-// edge, and back out there with the bottle when the talk is over.
-constexpr eng::Vec2 kWitchAt{812, 384};
-constexpr eng::Vec2 kMermaidStart{-300, 384};
-constexpr eng::Vec2 kMermaidAt{212, 384};
-constexpr float kMermaidArriveSeconds = 2;
-constexpr float kLeaveDelaySeconds = 1, kLeaveSeconds = 5, kPopupDelaySeconds = 1;
-constexpr float kDialogueStartSeconds = 3;
-constexpr int kHolderZ = 1;  // both characters above the background
-constexpr int kVisibleZ = 1; // the visible body copy above the arm behind it
-constexpr int kFaceZ = 1;    // the face above the body's other parts
-
-// Idle motion: the young mermaid's hands rock 2° away and back; the witch's arms keep still.
-constexpr float kHandSeconds = 2, kHandDegrees = 2;
-
 // The hand-over: lines 6 and 7 each start a step 2 s in; the arm turns in 1 s
 // and the bottle shows once it is up.
 constexpr int kRaiseLine = 6, kGiveLine = 7;
@@ -29,23 +14,8 @@ constexpr float kRaisedShoulder = 40, kRaisedHand = -10, kRaisedFinger = 20;
 constexpr float kWitchBottleTurn = -50;
 constexpr int kSparkZ = 100;
 constexpr const char* kHoldingFinger = "Witch_LFinger2.png";
-constexpr const char* kBottle = "MH_Liquid.png";
 constexpr const char* kSparks = "Small_Spark.plist";
 
-const kit::BlinkPair kWitchEyes{.closeName = "CH1_Eye_Close",
-                                .openName = "CH1_Eye_Open",
-                                .way = kit::BlinkPair::Way::TextureSwap,
-                                .openPicture = "BP_C1_Eyes.png",
-                                .closedPicture = "Witch_Close.png",
-                                .firstClose = 1};
-const kit::BlinkPair kMermaidEyes{.closeName = "CH2_Eye_Close",
-                                  .openName = "CH2_Eye_Open",
-                                  .way = kit::BlinkPair::Way::TextureSwap,
-                                  .openPicture = "BP_C1_Eyes.png",
-                                  .closedPicture = "BP_C1_Close.png",
-                                  .firstClose = 2};
-
-const kit::LipSeries kMermaidLips{"BP_C1_Lips_%d.png", {2, 3}, 0.3f};
 const kit::LipSeries kWitchLips{"Witch_Lips_%d.png", {2, 3, 4}, 0.2f};
 
 // Lines 1, 3, 5 and 6 are the witch's (right), 2, 4 and 7 the young mermaid's (left).
@@ -61,7 +31,7 @@ const kit::Dialogue kDialogue{
     },
     0x6a,
     "Talk_Sign_4.png",
-    kMermaidLips,
+    kit::YoungMermaid::kLips,
     kWitchLips,
 };
 
@@ -72,68 +42,16 @@ const kit::Dialogue* Witch_Talk::dialogue() const
     return &kDialogue;
 }
 
-void Witch_Talk::Lips_Anim(eng::Sprite* lips)
-{
-    kit::runLips(lips, kMermaidLips);
-}
-
 void Witch_Talk::WLips_Anim(eng::Sprite* lips)
 {
     kit::runLips(lips, kWitchLips);
 }
 
-void Witch_Talk::buildCharacters()
+void Witch_Talk::charactersBuilt()
 {
-    buildWitch();
-    buildMermaid();
-    setSpeakerLips(Mermaid[YM::Lips], W_Lips);
-    startIdleActions();
-}
-
-void Witch_Talk::buildWitch()
-{
-    W_Holder = holderPicture("Witch_Body.png", kWitchAt, kHolderZ);
-    W_Dress = partPicture(W_Holder, "Witch_Dress.png", {60, 233}, {0.5f, 0.9f});
-    W_LSolder = partPicture(W_Holder, "Witch_LSolder.png", {20, 203}, {0.75f, 0.9f});
-    W_LHand = partPicture(W_LSolder, "Witch_LHand.png", {12, 13}, {0.83f, 0.9f});
-    W_LFinger = partPicture(W_LHand, "Witch_LFinger.png", {10, 15}, {0.85f, 0.9f});
-    W_Liquid = partPicture(W_LFinger, kBottle, {28, 35}, {0.5f, 0});
-    W_Liquid->setRotation(kWitchBottleTurn);
-    W_Liquid->setVisible(false);
-    W_Body = partPicture(W_Holder, "Witch_Body.png", {60.5f, 150}, {0.5f, 0.5f}, kVisibleZ);
-    W_Face = partPicture(W_Body, "Witch_Face.png", {65, 260}, {0.6f, 0.1f}, kFaceZ);
-    W_Eyes = partPicture(W_Face, "BP_C1_Eyes.png", {0, 0}, {0, 0});
-    W_Lips = partPicture(W_Face, "Witch_Lips_1.png", {0, 0}, {0, 0});
-    W_Tail = partPicture(W_Body, "Witch_Tail.png", {56, 60}, {0.3f, 0.9f});
-    W_RSolder = partPicture(W_Body, "Witch_RSolder.png", {100, 205}, {0.2f, 0.9f});
-    W_RHand = partPicture(W_RSolder, "Witch_RHand.png", {36, 20}, {0.2f, 0.9f});
-    W_RFinger = partPicture(W_RHand, "Witch_RFinger.png", {40, 12}, {0.1f, 0.9f});
-    W_Hair = partPicture(W_Face, "Witch_Hair.png", {55, 136}, {0.5f, 0.9f});
-    W_Hair2 = partPicture(W_Hair, "Witch_Hair2.png", {0, 0}, {0, 0});
-    W_Cap = partPicture(W_Face, "Witch_Cap.png", {55, 136}, {0.5f, 0.3f});
-}
-
-void Witch_Talk::buildMermaid()
-{
-    Mermaid = kit::buildRig(*this, YM::kHolderPicture, kMermaidStart, kHolderZ, YM::parts(YM::kAtTheWitch));
+    Host[SW::Bottle]->setRotation(kWitchBottleTurn);
+    Host[SW::Bottle]->setVisible(false);
     Mermaid[YM::Bottle]->setVisible(false);
-}
-
-void Witch_Talk::startIdleActions()
-{
-    SKEW_ACT(W_Tail);
-    SKEW_ACT(Mermaid[YM::Tail]);
-    Mermaid[YM::LHand]->runAction(kit::rock(kHandDegrees, kHandSeconds));
-    Mermaid[YM::RHand]->runAction(kit::rock(-kHandDegrees, kHandSeconds));
-}
-
-void Witch_Talk::startSchedules()
-{
-    Mermaid.holder->runAction(eng::MoveTo::create(kMermaidArriveSeconds, D(kMermaidAt)));
-    startSwimmers();
-    startBlink(kWitchEyes, W_Eyes);
-    startBlink(kMermaidEyes, Mermaid[YM::Eyes]);
-    startDialogue(kDialogueStartSeconds);
 }
 
 void Witch_Talk::lineShown(int line)
@@ -144,37 +62,28 @@ void Witch_Talk::lineShown(int line)
 
 void Witch_Talk::Hand_Up(float)
 {
-    W_LFinger->setTexture(kHoldingFinger);
-    W_LSolder->runAction(eng::RotateTo::create(kArmSeconds, kRaisedShoulder));
-    W_LHand->runAction(eng::RotateTo::create(kArmSeconds, kRaisedHand));
-    W_LFinger->runAction(eng::RotateTo::create(kArmSeconds, kRaisedFinger));
+    Host[SW::LFinger]->setTexture(kHoldingFinger);
+    Host[SW::LSolder]->runAction(eng::RotateTo::create(kArmSeconds, kRaisedShoulder));
+    Host[SW::LHand]->runAction(eng::RotateTo::create(kArmSeconds, kRaisedHand));
+    Host[SW::LFinger]->runAction(eng::RotateTo::create(kArmSeconds, kRaisedFinger));
     scheduleOnce([this](float dt) { Hand_Act(dt); }, kArmSeconds, "Hand_Act");
 }
 
 void Witch_Talk::Hand_Act(float)
 {
-    W_Liquid->setVisible(true);
+    eng::Sprite* bottle = Host[SW::Bottle];
+    bottle->setVisible(true);
     W_Spark = kit::createParticles(kSparks);
-    const eng::Size bottle = W_Liquid->getContentSize();
-    W_Spark->setPosition(bottle.width / 2, bottle.height / 2);
-    W_Liquid->addChild(W_Spark, kSparkZ);
+    const eng::Size size = bottle->getContentSize();
+    W_Spark->setPosition(size.width / 2, size.height / 2);
+    bottle->addChild(W_Spark, kSparkZ);
 }
 
 void Witch_Talk::Hand_Down(float)
 {
     // The sparks go with the witch's bottle; the finger keeps its holding picture.
-    W_Liquid->setVisible(false);
+    Host[SW::Bottle]->setVisible(false);
     Mermaid[YM::Bottle]->setVisible(true);
-    for (eng::Sprite* part : {W_LSolder, W_LHand, W_LFinger})
+    for (eng::Sprite* part : {Host[SW::LSolder], Host[SW::LHand], Host[SW::LFinger]})
         part->runAction(eng::RotateTo::create(kArmSeconds, 0));
-}
-
-void Witch_Talk::dialogueEnded()
-{
-    // She swims back the way she came with the bottle, still facing the witch.
-    using namespace eng;
-    Mermaid.holder->runAction(
-        Sequence::create(DelayTime::create(kLeaveDelaySeconds),
-                         MoveTo::create(kLeaveSeconds, {kMermaidStart.x * sx, Mermaid.holder->getPositionY()}),
-                         DelayTime::create(kPopupDelaySeconds), CallFunc::create([this] { LEVEL_COMPLETE(); })));
 }

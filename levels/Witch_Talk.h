@@ -1,21 +1,17 @@
 #pragma once
-#include "kit/LevelFrame.h"
-#include "kit/Rig.h"
+#include "kit/SeaRigs.h"
+#include "levels/MermaidVisit.h"
 
 /// Level 4: under the sea the witch waits on the right; the young mermaid
 /// swims in from the left and wishes to become human. The witch raises a
 /// small bottle of magic liquid, it sparkles, and it passes into the young
 /// mermaid's hand; after seven lines she swims back out to the left with it
 /// and the popup comes up.
-class Witch_Talk : public LevelScene<Witch_Talk> {
+class Witch_Talk : public MermaidVisit<Witch_Talk, kit::SeaWitch> {
 public:
-    // Blink cycles: the witch first, the young mermaid a second later; both swap their eye picture.
-    void CH1_Eye_Close(float) { Eye_Close(kWitchBlink); }
-    void CH1_Eye_Open(float) { Eye_Open(kWitchBlink); }
-    void CH2_Eye_Close(float) { Eye_Close(kMermaidBlink); }
-    void CH2_Eye_Open(float) { Eye_Open(kMermaidBlink); }
-    /// The young mermaid's talking lips; the witch's.
-    void Lips_Anim(eng::Sprite* lips);
+    static constexpr YM::Variant kMermaidLook = YM::kAtTheWitch;
+
+    /// The witch's talking lips.
     void WLips_Anim(eng::Sprite* lips);
 
     // The hand-over of the bottle, scheduled from lines 6 and 7.
@@ -26,61 +22,27 @@ public:
     /// The bottle is in the young mermaid's hand; the witch's arm goes down.
     void Hand_Down(float);
 
-    eng::Sprite* witchHolder() const { return W_Holder; }
-    eng::Sprite* witchBody() const { return W_Body; }
-    eng::Sprite* witchFace() const { return W_Face; }
-    eng::Sprite* witchEyes() const { return W_Eyes; }
-    eng::Sprite* witchLips() const { return W_Lips; }
-    eng::Sprite* witchTail() const { return W_Tail; }
-    eng::Sprite* witchShoulder() const { return W_LSolder; }
-    eng::Sprite* witchHand() const { return W_LHand; }
-    eng::Sprite* witchFinger() const { return W_LFinger; }
-    eng::Sprite* witchBottle() const { return W_Liquid; }
+    eng::Sprite* witchHolder() const { return Host.holder; }
+    eng::Sprite* witchBody() const { return Host[SW::Body]; }
+    eng::Sprite* witchFace() const { return Host[SW::Face]; }
+    eng::Sprite* witchEyes() const { return Host[SW::Eyes]; }
+    eng::Sprite* witchLips() const { return Host[SW::Lips]; }
+    eng::Sprite* witchTail() const { return Host[SW::Tail]; }
+    eng::Sprite* witchShoulder() const { return Host[SW::LSolder]; }
+    eng::Sprite* witchHand() const { return Host[SW::LHand]; }
+    eng::Sprite* witchFinger() const { return Host[SW::LFinger]; }
+    eng::Sprite* witchBottle() const { return Host[SW::Bottle]; }
     /// The sparks on the witch's bottle; null until Hand_Act.
     eng::ParticleSystem* bottleSparks() const { return W_Spark; }
-    eng::Sprite* mermaidHolder() const { return Mermaid.holder; }
-    eng::Sprite* mermaidBody() const { return Mermaid[YM::Body]; }
-    eng::Sprite* mermaidFace() const { return Mermaid[YM::Face]; }
-    eng::Sprite* mermaidEyes() const { return Mermaid[YM::Eyes]; }
-    eng::Sprite* mermaidLips() const { return Mermaid[YM::Lips]; }
-    eng::Sprite* mermaidTail() const { return Mermaid[YM::Tail]; }
-    eng::Sprite* mermaidHand(bool left) const { return left ? Mermaid[YM::LHand] : Mermaid[YM::RHand]; }
     eng::Sprite* mermaidBottle() const { return Mermaid[YM::Bottle]; }
 
 protected:
-    Look look() const override { return {"Play_BG_2.png", "BG_Bubble.plist"}; }
-    void buildCharacters() override;
-    void startSchedules() override;
     const kit::Dialogue* dialogue() const override;
     void lineShown(int line) override;
-    void dialogueEnded() override;
+    void charactersBuilt() override;
 
 private:
-    static constexpr size_t kWitchBlink = 0, kMermaidBlink = 1;
+    using SW = kit::SeaWitch;
 
-    void buildWitch();
-    void buildMermaid();
-    void startIdleActions();
-
-    eng::Sprite* W_Holder = nullptr;
-    eng::Sprite* W_Dress = nullptr;
-    eng::Sprite* W_LSolder = nullptr;
-    eng::Sprite* W_LHand = nullptr;
-    eng::Sprite* W_LFinger = nullptr;
-    eng::Sprite* W_Liquid = nullptr;
     eng::ParticleSystem* W_Spark = nullptr;
-    eng::Sprite* W_Body = nullptr;
-    eng::Sprite* W_Face = nullptr;
-    eng::Sprite* W_Eyes = nullptr;
-    eng::Sprite* W_Lips = nullptr;
-    eng::Sprite* W_Tail = nullptr;
-    eng::Sprite* W_RSolder = nullptr;
-    eng::Sprite* W_RHand = nullptr;
-    eng::Sprite* W_RFinger = nullptr;
-    eng::Sprite* W_Hair = nullptr;
-    eng::Sprite* W_Hair2 = nullptr;
-    eng::Sprite* W_Cap = nullptr;
-
-    using YM = kit::YoungMermaid;
-    kit::Rig Mermaid; ///< rows of kit::YoungMermaid
 };

@@ -7,6 +7,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "levels/Make_Human.h"
 #include "tests/kit/KitTest.h"
+#include "tests/levels/LevelTest.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -19,7 +20,9 @@ using testsupport::GameHarness;
 
 namespace {
 
-constexpr double kTol = kFrame + 1e-6;
+using leveltest::expectNear;
+
+using leveltest::kTol;
 constexpr double kTilt = 0.5, kPour = 5, kCream = 2, kSink = 2;
 
 const eng::Vec2 kPlaces[] = {{481, 412}, {475, 283}, {476, 154}, {546, 218}, {550, 336}};
@@ -48,27 +51,10 @@ std::vector<int64_t> idsOf(const GameHarness& h, const std::string& file)
     return out;
 }
 
-class MakeHuman : public ::testing::Test {
+class MakeHuman : public leveltest::ToolLevelTest<Make_Human> {
 protected:
-    void start(eng::Size window = {1024, 768})
-    {
-        s = nullptr;
-        h.reset();
-        h = std::make_unique<GameHarness>(kittest::startAt("Make_Human", 1, window));
-        s = kittest::firstFrame<Make_Human>(*h);
-        ASSERT_NE(s, nullptr);
-    }
-    const ToolTasks& tools() const { return s->tools(); }
-    void down(eng::Vec2 d) { h->down(s->D(d).x, s->D(d).y); }
-    void move(eng::Vec2 d) { h->move(s->D(d).x, s->D(d).y); }
-    void up(eng::Vec2 d) { h->up(s->D(d).x, s->D(d).y); }
-    eng::Vec2 desk(int n) const { return {975, ToolTasks::deskY(n)}; }
-    void take(int n) { down(desk(n)); }
-    void strokes(eng::Vec2 d, int count)
-    {
-        for (int k = 0; k < count; ++k)
-            move({d.x + (k % 2 ? 2.0f : -2.0f), d.y});
-    }
+    MakeHuman() : ToolLevelTest("Make_Human") {}
+
     /// The pour through the child's hand; returns when input is back.
     void pour()
     {
@@ -91,29 +77,7 @@ protected:
         }
         ASSERT_EQ(s->taskStep(), n);
     }
-    void expectNear(eng::Vec2 got, eng::Vec2 want, const char* what, float tol = 0.01f) const
-    {
-        EXPECT_NEAR(got.x, want.x, tol) << what;
-        EXPECT_NEAR(got.y, want.y, tol) << what;
-    }
-    void expectParked(int n) const
-    {
-        EXPECT_EQ(tools().toolUp(n)->getPosition(), s->parkPosition()) << "tool " << n;
-        EXPECT_EQ(tools().hitDot(n)->getPosition(), s->parkPosition()) << "dot " << n;
-    }
-    void expectHint(int n, eng::Vec2 target)
-    {
-        SCOPED_TRACE(eng::format("hint %d", n));
-        const eng::Vec2 from = s->D(desk(n)), to = s->D(target);
-        const float fewFrames = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 2 * 3 / 60 + 0.01f;
-        expectNear(s->hintHand()->getPosition(), from, "hand at the desk", fewFrames);
-        h->advance(2.1);
-        expectNear(s->hintHand()->getPosition(), to, "hand at the target", 0.5f);
-    }
     bool listening() const { return s->touchesOn(); }
-
-    std::unique_ptr<GameHarness> h;
-    Make_Human* s = nullptr;
 };
 
 // --- the scene as it is created --------------------------------------------------------
@@ -514,25 +478,11 @@ TEST_P(MakeHumanWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
 {
     const int32_t music = GetParam();
     GameHarness h(kittest::startAt("Make_Human", 7));
-    MUSIC = music;
-    const std::string error = h.queueWalkthrough("make_human.txt");
-    ASSERT_TRUE(error.empty()) << error;
-    auto* s = kittest::firstFrame<Make_Human>(h);
+    auto* s = leveltest::startWalkthrough<Make_Human>(h, "make_human.txt", music);
     ASSERT_NE(s, nullptr);
 
-    std::vector<double> steps;
-    int32_t last = s->taskStep();
-    while (h.now() < kCompleteAt - 0.5) {
-        h.step();
-        if (s->taskStep() != last) {
-            EXPECT_EQ(s->taskStep(), last + 1);
-            steps.push_back(h.now());
-            last = s->taskStep();
-        }
-    }
-    ASSERT_EQ(steps.size(), std::size(kDoneAt));
-    for (size_t k = 0; k < steps.size(); ++k)
-        EXPECT_NEAR(steps[k], kDoneAt[k], kTol + 0.01) << "task " << k + 1;
+    const auto steps = leveltest::changesUntil(h, kCompleteAt - 0.5, [s] { return s->taskStep(); });
+    leveltest::expectCountsUp(steps, 1, kDoneAt, kTol + 0.01);
 
     h.advanceTo(kCompleteAt + 2 * kFrame);
     const auto stored = kittest::timesOf(h, "store", "key", "COMP_LVL_1_KEY");
@@ -560,7 +510,7 @@ TEST_P(MakeHumanWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
     const auto praise = kittest::timesOf(h, "effect", "file", "Sparkle_S_1.mp3");
     ASSERT_EQ(praise.size(), std::size(kDoneAt));
     for (size_t k = 0; k < praise.size(); ++k)
-        EXPECT_NEAR(praise[k], steps[k], kTol);
+        EXPECT_NEAR(praise[k], steps[k].at, kTol);
     for (const char* loop : {"Shower.mp3", "Bubble_SFX.mp3", "Mask.mp3"}) {
         const auto ids = idsOf(h, loop);
         EXPECT_FALSE(ids.empty()) << loop;
