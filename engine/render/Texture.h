@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/render/Renderer.h"
 
 #include <future>
 #include <memory>
@@ -27,8 +28,11 @@ public:
     Texture(std::string key, int width, int height, std::vector<uint8_t> rgba);
     /// A picture packed on an atlas page: the rectangle `pixels` of `page`
     /// (y down from its top row), laid out at `content` size whatever the
-    /// page's scale. Holds the page while it lives.
+    /// page's scale. Holds the page while it lives. `visible` is the part of
+    /// the picture that is not fully transparent, in the same pixels but
+    /// relative to the picture (empty size: nothing shows); by default all.
     Texture(std::string key, RefPtr<Texture> page, Rect pixels, Size content);
+    Texture(std::string key, RefPtr<Texture> page, Rect pixels, Size content, Rect visible);
     ~Texture() override;
 
     const std::string& key() const { return m_key; }       ///< the name it was asked for
@@ -63,6 +67,11 @@ public:
     /// Maps a texture coordinate of the picture (0..1, v down) onto its page.
     float pageU(float u) const { return m_u0 + u * (m_u1 - m_u0); }
     float pageV(float v) const { return m_v0 + v * (m_v1 - m_v0); }
+    /// The part of the picture that shows, in its texture coordinates (0..1,
+    /// v down): outside it every pixel is fully transparent, so a quad over
+    /// the picture may be cut down to it. (0, 0, 1, 1) unless known better;
+    /// an empty rectangle when nothing shows.
+    Rect visibleUV() const { return m_visible; }
 
     TextureBackendData* backendData() const { return m_backend.get(); }
     void setBackendData(std::unique_ptr<TextureBackendData> data) { m_backend = std::move(data); }
@@ -84,7 +93,20 @@ private:
     };
     std::future<Decoded> m_ahead;
     float m_u0 = 0, m_v0 = 0, m_u1 = 1, m_v1 = 1;
+    Rect m_visible{0, 0, 1, 1};
 };
+
+/// `in` (lower-left, lower-right, upper-left, upper-right, as a sprite draws
+/// a picture: a parallelogram whose corners carry the corners of a
+/// rectangle of texture coordinates, one colour) cut down to the part of the
+/// picture that shows. Same pixels wherever fully transparent ones add
+/// nothing. Whole: nothing to cut (or a quad of another shape), `out`
+/// untouched; Cut: `out` holds the smaller quad; Empty: nothing shows.
+enum class QuadCut { Whole, Cut, Empty };
+QuadCut cutToVisible(const Texture& texture, const QuadVertex (&in)[4], QuadVertex (&out)[4]);
+/// True when a fully transparent pixel drawn with `blend` leaves the target
+/// as it was (colours scaled by their alpha, added or blended over).
+bool transparentAddsNothing(BlendFunc blend);
 
 /// Largest picture side the engine loads, in pixels. Larger claims are
 /// treated as damaged files: one such header would otherwise cost gigabytes.

@@ -36,7 +36,16 @@ void TextureCache::loadAtlas()
             log("Atlas index %s: line %d is not \"name page x y w h\"; skipped", indexName, lineNo);
             continue;
         }
-        m_atlas[name] = {page, Rect(x, y, w, h)};
+        AtlasEntry e{page, Rect(x, y, w, h)};
+        float vx = 0, vy = 0, vw = 0, vh = 0;
+        if (ls >> vx >> vy >> vw >> vh) {
+            if (vx < 0 || vy < 0 || vw < 0 || vh < 0 || vx + vw > w || vy + vh > h) {
+                log("Atlas index %s: line %d shows a part outside its picture; drawn whole", indexName, lineNo);
+            } else {
+                e.visible = Rect(vx, vy, vw, vh);
+            }
+        }
+        m_atlas[name] = e;
     }
 }
 
@@ -52,7 +61,9 @@ RefPtr<Texture> TextureCache::get(const std::string& file)
         if (!page->isPlaceholder()) {
             const Rect& r = entry->second.pixels;
             Size content{r.size.width / float(m_scale), r.size.height / float(m_scale)};
-            auto tex = RefPtr<Texture>::adopt(new Texture(file, page, r, content));
+            const Rect& v = entry->second.visible;
+            auto tex = RefPtr<Texture>::adopt(v.size.width < 0 ? new Texture(file, page, r, content)
+                                                               : new Texture(file, page, r, content, v));
             m_textures.emplace(file, tex);
             return tex;
         }

@@ -18,7 +18,9 @@ class FileUtils;
 /// the 2x set) a picture listed there comes from its atlas page: same name,
 /// same content size (that of the 1x picture), only the page and the
 /// rectangle on it differ. Pictures the index does not list load from their
-/// own files as before.
+/// own files as before. An index line may end with the part of the picture
+/// that is not fully transparent ("vx vy vw vh", relative to the picture);
+/// drawing then covers only that part.
 class TextureCache {
 public:
     static constexpr int kPlaceholderSize = kPlaceholderSide;
@@ -51,6 +53,7 @@ private:
     struct AtlasEntry {
         std::string page;
         Rect pixels;
+        Rect visible{0, 0, -1, -1}; ///< the part that shows; negative: not given
     };
     FileUtils& m_files;
     int m_scale = 1;

@@ -3,11 +3,15 @@
 //   marel_pack OUT_DIR PAGE_PREFIX SUFFIX PAGE_SIZE PAD INDEX PICTURE...
 //
 // Writes OUT_DIR/PAGE_PREFIX_<n>SUFFIX.png pages and the index INDEX, one
-// line a picture: "<name> <page file> <x> <y> <w> <h>" (pixels, y down from
-// the page's top row). Pictures are placed on shelves, tallest first (ties by
-// name, so the same inputs always give the same pages), `PAD` pixels apart
-// from each other and from the page's edge; each picture's edge pixels are
-// repeated into its padding, so sampling at the picture's border between two
+// line a picture: "<name> <page file> <x> <y> <w> <h> <vx> <vy> <vw> <vh>"
+// (pixels, y down from the page's top row), the last four the part of the
+// picture that shows: the box of its pixels that are not fully transparent,
+// one transparent pixel wider on every side where the picture has it (so
+// filtering at the box's edge samples what it did across the whole picture),
+// relative to the picture; 0 0 0 0 for a picture with nothing to show. The
+// renderer draws only that part, which looks the same and fills less. Pictures are placed on shelves, tallest first
+// (ties by name, so the same inputs always give the same pages), `PAD` pixels apart from each other and from the page's
+// edge; each picture's edge pixels are repeated into its padding, so sampling at the picture's border between two
 // texels never mixes in a neighbour. Pages are cut down to what they use.
 // Every file is written under a temporary name and renamed.
 #include "engine/render/Renderer.h"
@@ -29,8 +33,29 @@ struct Picture {
     std::string name, path;
     int w = 0, h = 0;
     int page = 0, x = 0, y = 0;
+    int vx = 0, vy = 0, vw = 0, vh = 0; ///< the part that shows
     std::vector<uint8_t> rgba;
 };
+
+/// The box of pixels with alpha above 0, grown by one pixel within the picture.
+void findVisiblePart(Picture& p)
+{
+    int x0 = p.w, y0 = p.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < p.h; ++y) {
+        for (int x = 0; x < p.w; ++x) {
+            if (p.rgba[(size_t(y) * size_t(p.w) + size_t(x)) * 4 + 3] == 0) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) {
+        p.vx = p.vy = p.vw = p.vh = 0;
+        return;
+    }
+    x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1);
+    x1 = std::min(p.w - 1, x1 + 1), y1 = std::min(p.h - 1, y1 + 1);
+    p.vx = x0, p.vy = y0, p.vw = x1 - x0 + 1, p.vh = y1 - y0 + 1;
+}
 
 struct Page {
     int w = 0, h = 0;
@@ -83,6 +108,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "marel_pack: %s (%dx%d) does not fit a %d page\n", p.name.c_str(), p.w, p.h, pageSize);
             return 1;
         }
+        findVisiblePart(p);
         pics.push_back(std::move(p));
     }
     std::vector<Picture*> order;
@@ -150,7 +176,10 @@ int main(int argc, char** argv)
     for (const Picture* p : byName) {
         indexText.append(p->name).append(" ").append(prefix).append("_").append(std::to_string(p->page));
         indexText.append(suffix).append(".png ").append(std::to_string(p->x)).append(" ").append(std::to_string(p->y));
-        indexText.append(" ").append(std::to_string(p->w)).append(" ").append(std::to_string(p->h)).append("\n");
+        indexText.append(" ").append(std::to_string(p->w)).append(" ").append(std::to_string(p->h));
+        for (int v : {p->vx, p->vy, p->vw, p->vh})
+            indexText.append(" ").append(std::to_string(v));
+        indexText.append("\n");
     }
     std::string tmp = index + "." + std::to_string(getpid()) + ".tmp";
     {

@@ -46,12 +46,13 @@ const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D u_tex;
 uniform float u_alphaMin;
+uniform float u_keep;
 varying vec2 v_uv;
 varying vec4 v_color;
 void main() {
     vec4 c = texture2D(u_tex, v_uv) * v_color;
     if (c.a <= u_alphaMin) discard;
-    gl_FragColor = c;
+    gl_FragColor = vec4(c.rgb * u_keep, c.a);
 }
 )";
 
@@ -212,6 +213,7 @@ bool Gles2Renderer::initGL(bool offscreenFrames, std::string* whyNot)
     m_locProj = glGetUniformLocation(m_program, "u_proj");
     m_locTex = glGetUniformLocation(m_program, "u_tex");
     m_locAlphaMin = glGetUniformLocation(m_program, "u_alphaMin");
+    m_locKeep = glGetUniformLocation(m_program, "u_keep");
 
     GLuint bufs[4];
     glGenBuffers(4, bufs);
@@ -284,6 +286,9 @@ void Gles2Renderer::beginFrame(Size pixels, Size visible)
     glUniform1i(m_locTex, 0);
     m_alphaMin = kNoAlphaTest;
     glUniform1f(m_locAlphaMin, m_alphaMin);
+    m_keep = 1;
+    m_colourBlendLastFrame = m_colourBlendSeen;
+    m_colourBlendSeen = false;
     glEnable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     applyTarget();
@@ -293,9 +298,26 @@ void Gles2Renderer::beginFrame(Size pixels, Size visible)
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void Gles2Renderer::applyKeep()
+{
+    // Render targets are drawn unshaded: the shade reaches them once, when
+    // they are drawn into the frame.
+    glUniform1f(m_locKeep, m_targets.size() == 1 ? m_keep : 1.0f);
+}
+
+bool Gles2Renderer::shadeFrame(float amount)
+{
+    if (!m_ready || m_targets.size() != 1 || m_colourBlendLastFrame) return false;
+    flush();
+    m_keep = 1 - std::clamp(amount, 0.0f, 1.0f);
+    applyKeep();
+    return true;
+}
+
 void Gles2Renderer::applyTarget()
 {
     const TargetState& t = target();
+    applyKeep();
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glViewport(0, 0, GLsizei(t.pixels.width), GLsizei(t.pixels.height));
     applyProjection();
@@ -363,6 +385,10 @@ void Gles2Renderer::applyStencil()
 
 void Gles2Renderer::applyBlend(BlendFunc blend)
 {
+    auto readsColour = [](uint32_t f) {
+        return f == GL_SRC_COLOR || f == GL_ONE_MINUS_SRC_COLOR || f == GL_DST_COLOR || f == GL_ONE_MINUS_DST_COLOR;
+    };
+    if (readsColour(blend.src) || readsColour(blend.dst)) m_colourBlendSeen = true;
     // Alpha accumulates as "over", so render targets end up premultiplied.
     glBlendFuncSeparate(GLenum(blend.src), GLenum(blend.dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -408,10 +434,19 @@ unsigned Gles2Renderer::textureName(Texture* texture)
     return data->name;
 }
 
-void Gles2Renderer::drawQuad(Texture* texture, const QuadVertex (&v)[4], BlendFunc blend)
+void Gles2Renderer::drawQuad(Texture* texture, const QuadVertex (&in)[4], BlendFunc blend)
 {
     if (!m_ready || m_targets.empty()) return;
     static const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+    // What cannot change a pixel is not drawn: a quad with no alpha, and the
+    // fully transparent margins of a packed picture.
+    QuadVertex cut[4];
+    const QuadVertex(&v)[4] = cut;
+    std::copy(in, in + 4, cut);
+    if (transparentAddsNothing(blend) && !countsTransparentPixels()) {
+        if (in[0].color.a == 0 && in[1].color.a == 0 && in[2].color.a == 0 && in[3].color.a == 0) return;
+        if (texture && cutToVisible(*texture, in, cut) == QuadCut::Empty) return;
+    }
     if (texture && texture->page()) {
         // A packed picture: the same quad on its page's rectangle.
         QuadVertex onPage[4];
@@ -518,9 +553,12 @@ void Gles2Renderer::endFrame()
         flush();
         m_haveFrame = true;
         // No swap ends an offscreen frame, so nothing would hand the queued
-        // commands to the rasteriser: a driver like llvmpipe then keeps
-        // every frame's commands and buffers. Flush as a swap would.
-        if (m_offscreen) glFlush();
+        // commands to the rasteriser, nor hold the game back while frames
+        // pile up: a driver like llvmpipe then keeps dozens of frames in
+        // flight, with their buffers, and the first call that must wait for
+        // them (deleting the last scene's pictures at a switch) pays for all
+        // of them at once. Wait for the frame, as a swap's throttle would.
+        if (m_offscreen) glFinish();
     }
     m_lastDrawCalls = m_drawCalls;
     m_lastQuads = m_quads;
