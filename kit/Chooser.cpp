@@ -5,8 +5,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
-#include "kit/LevelFrame.h"
 #include "kit/Sound.h"
+#include "kit/ToolStage.h"
 
 namespace kit {
 
@@ -24,10 +24,7 @@ constexpr const char* kCloseSound = "Tap_6.mp3";
 constexpr const char* kChoiceBurst = "ALL_Clean.plist";
 } // namespace
 
-Chooser::Chooser(LevelFrame& scene, int32_t& taskStep, const Member& member)
-    : m_scene(scene), Task_Step(taskStep), m_member(member)
-{
-}
+Chooser::Chooser(ToolStage& stage, const Member& member) : m_stage(stage), m_member(member) {}
 
 void Chooser::reset()
 {
@@ -44,14 +41,14 @@ void Chooser::bind(int k, std::vector<eng::Sprite*> nodes)
 
 void Chooser::buildRows()
 {
-    LevelFrame& s = m_scene;
-    const float sx = s.getSX(), sy = s.getSY();
+    const StageScale s = m_stage.stageScale();
+    const float sx = s.sx, sy = s.sy;
 
     Row_Panel = eng::Sprite::create(m_member.rowPanel);
     Row_Panel->setAnchorPoint({0.5f, 0});
-    Row_Panel->setPosition(s.parkPosition());
-    s.scaled(Row_Panel);
-    s.addChild(Row_Panel, kRowPanelZ);
+    Row_Panel->setPosition(s.park());
+    s.apply(Row_Panel);
+    m_stage.addToStage(Row_Panel, kRowPanelZ);
 
     const int rows = categoryCount();
     for (int k = 1; k <= rows; ++k) {
@@ -64,7 +61,7 @@ void Chooser::buildRows()
         r->setScrollBarEnabled(false);
         r->setInnerContainerSize({m_member.rowInner.width * sx, m_member.rowInner.height * sy});
         r->setInnerContainerPosition({m_member.rowInnerX * sx, 0});
-        s.addChild(r, kRowZ);
+        m_stage.addToStage(r, kRowZ);
         Row[size_t(k - 1)] = r;
     }
 
@@ -77,7 +74,7 @@ void Chooser::buildRows()
             b->setTouchEnabled(true);
             b->ignoreContentAdaptWithSize(false);
             b->setPosition({sx * float(Thumb_Column), sy * m_member.thumbY});
-            s.scaled(b);
+            s.apply(b);
             b->addClickEventListener([this, k, v](eng::Button*) { choose(k, v); });
             row(k)->addChild(b, 0);
             Thumb[size_t(k - 1)][size_t(v - 1)] = b;
@@ -89,25 +86,27 @@ void Chooser::buildRows()
     Close_BTN->setTouchEnabled(true);
     Close_BTN->ignoreContentAdaptWithSize(false);
     Close_BTN->setPosition(s.D(m_member.closeParkedAt));
-    s.scaled(Close_BTN);
+    s.apply(Close_BTN);
     Close_BTN->addClickEventListener([this](eng::Button*) { closeClicked(); });
-    s.addChild(Close_BTN, kCloseZ, kCloseDone);
+    Close_BTN->setTag(kCloseDone);
+    m_stage.addToStage(Close_BTN, kCloseZ);
 }
 
 void Chooser::buildTray()
 {
-    LevelFrame& s = m_scene;
+    const StageScale s = m_stage.stageScale();
     Tray = eng::Sprite::create(m_member.tray);
     Tray->setAnchorPoint(m_member.trayAnchor);
     Tray->setPosition(s.D(m_member.trayAt));
-    s.scaled(Tray);
-    s.addChild(Tray, kTrayZ);
+    s.apply(Tray);
+    m_stage.addToStage(Tray, kTrayZ);
 
     for (int k = 1; k <= categoryCount(); ++k) {
         eng::Sprite* b = eng::Sprite::create(m_member.buttonFormat(k));
-        b->setPosition(s.parkPosition());
-        s.scaled(b);
-        s.addChild(b, kButtonZ, kButtonReady);
+        b->setPosition(s.park());
+        s.apply(b);
+        b->setTag(kButtonReady);
+        m_stage.addToStage(b, kButtonZ);
         Button_Cat[size_t(k - 1)] = b;
     }
     placePage(0);
@@ -117,22 +116,21 @@ void Chooser::placePage(int page) const
 {
     const int first = page * m_member.pageSize + 1;
     for (int k = first; k < first + m_member.pageSize && k <= categoryCount(); ++k)
-        button(k)->setPosition(m_scene.D(category(k).buttonAt));
+        button(k)->setPosition(m_stage.stageScale().D(category(k).buttonAt));
 }
 
 void Chooser::parkPage(int page) const
 {
     const int first = page * m_member.pageSize + 1;
     for (int k = first; k < first + m_member.pageSize && k <= categoryCount(); ++k)
-        button(k)->setPosition(m_scene.parkPosition());
+        button(k)->setPosition(m_stage.stageScale().park());
 }
 
 void Chooser::showHint()
 {
     const int k = Task_Step;
     if (k < 1 || k > categoryCount()) return;
-    const eng::Vec2 at = category(k).buttonAt;
-    m_scene.Hand_Scale_Action(at.x, at.y);
+    m_stage.hintPulse(category(k).buttonAt);
 }
 
 // --- steps ------------------------------------------------------------------------
@@ -149,9 +147,9 @@ void Chooser::touchBegan()
     const int k = Task_Step;
     if (k < 1 || k > categoryCount()) return;
     eng::Sprite* b = button(k);
-    if (!b->getBoundingBox().containsPoint(m_scene.getTouchPoint()) || b->getTag() != kButtonReady) return;
+    if (!b->getBoundingBox().containsPoint(m_stage.stageTouch()) || b->getTag() != kButtonReady) return;
     kit::playEffect(kOpenSound);
-    m_scene.Stop_Hand_Arrow();
+    m_stage.hintPark();
     Task_Step = openState(k);
     Thumb_Show();
 }
@@ -160,17 +158,19 @@ void Chooser::Thumb_Show()
 {
     const int k = openCategory();
     if (!k) return;
+    const StageScale s = m_stage.stageScale();
     Close_BTN->setTag(kCloseLive);
-    Close_BTN->setPosition(m_scene.D(m_member.closeAt));
+    Close_BTN->setPosition(s.D(m_member.closeAt));
     eng::ScrollView* r = row(k);
-    r->setPosition(m_scene.D(m_member.rowAt));
+    r->setPosition(s.D(m_member.rowAt));
     r->scrollToLeft(m_member.slideSeconds, true);
-    Row_Panel->setPosition(m_scene.D(m_member.rowPanelAt));
+    Row_Panel->setPosition(s.D(m_member.rowPanelAt));
 }
 
 void Chooser::pop(eng::Sprite* node) const
 {
-    const float sx = m_scene.getSX(), sy = m_scene.getSY();
+    const StageScale s = m_stage.stageScale();
+    const float sx = s.sx, sy = s.sy;
     node->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * sx, kPopScale * sy),
                                           eng::ScaleTo::create(kPopSeconds, sx, sy)));
 }
@@ -180,7 +180,7 @@ void Chooser::choose(int k, int v)
     if (k < 1 || k > categoryCount() || v < 1 || v > kVariants || Task_Step != openState(k)) return;
     pop(thumbnail(k, v));
     kit::playEffect(category(k).sound);
-    m_scene.Posi_Part(m_scene.backgroundSprite(), kChoiceBurst);
+    m_stage.burst(nullptr, kChoiceBurst);
     const std::string picture = category(k).sceneFormat(v);
     for (eng::Sprite* n : m_bound[size_t(k - 1)]) {
         n->setVisible(true);
@@ -198,7 +198,7 @@ void Chooser::closeClicked()
 
 void Chooser::Thumb_Close()
 {
-    const eng::Vec2 park = m_scene.parkPosition();
+    const eng::Vec2 park = m_stage.stageScale().park();
     Close_BTN->setTag(kCloseDone);
     Close_BTN->setPosition(park);
     for (int k = 1; k <= categoryCount(); ++k)

@@ -8,7 +8,6 @@
 #include <functional>
 #include <vector>
 
-class LevelFrame;
 namespace eng {
 class Button;
 class ScrollView;
@@ -16,6 +15,8 @@ class Sprite;
 } // namespace eng
 
 namespace kit {
+
+class ToolStage;
 
 /// Decorating by choice: category buttons on the tray at the right edge, one
 /// offered at a time with a pulsing hint. A tap on the offered button opens
@@ -25,11 +26,12 @@ namespace kit {
 /// ends the step and offers the next category. The tray shows one page of
 /// buttons at a time; the next page replaces it after the page's last step.
 ///
-/// The mechanic drives the frame's Task_Step (bound by reference): k while
-/// category k is offered, 10·k + 1 while its row is open, and the first value
-/// after the last category once every step is closed. A level describes its
-/// categories in a Member table and forwards its touch-began hook here. The
-/// mechanic lives as long as the level layer; its nodes belong to that layer.
+/// The mechanic keeps its own Task_Step: k while category k is offered,
+/// 10·k + 1 while its row is open, and the first value after the last
+/// category once every step is closed. A level describes its categories in a
+/// Member table and forwards its touch-began hook here. The mechanic reaches
+/// the level only through its ToolStage and lives as long as the level layer;
+/// its nodes belong to that layer.
 class Chooser {
 public:
     static constexpr int kMaxCategories = 6;
@@ -76,7 +78,7 @@ public:
     static constexpr int kCloseLive = 1, kCloseDone = 2;
 
     /// `member` must outlive the mechanic (levels keep it as a constant).
-    Chooser(LevelFrame& scene, int32_t& taskStep, const Member& member);
+    Chooser(ToolStage& stage, const Member& member);
 
     /// Category 1 offered, the thumbnail column back at its start.
     void reset();
@@ -114,12 +116,14 @@ public:
     eng::Sprite* tray() const { return Tray; }
     eng::Sprite* rowPanel() const { return Row_Panel; }
     int32_t thumbColumn() const { return Thumb_Column; }
+    /// The category offered (k), its row open (openState(k)), or all done.
+    int32_t taskStep() const { return Task_Step; }
     /// Task_Step while category k's row is open.
     static int32_t openState(int k) { return 10 * k + 1; }
 
 private:
-    LevelFrame& m_scene;
-    int32_t& Task_Step;
+    ToolStage& m_stage;
+    int32_t Task_Step = 1;
     const Member& m_member;
     Hooks m_hooks;
     int32_t Thumb_Column = 0;

@@ -27,8 +27,6 @@ bool LevelFrame::initFrame()
     kit::clearVoiceSlot();
 
     // 4. The level's starting state.
-    Tool_Drag = 0;
-    Task_Step = 1;
     initState();
 
     // 5. Design-space scale factors.
@@ -109,6 +107,16 @@ void LevelFrame::Back_Button_Rule()
     Back_BTN->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kBackPopScale * sx, kBackPopScale * sy),
                                               eng::ScaleTo::create(kPopSeconds, sx, sy)));
     kit::switchTo(kit::scenes().levelMap(), kBackFadeSeconds);
+}
+
+void LevelFrame::holdInput(bool held)
+{
+    auto& events = eng::Engine::get()->events();
+    if (held) {
+        events.pauseEventListenersForTarget(this);
+    } else {
+        events.resumeEventListenersForTarget(this);
+    }
 }
 
 // --- idle motion ----------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "kit/Particles.h"
 #include "kit/SceneRegistry.h"
 #include "kit/Sound.h"
+#include "kit/ToolStage.h"
 
 #include <cstdint>
 #include <string>
@@ -35,7 +36,11 @@
 /// starts swimmers, blinks and the opening (startDialogue); dialogueEnded() is
 /// the ending after the last line, lineShown() lets a line start something of
 /// its own.
-class LevelFrame : public kit::DesignLayer {
+///
+/// The frame is also the stage a level's tool mechanic (ToolTasks,
+/// kit::Chooser, kit::ServeTasks) plays on: the level owns the mechanic as a
+/// member and hands it `*this` as its kit::ToolStage.
+class LevelFrame : public kit::DesignLayer, protected kit::ToolStage {
 public:
     static constexpr float kParkX = kit::kParkX, kParkY = kit::kParkY;
 
@@ -157,9 +162,27 @@ protected:
     /// Plays the tap, pops the button and leaves for the level map.
     void Back_Button_Rule();
 
+    // --- the stage of the level's tool mechanic (kit::ToolStage)
+    kit::StageScale stageScale() const override { return {sx, sy}; }
+    eng::Vec2 stageTouch() const override { return touchPoint; }
+    void addToStage(eng::Node* node, int z) override { addChild(node, z); }
+    void stageOnce(std::function<void(float)> step, float seconds, const char* key) override
+    {
+        scheduleOnce(std::move(step), seconds, key);
+    }
+    void stageEvery(std::function<void(float)> step, float seconds, const char* key) override
+    {
+        schedule(std::move(step), seconds, key);
+    }
+    void stageUnschedule(const char* key) override { unschedule(key); }
+    void holdInput(bool held) override;
+    void hintSlide(eng::Vec2 from, eng::Vec2 to) override { Hint.slide(from.x, from.y, to.x, to.y); }
+    void hintPulse(eng::Vec2 at) override { Hint.pulse(at.x, at.y); }
+    void hintPark() override { Hint.stop(); }
+    void burst(eng::Node* at, const char* file) override { Posi_Part(at ? at : Background, file); }
+    void praise() override { Vocal_Sound(); }
+
     // Frame fields (non-owning: the node tree owns every node).
-    int32_t Tool_Drag = 0;
-    int32_t Task_Step = 1;
     eng::Sprite* Background = nullptr;
     eng::Sprite* Swimmer = nullptr;
     eng::Sprite* Back_BTN = nullptr;

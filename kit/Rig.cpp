@@ -2,6 +2,15 @@
 
 namespace kit {
 
+namespace {
+eng::Vec2 positionOn(const eng::Node* parent, eng::Vec2 at)
+{
+    if (at != kParentCentre) return at;
+    const eng::Size size = parent->getContentSize();
+    return {size.width / 2, size.height / 2};
+}
+} // namespace
+
 Rig buildRig(DesignLayer& layer, const char* holderPicture, eng::Vec2 at, int z, std::span<const RigPart> parts)
 {
     Rig rig;
@@ -19,12 +28,25 @@ Rig buildRig(DesignLayer& layer, const char* holderPicture, eng::Vec2 at, int z,
         if (!p.picture || !parent) continue;
         eng::Sprite* s = eng::Sprite::create(p.picture);
         s->setAnchorPoint(p.anchor);
-        s->setPosition(p.at);
+        s->setPosition(positionOn(parent, p.at));
         s->setFlippedX(p.mirrored);
         parent->addChild(s, p.z);
         rig.parts[i] = s;
     }
     return rig;
+}
+
+void repose(const Rig& rig, std::span<const RigPart> parts, bool mirrorHolder)
+{
+    rig.holder->setFlippedX(mirrorHolder);
+    for (size_t i = 0; i < parts.size() && i < rig.parts.size(); ++i) {
+        eng::Sprite* s = rig.parts[i];
+        if (!s) continue;
+        const RigPart& p = parts[i];
+        s->setFlippedX(p.mirrored);
+        s->setAnchorPoint(p.anchor);
+        s->setPosition(positionOn(s->getParent(), p.at));
+    }
 }
 
 std::vector<RigPart> YoungMermaid::parts(const Variant& v)

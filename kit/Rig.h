@@ -11,11 +11,14 @@ namespace kit {
 
 /// Parent index of a part that hangs on the holder itself.
 inline constexpr int kOnHolder = -1;
+/// A part's position that is the middle of its parent's picture, whatever
+/// size that picture has (the visible body copy on its holder).
+inline constexpr eng::Vec2 kParentCentre{-1e9f, -1e9f};
 
 struct RigPart {
     int parent;          ///< index of an earlier row, or kOnHolder
     const char* picture; ///< null: the row is left out (its node is null)
-    eng::Vec2 at;        ///< in the parent's own units
+    eng::Vec2 at;        ///< in the parent's own units, or kParentCentre
     eng::Vec2 anchor = {0.5f, 0.5f};
     int z = 0;
     bool mirrored = false;
@@ -32,7 +35,14 @@ struct Rig {
 /// Builds the holder from `holderPicture` at design point `at` with z `z` on
 /// `layer` (scaled, opacity 0), then the parts in table order, each added to
 /// its parent at its z. A row whose parent was left out is left out too.
+/// (Each character's table is a struct of rows beside this one or in
+/// kit/SeaRigs.h and kit/LandRigs.h.)
 Rig buildRig(DesignLayer& layer, const char* holderPicture, eng::Vec2 at, int z, std::span<const RigPart> parts);
+
+/// Puts a built rig into another pose of its table (the same rows, parents
+/// and pictures): every node there takes its row's position, anchor and
+/// mirroring; `mirrorHolder` mirrors the holder's own picture.
+void repose(const Rig& rig, std::span<const RigPart> parts, bool mirrorHolder);
 
 /// The young mermaid facing right (levels 1, 3 and 4), row by row.
 struct YoungMermaid {

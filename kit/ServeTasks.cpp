@@ -1,11 +1,9 @@
 #include "kit/ServeTasks.h"
 
 #include "engine/actions/Action.h"
-#include "engine/core/Engine.h"
-#include "engine/director/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
-#include "kit/LevelFrame.h"
 #include "kit/Sound.h"
+#include "kit/ToolStage.h"
 
 namespace kit {
 
@@ -14,9 +12,18 @@ constexpr const char* kTakeSound = "Tap_1.mp3";
 constexpr const char* kServedBurst = "ALL_Clean.plist";
 } // namespace
 
-ServeTasks::ServeTasks(LevelFrame& scene, int32_t& toolDrag, int32_t& taskStep, const Member& member)
-    : m_scene(scene), Tool_Drag(toolDrag), Task_Step(taskStep), m_member(member)
+ServeTasks::ServeTasks(ToolStage& stage, const Member& member) : m_stage(stage), m_member(member) {}
+
+void ServeTasks::reset()
 {
+    Tool_Drag = 0;
+    Task_Step = 0;
+}
+
+void ServeTasks::start()
+{
+    Tool_Drag = 0;
+    Task_Step = m_member.firstStep;
 }
 
 void ServeTasks::bindTask(int n, Nodes nodes)
@@ -51,7 +58,7 @@ void ServeTasks::showHint(int n)
     if (n < 1 || n > taskCount()) return;
     const Task& t = task(n);
     const eng::Vec2 mouth = m_member.targetsAt.at(size_t(t.target - 1));
-    m_scene.Hand_Move_Action(t.home.x, t.home.y, mouth.x, mouth.y);
+    m_stage.hintSlide(t.home, mouth);
 }
 
 // --- touches ----------------------------------------------------------------------
@@ -61,9 +68,9 @@ void ServeTasks::touchBegan()
     const int n = offered();
     if (!n) return;
     eng::Sprite* item = nodes(n).item;
-    if (item->getTag() != kItemReady || !item->getBoundingBox().containsPoint(m_scene.getTouchPoint())) return;
+    if (item->getTag() != kItemReady || !item->getBoundingBox().containsPoint(m_stage.stageTouch())) return;
     kit::playEffect(kTakeSound);
-    m_scene.Stop_Hand_Arrow();
+    m_stage.hintPark();
     Tool_Drag = Task_Step;
     if (nodes(n).onPlate) m_onPlateShown = nodes(n).onPlate->isVisible();
 }
@@ -75,7 +82,7 @@ void ServeTasks::touchMoved()
     const Task& t = task(n);
     const Nodes& ns = nodes(n);
     if (ns.onPlate) ns.onPlate->setVisible(false);
-    ns.moving->setPosition(m_scene.getTouchPoint());
+    ns.moving->setPosition(m_stage.stageTouch());
     eng::Sprite* dot = target(t.target);
     if (dot->getTag() != t.tagBefore || !ns.moving->getBoundingBox().intersectsRect(dot->getBoundingBox())) return;
     dot->setTag(t.tagAfter);
@@ -97,11 +104,8 @@ void ServeTasks::putBack(int n)
 {
     const Task& t = task(n);
     eng::Sprite* moving = nodes(n).moving;
-    if (t.kind == Kind::Eat) {
-        moving->setPosition(m_scene.parkPosition());
-    } else {
-        moving->setPosition(m_scene.D(t.home));
-    }
+    const StageScale scale = m_stage.stageScale();
+    moving->setPosition(t.kind == Kind::Eat ? scale.park() : scale.D(t.home));
 }
 
 // --- eating and drinking ------------------------------------------------------------
@@ -111,7 +115,7 @@ void ServeTasks::pause(int n)
     if (n != offered()) return;
     const Task& t = task(n);
     const Nodes& ns = nodes(n);
-    eng::Engine::get()->events().pauseEventListenersForTarget(&m_scene);
+    m_stage.holdInput(true);
     kit::Start_Sound(t.loopSound);
     const eng::Vec2 mouth = target(t.target)->getPosition();
     if (t.kind == Kind::Eat) {
@@ -124,7 +128,7 @@ void ServeTasks::pause(int n)
     }
     const Eater& e = m_eaters.at(size_t(t.eater - 1));
     if (e.lips && e.series) kit::runLips(e.lips, *e.series);
-    m_scene.scheduleOnce([this, n](float) { resume(n); }, m_member.eatSeconds, t.resumeName);
+    m_stage.stageOnce([this, n](float) { resume(n); }, m_member.eatSeconds, t.resumeName);
 }
 
 void ServeTasks::resume(int n)
@@ -132,20 +136,20 @@ void ServeTasks::resume(int n)
     if (n != offered()) return;
     const Task& t = task(n);
     const Nodes& ns = nodes(n);
-    eng::Engine::get()->events().resumeEventListenersForTarget(&m_scene);
-    m_scene.Vocal_Sound();
-    m_scene.Posi_Part(m_scene.backgroundSprite(), kServedBurst);
+    m_stage.holdInput(false);
+    m_stage.praise();
+    m_stage.burst(nullptr, kServedBurst);
     const Eater& e = m_eaters.at(size_t(t.eater - 1));
     if (e.lips && e.series) kit::restLips(e.lips, *e.series);
     ns.item->setTag(kItemServed);
     if (t.kind == Kind::Eat) {
         kit::Stop_Sound();
         if (ns.onPlate) ns.onPlate->setVisible(false);
-        ns.moving->setPosition(m_scene.parkPosition());
+        ns.moving->setPosition(m_stage.stageScale().park());
     } else {
         ns.moving->setAnchorPoint(m_member.itemAnchor);
         kit::Stop_Sound();
-        ns.moving->setPosition(m_scene.D(t.home));
+        ns.moving->setPosition(m_stage.stageScale().D(t.home));
     }
     Tool_Drag = 0;
     Task_Step = Task_Step + 1;

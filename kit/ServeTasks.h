@@ -8,12 +8,13 @@
 #include <functional>
 #include <vector>
 
-class LevelFrame;
 namespace eng {
 class Sprite;
 } // namespace eng
 
 namespace kit {
+
+class ToolStage;
 
 /// Serving by drag: one task at a time, the child takes an item from the
 /// table and drags it (or the food it carries) to a character's mouth. When
@@ -23,9 +24,10 @@ namespace kit {
 /// the next task is offered with a hint. Released short, the item goes back.
 ///
 /// Each target dot's tag counts what its mouth has had: a task tests it for
-/// one value and sets the next. The mechanic drives the frame's Tool_Drag and
-/// Task_Step (bound by reference); task n of the table is offered while
-/// Task_Step is firstStep + n − 1. It lives as long as the level layer.
+/// one value and sets the next. The mechanic keeps its own Tool_Drag and
+/// Task_Step: nothing is offered until start(), then task n of the table is
+/// offered while Task_Step is firstStep + n − 1. It reaches the level only
+/// through its ToolStage and lives as long as the level layer.
 class ServeTasks {
 public:
     static constexpr int kMaxTasks = 4;
@@ -73,7 +75,12 @@ public:
     static constexpr int kItemReady = 1, kItemServed = 2;
 
     /// `member` must outlive the mechanic (levels keep it as a constant).
-    ServeTasks(LevelFrame& scene, int32_t& toolDrag, int32_t& taskStep, const Member& member);
+    ServeTasks(ToolStage& stage, const Member& member);
+
+    /// Nothing offered, nothing in the finger.
+    void reset();
+    /// Task 1 offered (Task_Step firstStep).
+    void start();
 
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
     void bindTask(int n, Nodes nodes);
@@ -99,6 +106,12 @@ public:
     eng::Sprite* target(int i) const { return m_targets.at(size_t(i - 1)); }
     /// The task number offered now, or 0.
     int offered() const;
+    /// Whether start() has run since reset().
+    bool started() const { return Task_Step != 0; }
+    /// The item now in the finger (its Task_Step), or 0.
+    int32_t toolDrag() const { return Tool_Drag; }
+    /// firstStep + n − 1 while task n is offered; one past the last task's once all are served.
+    int32_t taskStep() const { return Task_Step; }
 
 private:
     struct Eater {
@@ -106,9 +119,9 @@ private:
         const LipSeries* series = nullptr;
     };
 
-    LevelFrame& m_scene;
-    int32_t& Tool_Drag;
-    int32_t& Task_Step;
+    ToolStage& m_stage;
+    int32_t Tool_Drag = 0;
+    int32_t Task_Step = 0;
     const Member& m_member;
     Hooks m_hooks;
     std::array<Nodes, kMaxTasks> m_nodes{};

@@ -12,9 +12,7 @@ constexpr eng::Vec2 kMermaidAt{212, 384};
 constexpr float kMermaidArriveSeconds = 2;
 constexpr float kLeaveDelaySeconds = 1, kLeaveSeconds = 5, kPopupDelaySeconds = 1;
 constexpr float kDialogueStartSeconds = 3;
-constexpr int kHolderZ = 1;  // both characters above the background
-constexpr int kVisibleZ = 1; // the visible body copy above the arm behind it
-constexpr int kFaceZ = 1;    // the face above the body's other parts
+constexpr int kHolderZ = 1; // both characters above the background
 
 // Idle motion: each hand rocks 2° away and back.
 constexpr float kHandSeconds = 2, kHandDegrees = 2;
@@ -68,26 +66,13 @@ void Birthday_Party::buildCharacters()
 {
     buildSister();
     buildMermaid();
-    setSpeakerLips(Mermaid[YM::Lips], S_Lips);
+    setSpeakerLips(Mermaid[YM::Lips], Sister[ES::Lips]);
     startIdleActions();
 }
 
 void Birthday_Party::buildSister()
 {
-    S_Holder = holderPicture("BP_C1_Body.png", kSisterAt, kHolderZ);
-    S_LSolder = partPicture(S_Holder, "BP_C1_LSolder.png", {15, 205}, {0.75f, 0.9f});
-    S_LHand = partPicture(S_LSolder, "BP_C1_LHand.png", {12, 0}, {0.83f, 0.9f});
-    S_LFinger = partPicture(S_LHand, "BP_C1_LFinger.png", {8, 13}, {0.85f, 0.9f});
-    S_Body = partPicture(S_Holder, "BP_C1_Body.png", {60.5f, 150}, {0.5f, 0.5f}, kVisibleZ);
-    S_Face = partPicture(S_Body, "BP_C1_Face.png", {65, 260}, {0.6f, 0.1f}, kFaceZ);
-    S_Eyes = partPicture(S_Face, "BP_C1_Eyes.png", {0, 0}, {0, 0});
-    S_Lips = partPicture(S_Face, "BP_C1_Lips_1.png", {0, 0}, {0, 0});
-    S_Tail = partPicture(S_Body, "BP_C1_Tail.png", {54, 54}, {0.26f, 0.9f});
-    S_Dress = partPicture(S_Body, "BP_C1_Dress.png", {50, 85}, {0.5f, 1});
-    S_RSolder = partPicture(S_Body, "BP_C1_RSolder.png", {100, 205}, {0.2f, 0.9f});
-    S_RHand = partPicture(S_RSolder, "BP_C1_RHand.png", {36, 15}, {0.2f, 0.9f});
-    S_RFinger = partPicture(S_RHand, "BP_C1_RFinger.png", {48, 12}, {0.1f, 0.9f});
-    S_Hair = partPicture(S_Face, "BP_C1_Hair.png", {63, 136}, {0.5f, 0.9f});
+    Sister = kit::buildRig(*this, ES::kHolderPicture, kSisterAt, kHolderZ, ES::parts());
 }
 
 void Birthday_Party::buildMermaid()
@@ -97,11 +82,11 @@ void Birthday_Party::buildMermaid()
 
 void Birthday_Party::startIdleActions()
 {
-    SKEW_ACT(S_Tail);
+    SKEW_ACT(Sister[ES::Tail]);
     SKEW_ACT(Mermaid[YM::Tail]);
     // The sister faces left, the young mermaid right: their hands rock in mirror.
-    S_LHand->runAction(kit::rock(-kHandDegrees, kHandSeconds));
-    S_RHand->runAction(kit::rock(kHandDegrees, kHandSeconds));
+    Sister[ES::LHand]->runAction(kit::rock(-kHandDegrees, kHandSeconds));
+    Sister[ES::RHand]->runAction(kit::rock(kHandDegrees, kHandSeconds));
     Mermaid[YM::LHand]->runAction(kit::rock(kHandDegrees, kHandSeconds));
     Mermaid[YM::RHand]->runAction(kit::rock(-kHandDegrees, kHandSeconds));
 }
@@ -110,7 +95,7 @@ void Birthday_Party::startSchedules()
 {
     Mermaid.holder->runAction(eng::MoveTo::create(kMermaidArriveSeconds, D(kMermaidAt)));
     startSwimmers();
-    startBlink(kSisterEyes, S_Eyes);
+    startBlink(kSisterEyes, Sister[ES::Eyes]);
     startBlink(kMermaidEyes, Mermaid[YM::Eyes]);
     startDialogue(kDialogueStartSeconds);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "kit/LevelFrame.h"
 #include "kit/Rig.h"
+#include "kit/SeaRigs.h"
 
 /// Level 3: at the party under the sea the elder sister waits on the right;
 /// the young mermaid swims in from the left, is wished a happy birthday and
@@ -16,13 +17,13 @@ public:
     /// The talking lips of either sister, run on the speaker's own lips node.
     void Lips_Anim(eng::Sprite* lips);
 
-    eng::Sprite* sisterHolder() const { return S_Holder; }
-    eng::Sprite* sisterBody() const { return S_Body; }
-    eng::Sprite* sisterFace() const { return S_Face; }
-    eng::Sprite* sisterEyes() const { return S_Eyes; }
-    eng::Sprite* sisterLips() const { return S_Lips; }
-    eng::Sprite* sisterTail() const { return S_Tail; }
-    eng::Sprite* sisterHand(bool left) const { return left ? S_LHand : S_RHand; }
+    eng::Sprite* sisterHolder() const { return Sister.holder; }
+    eng::Sprite* sisterBody() const { return Sister[ES::Body]; }
+    eng::Sprite* sisterFace() const { return Sister[ES::Face]; }
+    eng::Sprite* sisterEyes() const { return Sister[ES::Eyes]; }
+    eng::Sprite* sisterLips() const { return Sister[ES::Lips]; }
+    eng::Sprite* sisterTail() const { return Sister[ES::Tail]; }
+    eng::Sprite* sisterHand(bool left) const { return left ? Sister[ES::LHand] : Sister[ES::RHand]; }
     eng::Sprite* mermaidHolder() const { return Mermaid.holder; }
     eng::Sprite* mermaidBody() const { return Mermaid[YM::Body]; }
     eng::Sprite* mermaidFace() const { return Mermaid[YM::Face]; }
@@ -46,20 +47,8 @@ private:
     void buildMermaid();
     void startIdleActions();
 
-    eng::Sprite* S_Holder = nullptr;
-    eng::Sprite* S_LSolder = nullptr;
-    eng::Sprite* S_LHand = nullptr;
-    eng::Sprite* S_LFinger = nullptr;
-    eng::Sprite* S_Body = nullptr;
-    eng::Sprite* S_Face = nullptr;
-    eng::Sprite* S_Eyes = nullptr;
-    eng::Sprite* S_Lips = nullptr;
-    eng::Sprite* S_Tail = nullptr;
-    eng::Sprite* S_Dress = nullptr;
-    eng::Sprite* S_RSolder = nullptr;
-    eng::Sprite* S_RHand = nullptr;
-    eng::Sprite* S_RFinger = nullptr;
-    eng::Sprite* S_Hair = nullptr;
+    using ES = kit::ElderSister;
+    kit::Rig Sister; ///< rows of kit::ElderSister
 
     using YM = kit::YoungMermaid;
     kit::Rig Mermaid; ///< rows of kit::YoungMermaid

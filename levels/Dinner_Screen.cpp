@@ -81,10 +81,6 @@ constexpr float kPopupDelaySeconds = 1;
 // The two characters on their chairs behind the table.
 constexpr eng::Vec2 kLeftChairAt{250, 100}, kRightChairAt{740, 100};
 constexpr eng::Vec2 kPrinceAt{670, 350}, kMermaidAt{300, 350};
-constexpr eng::Vec2 kPrinceFaceAt{208, 390}, kMermaidFaceAt{140, 350};
-constexpr eng::Vec2 kFaceAnchor{0.5f, 0.1f};
-constexpr eng::Vec2 kHairAt{54, 140}, kHairAnchor{0.5f, 0.9f};
-constexpr eng::Vec2 kOverlay{0, 0}; // face parts drawn on the whole face picture
 constexpr int kCharacterZ = 1, kTableZ = 2, kCarriedZ = 10;
 constexpr int kUnderBackgroundZ = -1;
 constexpr const char* kDot = "dott_sprite.png";
@@ -127,10 +123,7 @@ const kit::Dialogue kDialogue{
 
 } // namespace
 
-Dinner_Screen::Dinner_Screen()
-    : Choices(*this, Task_Step, kDinnerChoices), Serving(*this, Tool_Drag, Task_Step, kDinnerServing)
-{
-}
+Dinner_Screen::Dinner_Screen() : Choices(*this, kDinnerChoices), Serving(*this, kDinnerServing) {}
 
 const kit::Dialogue* Dinner_Screen::dialogue() const
 {
@@ -172,32 +165,20 @@ void Dinner_Screen::buildCharacters()
 
     bindChoices();
     bindServing();
-    setSpeakerLips(CH2_Lips, CH1_Lips);
+    setSpeakerLips(Mermaid[DM::Lips], Prince[DP::Lips]);
 }
 
 void Dinner_Screen::buildPrince()
 {
-    CH1_Holder = holderPicture("DS_C1_Body.png", kPrinceAt, kCharacterZ);
-    const eng::Size size = CH1_Holder->getContentSize();
-    CH1_Body = partPicture(CH1_Holder, "DS_C1_Body.png", {size.width / 2, size.height / 2}, {0.5f, 0.5f}, 1);
-    CH1_Face = partPicture(CH1_Body, "DS_C1_Face.png", kPrinceFaceAt, kFaceAnchor, 0);
-    CH1_Close = partPicture(CH1_Face, "DS_C1_Close.png", kOverlay, {0, 0});
-    CH1_Close->setVisible(false);
-    CH1_Lips = partPicture(CH1_Face, "DS_C1_Lips_1.png", kOverlay, {0, 0});
-    CH1_Face->runAction(kit::rock(kSwayDegrees, kSwaySeconds));
+    Prince = kit::buildRig(*this, DP::kHolderPicture, kPrinceAt, kCharacterZ, DP::parts());
+    Prince[DP::Eyelid]->setVisible(false);
+    Prince[DP::Face]->runAction(kit::rock(kSwayDegrees, kSwaySeconds));
 }
 
 void Dinner_Screen::buildMermaid()
 {
-    CH2_Holder = holderPicture("DS_C2_Body.png", kMermaidAt, kCharacterZ);
-    const eng::Size size = CH2_Holder->getContentSize();
-    CH2_Body = partPicture(CH2_Holder, "DS_C2_Body.png", {size.width / 2, size.height / 2}, {0.5f, 0.5f}, 1);
-    CH2_Face = partPicture(CH2_Body, "DS_C2_Face.png", kMermaidFaceAt, kFaceAnchor, 1);
-    CH2_Eyes = partPicture(CH2_Face, "DS_C2_Eyes.png", kOverlay, {0, 0});
-    CH2_Lips = partPicture(CH2_Face, "DS_C2_Lips_1.png", kOverlay, {0, 0});
-    CH2_Hair = partPicture(CH2_Face, "DS_C2_Hair.png", kHairAt, kHairAnchor);
-    CH2_Ear = partPicture(CH2_Face, "DS_C2_Ear.png", kOverlay, {0, 0});
-    CH2_Face->runAction(kit::rock(-kSwayDegrees, kSwaySeconds));
+    Mermaid = kit::buildRig(*this, DM::kHolderPicture, kMermaidAt, kCharacterZ, DM::parts());
+    Mermaid[DM::Face]->runAction(kit::rock(-kSwayDegrees, kSwaySeconds));
 }
 
 void Dinner_Screen::buildTable()
@@ -237,7 +218,10 @@ void Dinner_Screen::bindChoices()
     Choices.bind(5, {Drink[0], Drink[1]});
     // The food the child carries matches the plates.
     Choices.bind(6, {Food[0], Food[1], Carried_Food[0], Carried_Food[1]});
-    Choices.setHooks({.finished = [this] { Serving.showHint(1); }});
+    Choices.setHooks({.finished = [this] {
+        Serving.start();
+        Serving.showHint(1);
+    }});
 }
 
 void Dinner_Screen::bindServing()
@@ -248,8 +232,8 @@ void Dinner_Screen::bindServing()
     Serving.bindTask(4, {Drink[1], Drink[1], nullptr});
     Serving.bindTarget(kMermaidTarget, Target_Dot[0]);
     Serving.bindTarget(kPrinceTarget, Target_Dot[1]);
-    Serving.bindEater(kPrinceEater, CH1_Lips, &kPrinceLips);
-    Serving.bindEater(kMermaidEater, CH2_Lips, &kMermaidLips);
+    Serving.bindEater(kPrinceEater, Prince[DP::Lips], &kPrinceLips);
+    Serving.bindEater(kMermaidEater, Mermaid[DM::Lips], &kMermaidLips);
     Serving.setHooks({.finished = [this] { startDialogue(kTalkDelaySeconds); }});
 }
 
@@ -259,8 +243,8 @@ void Dinner_Screen::startSchedules()
 {
     Choices.showHint();
     startSwimmers();
-    startBlink(kPrinceEyes, CH1_Close);
-    startBlink(kMermaidEyes, CH2_Eyes);
+    startBlink(kPrinceEyes, Prince[DP::Eyelid]);
+    startBlink(kMermaidEyes, Mermaid[DM::Eyes]);
 }
 
 void Dinner_Screen::levelTouchBegan(eng::Touch*)
@@ -272,6 +256,6 @@ void Dinner_Screen::levelTouchBegan(eng::Touch*)
 void Dinner_Screen::dialogueEnded()
 {
     using namespace eng;
-    CH2_Holder->runAction(
+    Mermaid.holder->runAction(
         Sequence::create(DelayTime::create(kPopupDelaySeconds), CallFunc::create([this] { LEVEL_COMPLETE(); })));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "kit/Chooser.h"
+#include "kit/LandRigs.h"
 #include "kit/LevelFrame.h"
 #include "kit/ServeTasks.h"
 
@@ -43,20 +44,21 @@ public:
     void T9_Resume(float) { Serving.resume(3); }
     void T10_Resume(float) { Serving.resume(4); }
 
-    int32_t taskStep() const { return Task_Step; }
-    int32_t toolDrag() const { return Tool_Drag; }
+    /// The chooser's step until the serving starts (kFirstServe), then the serving's.
+    int32_t taskStep() const { return Serving.started() ? Serving.taskStep() : Choices.taskStep(); }
+    int32_t toolDrag() const { return Serving.toolDrag(); }
     const kit::Chooser& chooser() const { return Choices; }
     kit::Chooser& chooser() { return Choices; }
     const kit::ServeTasks& serving() const { return Serving; }
 
-    eng::Sprite* princeHolder() const { return CH1_Holder; }
-    eng::Sprite* princeFace() const { return CH1_Face; }
-    eng::Sprite* princeEyelid() const { return CH1_Close; }
-    eng::Sprite* princeLips() const { return CH1_Lips; }
-    eng::Sprite* mermaidHolder() const { return CH2_Holder; }
-    eng::Sprite* mermaidFace() const { return CH2_Face; }
-    eng::Sprite* mermaidEyes() const { return CH2_Eyes; }
-    eng::Sprite* mermaidLips() const { return CH2_Lips; }
+    eng::Sprite* princeHolder() const { return Prince.holder; }
+    eng::Sprite* princeFace() const { return Prince[DP::Face]; }
+    eng::Sprite* princeEyelid() const { return Prince[DP::Eyelid]; }
+    eng::Sprite* princeLips() const { return Prince[DP::Lips]; }
+    eng::Sprite* mermaidHolder() const { return Mermaid.holder; }
+    eng::Sprite* mermaidFace() const { return Mermaid[DM::Face]; }
+    eng::Sprite* mermaidEyes() const { return Mermaid[DM::Eyes]; }
+    eng::Sprite* mermaidLips() const { return Mermaid[DM::Lips]; }
     eng::Sprite* tableCloth() const { return Table_Cloth; }
     eng::Sprite* flower() const { return Flower; }
     eng::Sprite* candle() const { return Candle; }
@@ -68,7 +70,11 @@ public:
 
 protected:
     Look look() const override { return {"Play_BG_8.png", "BG_Heart.plist", kit::kHighClouds}; }
-    void initState() override { Choices.reset(); }
+    void initState() override
+    {
+        Choices.reset();
+        Serving.reset();
+    }
     void buildCharacters() override;
     void startSchedules() override;
     const kit::Dialogue* dialogue() const override;
@@ -89,18 +95,10 @@ private:
     kit::Chooser Choices;
     kit::ServeTasks Serving;
 
-    eng::Sprite* CH1_Holder = nullptr;
-    eng::Sprite* CH1_Body = nullptr;
-    eng::Sprite* CH1_Face = nullptr;
-    eng::Sprite* CH1_Close = nullptr;
-    eng::Sprite* CH1_Lips = nullptr;
-    eng::Sprite* CH2_Holder = nullptr;
-    eng::Sprite* CH2_Body = nullptr;
-    eng::Sprite* CH2_Face = nullptr;
-    eng::Sprite* CH2_Eyes = nullptr;
-    eng::Sprite* CH2_Lips = nullptr;
-    eng::Sprite* CH2_Hair = nullptr;
-    eng::Sprite* CH2_Ear = nullptr;
+    using DP = kit::DinnerPrince;
+    using DM = kit::DinnerMermaid;
+    kit::Rig Prince;  ///< rows of kit::DinnerPrince
+    kit::Rig Mermaid; ///< rows of kit::DinnerMermaid
     eng::Sprite* Table = nullptr;
     eng::Sprite* Table_Cloth = nullptr;
     eng::Sprite* Cloth_Front = nullptr;

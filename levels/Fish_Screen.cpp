@@ -12,8 +12,7 @@ constexpr float kMermaidLeaveX = 1236;
 constexpr float kFishArriveSeconds = 3;
 constexpr float kLeaveDelaySeconds = 1, kLeaveSeconds = 5, kPopupDelaySeconds = 1;
 constexpr float kDialogueStartSeconds = 4;
-constexpr int kHolderZ = 1;  // both characters above the background
-constexpr int kVisibleZ = 1; // the visible body copy above the parts behind it
+constexpr int kHolderZ = 1; // both characters above the background
 
 // Idle motions: fins and tail (skew), fin 1 (rotate and squeeze), hands (rotate).
 constexpr float kFinSeconds = 1, kFin1TurnSeconds = 2, kHandSeconds = 2;
@@ -71,23 +70,14 @@ void Fish_Screen::buildCharacters()
 {
     buildFish();
     buildMermaid();
-    setSpeakerLips(Mermaid[YM::Lips], Fish_Lips);
+    setSpeakerLips(Mermaid[YM::Lips], Fish[NF::Lips]);
     startIdleActions();
 }
 
 void Fish_Screen::buildFish()
 {
-    Fish_Holder = holderPicture("FS_Fish_Body.png", kFishStart, kHolderZ);
-    Fish_Wing_2 = partPicture(Fish_Holder, "FS_Fish_Wing_2.png", {145, 15}, {0.5f, 1});
-    Fish_Wing_3 = partPicture(Fish_Holder, "FS_Fish_Wing_3.png", {190, 230});
-    Fish_Tail = partPicture(Fish_Holder, "FS_Fish_Tail.png", {347, 121}, {0, 0.45f});
-    const eng::Size size = Fish_Holder->getContentSize();
-    Fish_Body =
-        partPicture(Fish_Holder, "FS_Fish_Body.png", {size.width / 2, size.height / 2}, {0.5f, 0.5f}, kVisibleZ);
-    Fish_Close = partPicture(Fish_Body, "FS_Fish_Close.png", {0, 0}, {0, 0});
-    Fish_Close->setVisible(false);
-    Fish_Lips = partPicture(Fish_Body, "FS_Fish_Lips_1.png", {0, 0}, {0, 0});
-    Fish_Wing_1 = partPicture(Fish_Body, "FS_Fish_Wing_1.png", {190, 50}, {0, 0.6f});
+    Fish = kit::buildRig(*this, NF::kHolderPicture, kFishStart, kHolderZ, NF::parts());
+    Fish[NF::Eyelid]->setVisible(false);
 }
 
 void Fish_Screen::buildMermaid()
@@ -98,11 +88,12 @@ void Fish_Screen::buildMermaid()
 void Fish_Screen::startIdleActions()
 {
     using namespace eng;
-    Fish_Tail->runAction(kit::swing(SkewBy::create(kFinSeconds, 5, 5), SkewTo::create(kFinSeconds, -5, -5)));
-    Fish_Wing_2->runAction(kit::swing(SkewBy::create(kFinSeconds, 5, 5), SkewTo::create(kFinSeconds, -5, -5)));
-    Fish_Wing_3->runAction(kit::swing(SkewBy::create(kFinSeconds, 10, 5), SkewTo::create(kFinSeconds, -10, -5)));
-    Fish_Wing_1->runAction(kit::swing(RotateTo::create(kFin1TurnSeconds, -2), RotateTo::create(kFin1TurnSeconds, 0)));
-    Fish_Wing_1->runAction(kit::swing(ScaleTo::create(kFinSeconds, 0.7f, 1), ScaleTo::create(kFinSeconds, 1, 1)));
+    Fish[NF::Tail]->runAction(kit::swing(SkewBy::create(kFinSeconds, 5, 5), SkewTo::create(kFinSeconds, -5, -5)));
+    Fish[NF::Fin2]->runAction(kit::swing(SkewBy::create(kFinSeconds, 5, 5), SkewTo::create(kFinSeconds, -5, -5)));
+    Fish[NF::Fin3]->runAction(kit::swing(SkewBy::create(kFinSeconds, 10, 5), SkewTo::create(kFinSeconds, -10, -5)));
+    Fish[NF::Fin1]->runAction(
+        kit::swing(RotateTo::create(kFin1TurnSeconds, -2), RotateTo::create(kFin1TurnSeconds, 0)));
+    Fish[NF::Fin1]->runAction(kit::swing(ScaleTo::create(kFinSeconds, 0.7f, 1), ScaleTo::create(kFinSeconds, 1, 1)));
     SKEW_ACT(Mermaid[YM::Tail]);
     Mermaid[YM::LHand]->runAction(kit::rock(2, kHandSeconds));
     Mermaid[YM::RHand]->runAction(kit::rock(-2, kHandSeconds));
@@ -110,31 +101,18 @@ void Fish_Screen::startIdleActions()
 
 void Fish_Screen::startSchedules()
 {
-    Fish_Holder->runAction(eng::MoveTo::create(kFishArriveSeconds, D(kFishTalkAt)));
+    Fish.holder->runAction(eng::MoveTo::create(kFishArriveSeconds, D(kFishTalkAt)));
     startSwimmers();
     startBlink(kMermaidEyes, Mermaid[YM::Eyes]);
-    startBlink(kFishEyes, Fish_Close);
+    startBlink(kFishEyes, Fish[NF::Eyelid]);
     startDialogue(kDialogueStartSeconds);
-}
-
-void Fish_Screen::turnFish()
-{
-    for (eng::Sprite* s :
-         {Fish_Holder, Fish_Wing_2, Fish_Wing_3, Fish_Tail, Fish_Body, Fish_Lips, Fish_Close, Fish_Wing_1})
-        s->setFlippedX(true);
-    Fish_Wing_2->setPosition(200, 15);
-    Fish_Wing_3->setPosition(160, 230);
-    Fish_Tail->setAnchorPoint({1, 0.45f});
-    Fish_Tail->setPosition(5, 121);
-    Fish_Wing_1->setAnchorPoint({1, 0.6f});
-    Fish_Wing_1->setPosition(170, 50);
 }
 
 void Fish_Screen::dialogueEnded()
 {
     using namespace eng;
-    turnFish();
-    Fish_Holder->runAction(
+    kit::repose(Fish, NF::parts(NF::Facing::Right), true);
+    Fish.holder->runAction(
         Sequence::create(DelayTime::create(kLeaveDelaySeconds), MoveTo::create(kLeaveSeconds, D(kFishStart))));
     Mermaid.holder->runAction(
         Sequence::create(DelayTime::create(kLeaveDelaySeconds),

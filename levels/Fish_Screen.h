@@ -1,6 +1,7 @@
 #pragma once
 #include "kit/LevelFrame.h"
 #include "kit/Rig.h"
+#include "kit/SeaRigs.h"
 
 /// Level 1: under the sea the fish swims in, wishes the young mermaid a happy
 /// birthday and hurries her to her party; after seven lines both swim off to
@@ -16,13 +17,13 @@ public:
     void Lips_Anim_1(eng::Sprite* lips);
     void Lips_Anim_2(eng::Sprite* lips);
 
-    eng::Sprite* fishHolder() const { return Fish_Holder; }
+    eng::Sprite* fishHolder() const { return Fish.holder; }
     eng::Sprite* mermaidHolder() const { return Mermaid.holder; }
-    eng::Sprite* fishBody() const { return Fish_Body; }
-    eng::Sprite* fishEyelid() const { return Fish_Close; }
-    eng::Sprite* fishLips() const { return Fish_Lips; }
-    eng::Sprite* fishTail() const { return Fish_Tail; }
-    eng::Sprite* fishFin(int n) const { return n == 1 ? Fish_Wing_1 : n == 2 ? Fish_Wing_2 : Fish_Wing_3; }
+    eng::Sprite* fishBody() const { return Fish[NF::Body]; }
+    eng::Sprite* fishEyelid() const { return Fish[NF::Eyelid]; }
+    eng::Sprite* fishLips() const { return Fish[NF::Lips]; }
+    eng::Sprite* fishTail() const { return Fish[NF::Tail]; }
+    eng::Sprite* fishFin(int n) const { return Fish[n == 1 ? NF::Fin1 : n == 2 ? NF::Fin2 : NF::Fin3]; }
     eng::Sprite* mermaidEyes() const { return Mermaid[YM::Eyes]; }
     eng::Sprite* mermaidLips() const { return Mermaid[YM::Lips]; }
     eng::Sprite* mermaidTail() const { return Mermaid[YM::Tail]; }
@@ -41,17 +42,9 @@ private:
     void buildFish();
     void buildMermaid();
     void startIdleActions();
-    /// Mirrors every fish picture and moves fins and tail to the other side.
-    void turnFish();
 
-    eng::Sprite* Fish_Holder = nullptr;
-    eng::Sprite* Fish_Wing_1 = nullptr;
-    eng::Sprite* Fish_Wing_2 = nullptr;
-    eng::Sprite* Fish_Wing_3 = nullptr;
-    eng::Sprite* Fish_Tail = nullptr;
-    eng::Sprite* Fish_Body = nullptr;
-    eng::Sprite* Fish_Close = nullptr;
-    eng::Sprite* Fish_Lips = nullptr;
+    using NF = kit::NimoFish;
+    kit::Rig Fish; ///< rows of kit::NimoFish
 
     using YM = kit::YoungMermaid;
     kit::Rig Mermaid; ///< rows of kit::YoungMermaid

@@ -16,7 +16,6 @@ constexpr eng::Vec2 kPrinceKissAt{580, -170};
 constexpr eng::Vec2 kMermaidKissAt{420, -100};
 constexpr eng::Vec2 kFeetAnchor{0.5f, 0}; // both stand on the bottom edge of their holder
 constexpr int kHolderZ = 1;
-constexpr int kVisibleZ = 1; // the visible body copy above the parts behind it
 
 // The opening: the prince sets off at 1 s, the mermaid when he has arrived,
 // the first line 6 s after she sets off.
@@ -109,8 +108,8 @@ void Kiss_Screen::buildCharacters()
     buildPrince();
     buildMermaid();
     buildHeart();
-    setSpeakerLips(CH2_Lips, CH1_Lips);
-    for (eng::Sprite* face : {CH1_Face, CH2_Face}) {
+    setSpeakerLips(Mermaid[KM::Lips], Prince[KP::Lips]);
+    for (eng::Sprite* face : {Prince[KP::Face], Mermaid[KM::Face]}) {
         face->runAction(kit::swing(eng::RotateTo::create(kFaceTiltSeconds, kFaceTiltDegrees),
                                    eng::RotateTo::create(kFaceTiltSeconds, 0)));
     }
@@ -118,30 +117,16 @@ void Kiss_Screen::buildCharacters()
 
 void Kiss_Screen::buildPrince()
 {
-    CH1_Holder = holderPicture("KS_C1_Body.png", kPrinceStart, kHolderZ);
-    CH1_Holder->setAnchorPoint(kFeetAnchor);
-    // The face goes in first so that the coat's collar covers the neck.
-    CH1_Face = partPicture(CH1_Holder, "KS_C1_Face.png", {80, 595}, {0.5f, 0.1f});
-    const eng::Size size = CH1_Holder->getContentSize();
-    CH1_Body = partPicture(CH1_Holder, "KS_C1_Body.png", {size.width / 2, size.height / 2}, {0.5f, 0.5f}, kVisibleZ);
-    CH1_Close = partPicture(CH1_Face, "KS_C1_Close.png", {0, 0}, {0, 0});
-    CH1_Close->setVisible(false);
-    CH1_Lips = partPicture(CH1_Face, "KS_C1_Lips_1.png", {0, 0}, {0, 0});
-    CH1_Sholder = partPicture(CH1_Body, "KS_C1_Sholder.png", {135, 530}, {0.5f, 0.9f});
-    CH1_Hand = partPicture(CH1_Sholder, "KS_C1_Hand.png", {58, 45}, {0.8f, 0.9f});
+    Prince = kit::buildRig(*this, KP::kHolderPicture, kPrinceStart, kHolderZ, KP::parts());
+    Prince.holder->setAnchorPoint(kFeetAnchor);
+    Prince[KP::Eyelid]->setVisible(false);
 }
 
 void Kiss_Screen::buildMermaid()
 {
-    CH2_Holder = holderPicture("KS_C2_Body.png", kMermaidStart, kHolderZ);
-    CH2_Holder->setAnchorPoint(kFeetAnchor);
-    const eng::Size size = CH2_Holder->getContentSize();
-    CH2_Body = partPicture(CH2_Holder, "KS_C2_Body.png", {size.width / 2, size.height / 2}, {0.5f, 0.5f}, kVisibleZ);
-    CH2_Face = partPicture(CH2_Body, "KS_C2_Face.png", {170, 550}, {0.6f, 0.4f}, 1);
-    CH2_Close = partPicture(CH2_Face, "KS_C2_Close.png", {0, 0}, {0, 0});
-    CH2_Close->setVisible(false);
-    CH2_Lips = partPicture(CH2_Face, "KS_C2_Lips_1.png", {0, 0}, {0, 0});
-    CH2_Hand = partPicture(CH2_Body, kHandDown, {95, 500}, kHandDownAnchor);
+    Mermaid = kit::buildRig(*this, KM::kHolderPicture, kMermaidStart, kHolderZ, KM::parts());
+    Mermaid.holder->setAnchorPoint(kFeetAnchor);
+    Mermaid[KM::Eyelid]->setVisible(false);
 }
 
 void Kiss_Screen::buildHeart()
@@ -168,8 +153,8 @@ void Kiss_Screen::startSchedules()
 {
     startSwimmers();
     scheduleOnce([this](float dt) { Show_Char_1(dt); }, kPrinceSetsOffSeconds, "Show_Char_1");
-    startBlink(kPrinceEyes, CH1_Close);
-    startBlink(kMermaidEyes, CH2_Close);
+    startBlink(kPrinceEyes, Prince[KP::Eyelid]);
+    startBlink(kMermaidEyes, Mermaid[KM::Eyelid]);
     // Last of all: the water draws over the background and the hearts.
     buildWater();
 }
@@ -185,13 +170,13 @@ void Kiss_Screen::walkIn(eng::Sprite* holder, float toX)
 
 void Kiss_Screen::Show_Char_1(float)
 {
-    walkIn(CH1_Holder, kPrinceTalkX);
+    walkIn(Prince.holder, kPrinceTalkX);
     scheduleOnce([this](float dt) { Show_Char_2(dt); }, kWalkSeconds, "Show_Char_2");
 }
 
 void Kiss_Screen::Show_Char_2(float)
 {
-    walkIn(CH2_Holder, kMermaidTalkX);
+    walkIn(Mermaid.holder, kMermaidTalkX);
     startDialogue(kFirstLineAfterMermaidSeconds);
 }
 
@@ -202,20 +187,20 @@ void Kiss_Screen::dialogueEnded()
 
 void Kiss_Screen::Kiss_Start(float)
 {
-    CH1_Holder->setPosition(D(kPrinceKissAt));
-    CH2_Holder->setPosition(D(kMermaidKissAt));
-    CH2_Hand->setTexture(kHandOut);
-    CH2_Hand->setAnchorPoint(kHandOutAnchor);
+    Prince.holder->setPosition(D(kPrinceKissAt));
+    Mermaid.holder->setPosition(D(kMermaidKissAt));
+    Mermaid[KM::Hand]->setTexture(kHandOut);
+    Mermaid[KM::Hand]->setAnchorPoint(kHandOutAnchor);
     Heart.fill(kHeartFillSeconds);
     scheduleOnce([this](float dt) { Kiss_Stop(dt); }, kKissSeconds, "Kiss_Stop");
 }
 
 void Kiss_Screen::Kiss_Stop(float)
 {
-    CH1_Holder->setPosition(D(kPrinceTalkX, kPrinceStart.y));
-    CH2_Holder->setPosition(D(kMermaidTalkX, kMermaidStart.y));
-    CH2_Hand->setTexture(kHandDown);
-    CH2_Hand->setAnchorPoint(kHandDownAnchor);
+    Prince.holder->setPosition(D(kPrinceTalkX, kPrinceStart.y));
+    Mermaid.holder->setPosition(D(kMermaidTalkX, kMermaidStart.y));
+    Mermaid[KM::Hand]->setTexture(kHandDown);
+    Mermaid[KM::Hand]->setAnchorPoint(kHandDownAnchor);
     Heart.hide();
     LEVEL_COMPLETE();
 }

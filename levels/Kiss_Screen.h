@@ -1,5 +1,6 @@
 #pragma once
 #include "kit/HeartMeter.h"
+#include "kit/LandRigs.h"
 #include "kit/LevelFrame.h"
 
 namespace eng {
@@ -31,19 +32,19 @@ public:
     /// Both step back, the heart goes, the level is complete.
     void Kiss_Stop(float);
 
-    eng::Sprite* princeHolder() const { return CH1_Holder; }
-    eng::Sprite* princeBody() const { return CH1_Body; }
-    eng::Sprite* princeFace() const { return CH1_Face; }
-    eng::Sprite* princeEyelid() const { return CH1_Close; }
-    eng::Sprite* princeLips() const { return CH1_Lips; }
-    eng::Sprite* princeShoulder() const { return CH1_Sholder; }
-    eng::Sprite* princeHand() const { return CH1_Hand; }
-    eng::Sprite* mermaidHolder() const { return CH2_Holder; }
-    eng::Sprite* mermaidBody() const { return CH2_Body; }
-    eng::Sprite* mermaidFace() const { return CH2_Face; }
-    eng::Sprite* mermaidEyelid() const { return CH2_Close; }
-    eng::Sprite* mermaidLips() const { return CH2_Lips; }
-    eng::Sprite* mermaidHand() const { return CH2_Hand; }
+    eng::Sprite* princeHolder() const { return Prince.holder; }
+    eng::Sprite* princeBody() const { return Prince[KP::Body]; }
+    eng::Sprite* princeFace() const { return Prince[KP::Face]; }
+    eng::Sprite* princeEyelid() const { return Prince[KP::Eyelid]; }
+    eng::Sprite* princeLips() const { return Prince[KP::Lips]; }
+    eng::Sprite* princeShoulder() const { return Prince[KP::Sholder]; }
+    eng::Sprite* princeHand() const { return Prince[KP::Hand]; }
+    eng::Sprite* mermaidHolder() const { return Mermaid.holder; }
+    eng::Sprite* mermaidBody() const { return Mermaid[KM::Body]; }
+    eng::Sprite* mermaidFace() const { return Mermaid[KM::Face]; }
+    eng::Sprite* mermaidEyelid() const { return Mermaid[KM::Eyelid]; }
+    eng::Sprite* mermaidLips() const { return Mermaid[KM::Lips]; }
+    eng::Sprite* mermaidHand() const { return Mermaid[KM::Hand]; }
     eng::Sprite* heartBack() const { return Heart.back(); }
     eng::Sprite* heartMask() const { return Heart.mask(); }
     eng::ClippingNode* heartClip() const { return Heart.clip(); }
@@ -69,20 +70,10 @@ private:
     /// Walks a holder to design x `toX` (its y unchanged) with a gentle bob.
     void walkIn(eng::Sprite* holder, float toX);
 
-    eng::Sprite* CH1_Holder = nullptr;
-    eng::Sprite* CH1_Face = nullptr;
-    eng::Sprite* CH1_Body = nullptr;
-    eng::Sprite* CH1_Close = nullptr;
-    eng::Sprite* CH1_Lips = nullptr;
-    eng::Sprite* CH1_Sholder = nullptr;
-    eng::Sprite* CH1_Hand = nullptr;
-
-    eng::Sprite* CH2_Holder = nullptr;
-    eng::Sprite* CH2_Body = nullptr;
-    eng::Sprite* CH2_Face = nullptr;
-    eng::Sprite* CH2_Close = nullptr;
-    eng::Sprite* CH2_Lips = nullptr;
-    eng::Sprite* CH2_Hand = nullptr;
+    using KP = kit::KissPrince;
+    using KM = kit::KissMermaid;
+    kit::Rig Prince;  ///< rows of kit::KissPrince
+    kit::Rig Mermaid; ///< rows of kit::KissMermaid
 
     kit::HeartMeter Heart{*this};
 

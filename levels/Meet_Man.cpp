@@ -73,7 +73,6 @@ constexpr eng::Vec2 kSleepingAt{450, 200};
 constexpr eng::Vec2 kPrinceAt{612, 300};
 constexpr eng::Vec2 kMermaidAt{412, 350};
 constexpr int kSleepingZ = 2, kPrinceZ = 2, kMermaidZ = 1;
-constexpr int kVisibleZ = 1; // the visible body copy over the parts behind it
 
 // The heart: back picture and mask on their bottom edge at design (650, 300);
 // the fill rises from design (650, 120) to there behind the mask.
@@ -148,54 +147,30 @@ void Meet_Man::buildCharacters()
     buildMermaid();
     buildTray();
     buildHeart();
-    setSpeakerLips(CH2_Lips, CH1_Lips);
+    setSpeakerLips(Mermaid[SM::Lips], Prince[SP::Lips]);
 }
 
 void Meet_Man::buildPrince()
 {
     using eng::RotateTo;
-    CH1_Holder = holderPicture("MM_C1_Body.png", kPrinceAt, kPrinceZ);
-    CH1_Holder->setVisible(false);
-    CH1_LLeg = partPicture(CH1_Holder, "MM_C1_LLeg.png", {-290, 65}, {0.5f, 0.8f});
-    CH1_RLeg = partPicture(CH1_Holder, "MM_C1_RLeg.png", {-290, 60}, {0.5f, 0.8f});
-    CH1_Leg = partPicture(CH1_Holder, "MM_C1_Leg.png", {40, 65}, {0.8f, 0.5f});
-    CH1_Face = partPicture(CH1_Holder, "MM_C1_Face.png", {112, 268}, {0.5f, 0.1f});
-    const eng::Size size = CH1_Holder->getContentSize();
-    CH1_Body = partPicture(CH1_Holder, "MM_C1_Body.png", {size.width / 2, size.height / 2}, {0.5f, 0.5f}, kVisibleZ);
-    CH1_Close = partPicture(CH1_Face, "MM_C1_Close.png", {0, 0}, {0, 0});
-    CH1_Close->setVisible(false);
-    CH1_Lips = partPicture(CH1_Face, "MM_C1_Lips_1.png", {0, 0}, {0, 0});
-    CH1_RSolder = partPicture(CH1_Body, "MM_C1_RSolder.png", {130, 209}, {0.6f, 0.8f});
-    CH1_RHand = partPicture(CH1_RSolder, "MM_C1_RHand.png", {23, 18}, {0.8f, 0.9f});
+    Prince = kit::buildRig(*this, SP::kHolderPicture, kPrinceAt, kPrinceZ, SP::parts());
+    Prince.holder->setVisible(false); // until he wakes
+    Prince[SP::Eyelid]->setVisible(false);
 
-    CH1_Face->runAction(kit::rock(kSwayDegrees, kSwaySeconds));
-    CH1_RLeg->runAction(
+    Prince[SP::Face]->runAction(kit::rock(kSwayDegrees, kSwaySeconds));
+    Prince[SP::RLeg]->runAction(
         kit::swing(RotateTo::create(kSwaySeconds, kSwayDegrees), RotateTo::create(kSwaySeconds, -kSwayDegrees)));
-    CH1_RSolder->runAction(kit::rock(kSwayDegrees, kSwaySeconds));
-    CH1_RHand->runAction(kit::rock(kSwayDegrees, kSwaySeconds));
+    Prince[SP::RSolder]->runAction(kit::rock(kSwayDegrees, kSwaySeconds));
+    Prince[SP::RHand]->runAction(kit::rock(kSwayDegrees, kSwaySeconds));
 }
 
 void Meet_Man::buildMermaid()
 {
-    CH2_Holder = holderPicture("MM_C2_Body.png", kMermaidAt, kMermaidZ);
-    CH2_LSolder = partPicture(CH2_Holder, "MM_C2_LSolder.png", {140, 330}, {0.25f, 0.9f});
-    CH2_LHand = partPicture(CH2_LSolder, "MM_C2_LHand.png", {63, 12}, {0.27f, 0.9f});
-    CH2_LFinger = partPicture(CH2_LHand, "MM_C2_LFinger.png", {70, 13}, {0.25f, 0.9f});
-    const eng::Size size = CH2_Holder->getContentSize();
-    CH2_Body = partPicture(CH2_Holder, "MM_C2_Body.png", {size.width / 2, size.height / 2}, {0.5f, 0.5f}, kVisibleZ);
-    CH2_Face = partPicture(CH2_Body, "MM_C2_Face.png", {90, 384}, {0.4f, 0.1f}, 1);
-    CH2_Eyes = partPicture(CH2_Face, "MM_C2_Eyes.png", {0, 0}, {0, 0});
-    CH2_Lips = partPicture(CH2_Face, "MM_C2_Lips_1.png", {0, 0}, {0, 0});
-    CH2_Dress = partPicture(CH2_Body, "MM_C2_Dress.png", {97, 220}, {0.5f, 1});
-    CH2_RSolder = partPicture(CH2_Body, "MM_C2_RSolder.png", {63, 333}, {0.8f, 0.9f});
-    CH2_RHand = partPicture(CH2_RSolder, "MM_C2_RHand.png", {22, 16}, {0.8f, 0.9f});
-    CH2_RFinger = partPicture(CH2_RHand, "MM_C2_RFinger.png", {11, 12}, {0.9f, 0.9f});
-    CH2_Hair = partPicture(CH2_Face, "MM_C2_Hair.png", {46, 121}, {0.5f, 0.9f});
-    CH2_Ear = partPicture(CH2_Face, "MM_C2_Ear.png", {0, 0}, {0, 0});
+    Mermaid = kit::buildRig(*this, SM::kHolderPicture, kMermaidAt, kMermaidZ, SM::parts());
 
-    CH2_Face->runAction(kit::rock(-kSwayDegrees, kSwaySeconds));
-    CH2_LHand->runAction(kit::rock(kSwayDegrees, kSwaySeconds));
-    CH2_RHand->runAction(kit::rock(-kSwayDegrees, kSwaySeconds));
+    Mermaid[SM::Face]->runAction(kit::rock(-kSwayDegrees, kSwaySeconds));
+    Mermaid[SM::LHand]->runAction(kit::rock(kSwayDegrees, kSwaySeconds));
+    Mermaid[SM::RHand]->runAction(kit::rock(-kSwayDegrees, kSwaySeconds));
 }
 
 void Meet_Man::buildTray()
@@ -231,8 +206,8 @@ void Meet_Man::startSchedules()
 {
     Tools.showHint(1);
     startSwimmers();
-    startBlink(kPrinceEyes, CH1_Close);
-    startBlink(kMermaidEyes, CH2_Eyes);
+    startBlink(kPrinceEyes, Prince[SP::Eyelid]);
+    startBlink(kMermaidEyes, Mermaid[SM::Eyes]);
 }
 
 void Meet_Man::dropRule(int n)
@@ -318,12 +293,12 @@ void Meet_Man::lineShown(int)
 {
     // From the first line on he is awake.
     CH1_Sleep->setVisible(false);
-    CH1_Holder->setVisible(true);
+    Prince.holder->setVisible(true);
 }
 
 void Meet_Man::dialogueEnded()
 {
     using namespace eng;
-    CH2_Holder->runAction(
+    Mermaid.holder->runAction(
         Sequence::create(DelayTime::create(kPopupDelaySeconds), CallFunc::create([this] { LEVEL_COMPLETE(); })));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "kit/HeartMeter.h"
+#include "kit/LandRigs.h"
 #include "kit/LevelFrame.h"
 #include "levels/ToolTasks.h"
 
@@ -51,18 +52,18 @@ public:
     eng::Sprite* targetDot(int n) const { return Target_Dot.at(size_t(n - 1)); }
 
     eng::Sprite* sleepingPrince() const { return CH1_Sleep; }
-    eng::Sprite* princeHolder() const { return CH1_Holder; }
-    eng::Sprite* princeFace() const { return CH1_Face; }
-    eng::Sprite* princeEyelid() const { return CH1_Close; }
-    eng::Sprite* princeLips() const { return CH1_Lips; }
-    eng::Sprite* princeRightLeg() const { return CH1_RLeg; }
-    eng::Sprite* princeShoulder() const { return CH1_RSolder; }
-    eng::Sprite* princeHand() const { return CH1_RHand; }
-    eng::Sprite* mermaidHolder() const { return CH2_Holder; }
-    eng::Sprite* mermaidFace() const { return CH2_Face; }
-    eng::Sprite* mermaidEyes() const { return CH2_Eyes; }
-    eng::Sprite* mermaidLips() const { return CH2_Lips; }
-    eng::Sprite* mermaidHand(bool left) const { return left ? CH2_LHand : CH2_RHand; }
+    eng::Sprite* princeHolder() const { return Prince.holder; }
+    eng::Sprite* princeFace() const { return Prince[SP::Face]; }
+    eng::Sprite* princeEyelid() const { return Prince[SP::Eyelid]; }
+    eng::Sprite* princeLips() const { return Prince[SP::Lips]; }
+    eng::Sprite* princeRightLeg() const { return Prince[SP::RLeg]; }
+    eng::Sprite* princeShoulder() const { return Prince[SP::RSolder]; }
+    eng::Sprite* princeHand() const { return Prince[SP::RHand]; }
+    eng::Sprite* mermaidHolder() const { return Mermaid.holder; }
+    eng::Sprite* mermaidFace() const { return Mermaid[SM::Face]; }
+    eng::Sprite* mermaidEyes() const { return Mermaid[SM::Eyes]; }
+    eng::Sprite* mermaidLips() const { return Mermaid[SM::Lips]; }
+    eng::Sprite* mermaidHand(bool left) const { return left ? Mermaid[SM::LHand] : Mermaid[SM::RHand]; }
     eng::Sprite* heartBack() const { return Heart.back(); }
     eng::ClippingNode* heartClip() const { return Heart.clip(); }
     eng::Sprite* heartFill() const { return Heart.fillSprite(); }
@@ -94,31 +95,11 @@ private:
     ToolTasks Tools;
     std::array<eng::Sprite*, kTools> Tool_In_Place{};
     std::array<eng::Sprite*, kTools> Target_Dot{};
-
     eng::Sprite* CH1_Sleep = nullptr;
-    eng::Sprite* CH1_Holder = nullptr;
-    eng::Sprite* CH1_LLeg = nullptr;
-    eng::Sprite* CH1_RLeg = nullptr;
-    eng::Sprite* CH1_Leg = nullptr;
-    eng::Sprite* CH1_Face = nullptr;
-    eng::Sprite* CH1_Body = nullptr;
-    eng::Sprite* CH1_Close = nullptr;
-    eng::Sprite* CH1_Lips = nullptr;
-    eng::Sprite* CH1_RSolder = nullptr;
-    eng::Sprite* CH1_RHand = nullptr;
-    eng::Sprite* CH2_Holder = nullptr;
-    eng::Sprite* CH2_LSolder = nullptr;
-    eng::Sprite* CH2_LHand = nullptr;
-    eng::Sprite* CH2_LFinger = nullptr;
-    eng::Sprite* CH2_Body = nullptr;
-    eng::Sprite* CH2_Face = nullptr;
-    eng::Sprite* CH2_Eyes = nullptr;
-    eng::Sprite* CH2_Lips = nullptr;
-    eng::Sprite* CH2_Dress = nullptr;
-    eng::Sprite* CH2_RSolder = nullptr;
-    eng::Sprite* CH2_RHand = nullptr;
-    eng::Sprite* CH2_RFinger = nullptr;
-    eng::Sprite* CH2_Hair = nullptr;
-    eng::Sprite* CH2_Ear = nullptr;
+
+    using SP = kit::ShorePrince;
+    using SM = kit::ShoreMermaid;
+    kit::Rig Prince;  ///< rows of kit::ShorePrince
+    kit::Rig Mermaid; ///< rows of kit::ShoreMermaid
     kit::HeartMeter Heart{*this};
 };

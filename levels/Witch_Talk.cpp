@@ -13,9 +13,7 @@ constexpr eng::Vec2 kMermaidAt{212, 384};
 constexpr float kMermaidArriveSeconds = 2;
 constexpr float kLeaveDelaySeconds = 1, kLeaveSeconds = 5, kPopupDelaySeconds = 1;
 constexpr float kDialogueStartSeconds = 3;
-constexpr int kHolderZ = 1;  // both characters above the background
-constexpr int kVisibleZ = 1; // the visible body copy above the arm behind it
-constexpr int kFaceZ = 1;    // the face above the body's other parts
+constexpr int kHolderZ = 1; // both characters above the background
 
 // Idle motion: the young mermaid's hands rock 2° away and back; the witch's arms keep still.
 constexpr float kHandSeconds = 2, kHandDegrees = 2;
@@ -29,7 +27,6 @@ constexpr float kRaisedShoulder = 40, kRaisedHand = -10, kRaisedFinger = 20;
 constexpr float kWitchBottleTurn = -50;
 constexpr int kSparkZ = 100;
 constexpr const char* kHoldingFinger = "Witch_LFinger2.png";
-constexpr const char* kBottle = "MH_Liquid.png";
 constexpr const char* kSparks = "Small_Spark.plist";
 
 const kit::BlinkPair kWitchEyes{.closeName = "CH1_Eye_Close",
@@ -86,31 +83,15 @@ void Witch_Talk::buildCharacters()
 {
     buildWitch();
     buildMermaid();
-    setSpeakerLips(Mermaid[YM::Lips], W_Lips);
+    setSpeakerLips(Mermaid[YM::Lips], Witch[SW::Lips]);
     startIdleActions();
 }
 
 void Witch_Talk::buildWitch()
 {
-    W_Holder = holderPicture("Witch_Body.png", kWitchAt, kHolderZ);
-    W_Dress = partPicture(W_Holder, "Witch_Dress.png", {60, 233}, {0.5f, 0.9f});
-    W_LSolder = partPicture(W_Holder, "Witch_LSolder.png", {20, 203}, {0.75f, 0.9f});
-    W_LHand = partPicture(W_LSolder, "Witch_LHand.png", {12, 13}, {0.83f, 0.9f});
-    W_LFinger = partPicture(W_LHand, "Witch_LFinger.png", {10, 15}, {0.85f, 0.9f});
-    W_Liquid = partPicture(W_LFinger, kBottle, {28, 35}, {0.5f, 0});
-    W_Liquid->setRotation(kWitchBottleTurn);
-    W_Liquid->setVisible(false);
-    W_Body = partPicture(W_Holder, "Witch_Body.png", {60.5f, 150}, {0.5f, 0.5f}, kVisibleZ);
-    W_Face = partPicture(W_Body, "Witch_Face.png", {65, 260}, {0.6f, 0.1f}, kFaceZ);
-    W_Eyes = partPicture(W_Face, "BP_C1_Eyes.png", {0, 0}, {0, 0});
-    W_Lips = partPicture(W_Face, "Witch_Lips_1.png", {0, 0}, {0, 0});
-    W_Tail = partPicture(W_Body, "Witch_Tail.png", {56, 60}, {0.3f, 0.9f});
-    W_RSolder = partPicture(W_Body, "Witch_RSolder.png", {100, 205}, {0.2f, 0.9f});
-    W_RHand = partPicture(W_RSolder, "Witch_RHand.png", {36, 20}, {0.2f, 0.9f});
-    W_RFinger = partPicture(W_RHand, "Witch_RFinger.png", {40, 12}, {0.1f, 0.9f});
-    W_Hair = partPicture(W_Face, "Witch_Hair.png", {55, 136}, {0.5f, 0.9f});
-    W_Hair2 = partPicture(W_Hair, "Witch_Hair2.png", {0, 0}, {0, 0});
-    W_Cap = partPicture(W_Face, "Witch_Cap.png", {55, 136}, {0.5f, 0.3f});
+    Witch = kit::buildRig(*this, SW::kHolderPicture, kWitchAt, kHolderZ, SW::parts());
+    Witch[SW::Bottle]->setRotation(kWitchBottleTurn);
+    Witch[SW::Bottle]->setVisible(false);
 }
 
 void Witch_Talk::buildMermaid()
@@ -121,7 +102,7 @@ void Witch_Talk::buildMermaid()
 
 void Witch_Talk::startIdleActions()
 {
-    SKEW_ACT(W_Tail);
+    SKEW_ACT(Witch[SW::Tail]);
     SKEW_ACT(Mermaid[YM::Tail]);
     Mermaid[YM::LHand]->runAction(kit::rock(kHandDegrees, kHandSeconds));
     Mermaid[YM::RHand]->runAction(kit::rock(-kHandDegrees, kHandSeconds));
@@ -131,7 +112,7 @@ void Witch_Talk::startSchedules()
 {
     Mermaid.holder->runAction(eng::MoveTo::create(kMermaidArriveSeconds, D(kMermaidAt)));
     startSwimmers();
-    startBlink(kWitchEyes, W_Eyes);
+    startBlink(kWitchEyes, Witch[SW::Eyes]);
     startBlink(kMermaidEyes, Mermaid[YM::Eyes]);
     startDialogue(kDialogueStartSeconds);
 }
@@ -144,28 +125,29 @@ void Witch_Talk::lineShown(int line)
 
 void Witch_Talk::Hand_Up(float)
 {
-    W_LFinger->setTexture(kHoldingFinger);
-    W_LSolder->runAction(eng::RotateTo::create(kArmSeconds, kRaisedShoulder));
-    W_LHand->runAction(eng::RotateTo::create(kArmSeconds, kRaisedHand));
-    W_LFinger->runAction(eng::RotateTo::create(kArmSeconds, kRaisedFinger));
+    Witch[SW::LFinger]->setTexture(kHoldingFinger);
+    Witch[SW::LSolder]->runAction(eng::RotateTo::create(kArmSeconds, kRaisedShoulder));
+    Witch[SW::LHand]->runAction(eng::RotateTo::create(kArmSeconds, kRaisedHand));
+    Witch[SW::LFinger]->runAction(eng::RotateTo::create(kArmSeconds, kRaisedFinger));
     scheduleOnce([this](float dt) { Hand_Act(dt); }, kArmSeconds, "Hand_Act");
 }
 
 void Witch_Talk::Hand_Act(float)
 {
-    W_Liquid->setVisible(true);
+    eng::Sprite* bottle = Witch[SW::Bottle];
+    bottle->setVisible(true);
     W_Spark = kit::createParticles(kSparks);
-    const eng::Size bottle = W_Liquid->getContentSize();
-    W_Spark->setPosition(bottle.width / 2, bottle.height / 2);
-    W_Liquid->addChild(W_Spark, kSparkZ);
+    const eng::Size size = bottle->getContentSize();
+    W_Spark->setPosition(size.width / 2, size.height / 2);
+    bottle->addChild(W_Spark, kSparkZ);
 }
 
 void Witch_Talk::Hand_Down(float)
 {
     // The sparks go with the witch's bottle; the finger keeps its holding picture.
-    W_Liquid->setVisible(false);
+    Witch[SW::Bottle]->setVisible(false);
     Mermaid[YM::Bottle]->setVisible(true);
-    for (eng::Sprite* part : {W_LSolder, W_LHand, W_LFinger})
+    for (eng::Sprite* part : {Witch[SW::LSolder], Witch[SW::LHand], Witch[SW::LFinger]})
         part->runAction(eng::RotateTo::create(kArmSeconds, 0));
 }
 

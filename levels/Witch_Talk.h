@@ -1,6 +1,7 @@
 #pragma once
 #include "kit/LevelFrame.h"
 #include "kit/Rig.h"
+#include "kit/SeaRigs.h"
 
 /// Level 4: under the sea the witch waits on the right; the young mermaid
 /// swims in from the left and wishes to become human. The witch raises a
@@ -26,16 +27,16 @@ public:
     /// The bottle is in the young mermaid's hand; the witch's arm goes down.
     void Hand_Down(float);
 
-    eng::Sprite* witchHolder() const { return W_Holder; }
-    eng::Sprite* witchBody() const { return W_Body; }
-    eng::Sprite* witchFace() const { return W_Face; }
-    eng::Sprite* witchEyes() const { return W_Eyes; }
-    eng::Sprite* witchLips() const { return W_Lips; }
-    eng::Sprite* witchTail() const { return W_Tail; }
-    eng::Sprite* witchShoulder() const { return W_LSolder; }
-    eng::Sprite* witchHand() const { return W_LHand; }
-    eng::Sprite* witchFinger() const { return W_LFinger; }
-    eng::Sprite* witchBottle() const { return W_Liquid; }
+    eng::Sprite* witchHolder() const { return Witch.holder; }
+    eng::Sprite* witchBody() const { return Witch[SW::Body]; }
+    eng::Sprite* witchFace() const { return Witch[SW::Face]; }
+    eng::Sprite* witchEyes() const { return Witch[SW::Eyes]; }
+    eng::Sprite* witchLips() const { return Witch[SW::Lips]; }
+    eng::Sprite* witchTail() const { return Witch[SW::Tail]; }
+    eng::Sprite* witchShoulder() const { return Witch[SW::LSolder]; }
+    eng::Sprite* witchHand() const { return Witch[SW::LHand]; }
+    eng::Sprite* witchFinger() const { return Witch[SW::LFinger]; }
+    eng::Sprite* witchBottle() const { return Witch[SW::Bottle]; }
     /// The sparks on the witch's bottle; null until Hand_Act.
     eng::ParticleSystem* bottleSparks() const { return W_Spark; }
     eng::Sprite* mermaidHolder() const { return Mermaid.holder; }
@@ -62,24 +63,10 @@ private:
     void buildMermaid();
     void startIdleActions();
 
-    eng::Sprite* W_Holder = nullptr;
-    eng::Sprite* W_Dress = nullptr;
-    eng::Sprite* W_LSolder = nullptr;
-    eng::Sprite* W_LHand = nullptr;
-    eng::Sprite* W_LFinger = nullptr;
-    eng::Sprite* W_Liquid = nullptr;
     eng::ParticleSystem* W_Spark = nullptr;
-    eng::Sprite* W_Body = nullptr;
-    eng::Sprite* W_Face = nullptr;
-    eng::Sprite* W_Eyes = nullptr;
-    eng::Sprite* W_Lips = nullptr;
-    eng::Sprite* W_Tail = nullptr;
-    eng::Sprite* W_RSolder = nullptr;
-    eng::Sprite* W_RHand = nullptr;
-    eng::Sprite* W_RFinger = nullptr;
-    eng::Sprite* W_Hair = nullptr;
-    eng::Sprite* W_Hair2 = nullptr;
-    eng::Sprite* W_Cap = nullptr;
+
+    using SW = kit::SeaWitch;
+    kit::Rig Witch; ///< rows of kit::SeaWitch
 
     using YM = kit::YoungMermaid;
     kit::Rig Mermaid; ///< rows of kit::YoungMermaid

@@ -1,5 +1,7 @@
-// Character rigs: the one builder, and the young mermaid's table as data.
+// Character rigs: the one builder, and every character's table as data.
+#include "kit/LandRigs.h"
 #include "kit/Rig.h"
+#include "kit/SeaRigs.h"
 #include "tests/support/EngineFixture.h"
 
 #include <filesystem>
@@ -128,6 +130,16 @@ TEST(RigTables, EveryRowHangsOnAnEarlierOneAndItsPictureIsBuilt)
         {Mermaid::kHolderPicture, Mermaid::parts(Mermaid::kWithFish)},
         {CloseUp::kHolderPicture, CloseUp::parts(CloseUp::kCleaning)},
         {CloseUp::kHolderPicture, CloseUp::parts(CloseUp::kBecomingHuman)},
+        {kit::NimoFish::kHolderPicture, kit::NimoFish::parts(kit::NimoFish::Facing::Left)},
+        {kit::NimoFish::kHolderPicture, kit::NimoFish::parts(kit::NimoFish::Facing::Right)},
+        {kit::ElderSister::kHolderPicture, kit::ElderSister::parts()},
+        {kit::SeaWitch::kHolderPicture, kit::SeaWitch::parts()},
+        {kit::ShorePrince::kHolderPicture, kit::ShorePrince::parts()},
+        {kit::ShoreMermaid::kHolderPicture, kit::ShoreMermaid::parts()},
+        {kit::DinnerPrince::kHolderPicture, kit::DinnerPrince::parts()},
+        {kit::DinnerMermaid::kHolderPicture, kit::DinnerMermaid::parts()},
+        {kit::KissPrince::kHolderPicture, kit::KissPrince::parts()},
+        {kit::KissMermaid::kHolderPicture, kit::KissMermaid::parts()},
     };
     for (const Table& t : tables) {
         EXPECT_TRUE(std::filesystem::exists(testsupport::assetDir() + "/" + t.holder)) << t.holder;
@@ -139,6 +151,56 @@ TEST(RigTables, EveryRowHangsOnAnEarlierOneAndItsPictureIsBuilt)
             if (p.picture) EXPECT_TRUE(std::filesystem::exists(testsupport::assetDir() + "/" + p.picture)) << p.picture;
         }
     }
+}
+
+TEST_F(RigTest, ReposeMovesEveryBuiltRowAndKeepsItsParentAndZ)
+{
+    makeEngine({1024, 768});
+    Stage* stage = Stage::create();
+    scene->addChild(stage);
+    const std::string body = picture("body.png", 100, 60), fin = picture("fin.png", 20, 10);
+    const kit::RigPart left[] = {
+        {kit::kOnHolder, body.c_str(), kit::kParentCentre, {0.5f, 0.5f}, 1},
+        {0, fin.c_str(), {90, 30}, {0, 0.5f}, 2},
+        {kit::kOnHolder, nullptr, {0, 0}},
+    };
+    const kit::RigPart right[] = {
+        {kit::kOnHolder, body.c_str(), kit::kParentCentre, {0.5f, 0.5f}, 1, true},
+        {0, fin.c_str(), {10, 30}, {1, 0.5f}, 2, true},
+        {kit::kOnHolder, nullptr, {5, 5}, {0, 0}, 0, true},
+    };
+    const kit::Rig rig = kit::buildRig(*stage, body.c_str(), {512, 384}, 1, left);
+    // The centre is the middle of the parent's picture, whatever its size.
+    EXPECT_EQ(rig[0]->getPosition(), eng::Vec2(50, 30));
+
+    kit::repose(rig, right, true);
+    EXPECT_TRUE(rig.holder->isFlippedX());
+    EXPECT_EQ(rig[0]->getPosition(), eng::Vec2(50, 30));
+    EXPECT_TRUE(rig[0]->isFlippedX());
+    EXPECT_EQ(rig[1]->getPosition(), eng::Vec2(10, 30));
+    EXPECT_EQ(rig[1]->getAnchorPoint(), eng::Vec2(1, 0.5f));
+    EXPECT_TRUE(rig[1]->isFlippedX());
+    EXPECT_EQ(rig[1]->getParent(), rig[0]);
+    EXPECT_EQ(rig[1]->getLocalZOrder(), 2);
+    EXPECT_EQ(rig[2], nullptr); // a row left out stays out
+}
+
+TEST(NimoFishTable, TurningRoundMirrorsEveryRowAndKeepsItsParentPictureAndZ)
+{
+    using Fish = kit::NimoFish;
+    const auto left = Fish::parts(Fish::Facing::Left), right = Fish::parts(Fish::Facing::Right);
+    ASSERT_EQ(left.size(), size_t(Fish::Rows));
+    ASSERT_EQ(right.size(), left.size());
+    for (size_t r = 0; r < left.size(); ++r) {
+        EXPECT_EQ(left[r].parent, right[r].parent) << r;
+        EXPECT_EQ(pictureOf(left[r]), pictureOf(right[r])) << r;
+        EXPECT_EQ(left[r].z, right[r].z) << r;
+        EXPECT_FALSE(left[r].mirrored) << r;
+        EXPECT_TRUE(right[r].mirrored) << r;
+    }
+    // The tail swaps sides: anchored on its left edge, then on its right.
+    EXPECT_EQ(left[Fish::Tail].anchor.x, 0);
+    EXPECT_EQ(right[Fish::Tail].anchor.x, 1);
 }
 
 TEST(YoungMermaidTable, TheBottleSitsBetweenHandAndFinger)
