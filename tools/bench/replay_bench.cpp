@@ -351,6 +351,7 @@ Pass spawnPass(const std::string& self, const Walk& w, PassKind kind, const std:
         }
         if (kind == PassKind::Small) setenv("LP_NUM_THREADS", kSmallPassThreads, 1);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
