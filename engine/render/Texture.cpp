@@ -33,9 +33,10 @@ Texture::Texture(std::string key, RefPtr<Texture> page, Rect pixels, Size conten
     m_v1 = pixels.getMaxY() / ph;
 }
 
-Texture::Texture(std::string key, RefPtr<Texture> page, Rect pixels, Size content, Rect visible)
+Texture::Texture(std::string key, RefPtr<Texture> page, Rect pixels, Size content, Rect visible, bool onlyVisibleOnPage)
     : Texture(std::move(key), std::move(page), pixels, content)
 {
+    m_onlyVisibleOnPage = onlyVisibleOnPage;
     float w = std::max(1.0f, pixels.size.width), h = std::max(1.0f, pixels.size.height);
     if (visible.size.width <= 0 || visible.size.height <= 0) {
         m_visible = Rect(0, 0, 0, 0);
@@ -238,6 +239,9 @@ bool readPng(const std::string& path, int& width, int& height, std::vector<uint8
                 png_read_row(png, out->data() + rowBytes * y, nullptr);
         }
     } else {
+        // Address space for the whole picture at once (no copy as it grows);
+        // pages become resident only as decoded rows are written.
+        out->reserve(rowBytes * h);
         for (png_uint_32 y = 0; y < h; ++y) {
             size_t at = out->size();
             out->resize(at + rowBytes);
@@ -298,6 +302,33 @@ std::vector<uint8_t> placeholderPixels(int n)
         }
     }
     return px;
+}
+
+bool quadToDraw(const Texture* texture, const QuadVertex (&in)[4], BlendFunc blend, bool wholeQuadsCount,
+                QuadVertex (&out)[4])
+{
+    std::copy(in, in + 4, out);
+    if (wholeQuadsCount) return true; // only the covered pixels matter, not what they sample
+    const bool alphaOnly = transparentAddsNothing(blend);
+    if (alphaOnly && in[0].color.a == 0 && in[1].color.a == 0 && in[2].color.a == 0 && in[3].color.a == 0) return false;
+    if (!texture || !(alphaOnly || texture->onlyVisibleOnPage())) return true;
+    switch (cutToVisible(*texture, in, out)) {
+    case QuadCut::Empty:
+        return false;
+    case QuadCut::Cut:
+        return true;
+    case QuadCut::Whole:
+        break;
+    }
+    if (texture->onlyVisibleOnPage()) {
+        // A quad of another shape: keep its samples on the page's part.
+        const Rect v = texture->visibleUV();
+        for (QuadVertex& q : out) {
+            q.u = std::clamp(q.u, v.getMinX(), v.getMaxX());
+            q.v = std::clamp(q.v, v.getMinY(), v.getMaxY());
+        }
+    }
+    return true;
 }
 
 } // namespace eng

@@ -32,7 +32,11 @@ public:
     /// the picture that is not fully transparent, in the same pixels but
     /// relative to the picture (empty size: nothing shows); by default all.
     Texture(std::string key, RefPtr<Texture> page, Rect pixels, Size content);
-    Texture(std::string key, RefPtr<Texture> page, Rect pixels, Size content, Rect visible);
+    /// With `onlyVisibleOnPage` the page holds just the visible part (the
+    /// rest of `pixels` may be other pictures): it must never be sampled
+    /// outside it.
+    Texture(std::string key, RefPtr<Texture> page, Rect pixels, Size content, Rect visible,
+            bool onlyVisibleOnPage = false);
     ~Texture() override;
 
     const std::string& key() const { return m_key; }       ///< the name it was asked for
@@ -72,6 +76,8 @@ public:
     /// the picture may be cut down to it. (0, 0, 1, 1) unless known better;
     /// an empty rectangle when nothing shows.
     Rect visibleUV() const { return m_visible; }
+    /// True when only the visible part is on the page.
+    bool onlyVisibleOnPage() const { return m_onlyVisibleOnPage; }
 
     TextureBackendData* backendData() const { return m_backend.get(); }
     void setBackendData(std::unique_ptr<TextureBackendData> data) { m_backend = std::move(data); }
@@ -94,6 +100,7 @@ private:
     std::future<Decoded> m_ahead;
     float m_u0 = 0, m_v0 = 0, m_u1 = 1, m_v1 = 1;
     Rect m_visible{0, 0, 1, 1};
+    bool m_onlyVisibleOnPage = false;
 };
 
 /// `in` (lower-left, lower-right, upper-left, upper-right, as a sprite draws
@@ -107,6 +114,14 @@ QuadCut cutToVisible(const Texture& texture, const QuadVertex (&in)[4], QuadVert
 /// True when a fully transparent pixel drawn with `blend` leaves the target
 /// as it was (colours scaled by their alpha, added or blended over).
 bool transparentAddsNothing(BlendFunc blend);
+/// What a backend draws for a quad over `texture` (null: a flat colour):
+/// nothing for a quad with no alpha or a picture part that shows nothing,
+/// the quad cut down to the part that shows where that looks the same, and
+/// always within what the page holds. `wholeQuadsCount`: a stencil mask
+/// without an alpha test is being drawn, where every covered pixel counts
+/// (and no colour is written). False: draw nothing; else draw `out`.
+bool quadToDraw(const Texture* texture, const QuadVertex (&in)[4], BlendFunc blend, bool wholeQuadsCount,
+                QuadVertex (&out)[4]);
 
 /// Largest picture side the engine loads, in pixels. Larger claims are
 /// treated as damaged files: one such header would otherwise cost gigabytes.
@@ -129,9 +144,10 @@ PictureProbe probePng(const std::string& path, int& width, int& height);
 /// Same, true only for a usable header.
 bool readPngSize(const std::string& path, int& width, int& height);
 /// Decodes a PNG into RGBA8 rows, top row first. Sides over kMaxPictureSide
-/// are refused before anything is allocated, and the output grows only with
-/// rows that actually decoded, so a short file claiming a huge size costs
-/// what it holds. On failure `rgba` is left empty.
+/// are refused before anything is allocated, and only rows that actually
+/// decoded are written (the output reserves, untouched, room for the rest),
+/// so a short file claiming a huge size costs the memory of what it holds.
+/// On failure `rgba` is left empty.
 bool decodePng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
 /// The placeholder's pixels: magenta and white checks in a dark border.
 std::vector<uint8_t> placeholderPixels(int side);

@@ -43,6 +43,8 @@ void TextureCache::loadAtlas()
                 log("Atlas index %s: line %d shows a part outside its picture; drawn whole", indexName, lineNo);
             } else {
                 e.visible = Rect(vx, vy, vw, vh);
+                int only = 0;
+                e.onlyVisibleOnPage = (ls >> only) && only == 1;
             }
         }
         m_atlas[name] = e;
@@ -62,8 +64,9 @@ RefPtr<Texture> TextureCache::get(const std::string& file)
             const Rect& r = entry->second.pixels;
             Size content{r.size.width / float(m_scale), r.size.height / float(m_scale)};
             const Rect& v = entry->second.visible;
-            auto tex = RefPtr<Texture>::adopt(v.size.width < 0 ? new Texture(file, page, r, content)
-                                                               : new Texture(file, page, r, content, v));
+            auto tex = RefPtr<Texture>::adopt(
+                v.size.width < 0 ? new Texture(file, page, r, content)
+                                 : new Texture(file, page, r, content, v, entry->second.onlyVisibleOnPage));
             m_textures.emplace(file, tex);
             return tex;
         }

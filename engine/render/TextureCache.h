@@ -20,7 +20,8 @@ class FileUtils;
 /// rectangle on it differ. Pictures the index does not list load from their
 /// own files as before. An index line may end with the part of the picture
 /// that is not fully transparent ("vx vy vw vh", relative to the picture);
-/// drawing then covers only that part.
+/// drawing then covers only that part. A further "1" says the page holds
+/// only that part.
 class TextureCache {
 public:
     static constexpr int kPlaceholderSize = kPlaceholderSide;
@@ -54,6 +55,7 @@ private:
         std::string page;
         Rect pixels;
         Rect visible{0, 0, -1, -1}; ///< the part that shows; negative: not given
+        bool onlyVisibleOnPage = false;
     };
     FileUtils& m_files;
     int m_scale = 1;

@@ -111,10 +111,7 @@ void WarpingRenderer::drawQuad(Texture* texture, const QuadVertex (&in)[4], Blen
     // Only the part of a packed picture that shows is cut and warped.
     QuadVertex cut[4];
     const QuadVertex(&v)[4] = cut;
-    std::copy(in, in + 4, cut);
-    if (texture && transparentAddsNothing(blend) && !m_inner.countsTransparentPixels() &&
-        cutToVisible(*texture, in, cut) == QuadCut::Empty)
-        return;
+    if (!quadToDraw(texture, in, blend, m_inner.countsTransparentPixels(), cut)) return;
     // The quad as a polygon in order around its edge.
     auto corner = [](const QuadVertex& q) {
         return Corner{q.pos.x,          q.pos.y,         q.u, q.v, float(q.color.r), float(q.color.g),

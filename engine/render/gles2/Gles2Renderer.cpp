@@ -104,8 +104,10 @@ void setTextureParams()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-/// A colour texture plus a stencil-capable depth buffer attached to a new
-/// framebuffer object.
+/// A colour texture plus a stencil buffer attached to a new framebuffer
+/// object: stencil alone where the driver takes it (nothing tests depth, and
+/// a depth plane would cost three bytes a pixel), else a packed depth and
+/// stencil buffer.
 bool makeFramebuffer(GLuint& fbo, GLuint colour, GLuint& depthStencil, int w, int h, bool packed)
 {
     glGenFramebuffers(1, &fbo);
@@ -113,6 +115,10 @@ bool makeFramebuffer(GLuint& fbo, GLuint colour, GLuint& depthStencil, int w, in
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
     glGenRenderbuffers(1, &depthStencil);
     glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
     if (packed) {
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
@@ -442,11 +448,7 @@ void Gles2Renderer::drawQuad(Texture* texture, const QuadVertex (&in)[4], BlendF
     // fully transparent margins of a packed picture.
     QuadVertex cut[4];
     const QuadVertex(&v)[4] = cut;
-    std::copy(in, in + 4, cut);
-    if (transparentAddsNothing(blend) && !countsTransparentPixels()) {
-        if (in[0].color.a == 0 && in[1].color.a == 0 && in[2].color.a == 0 && in[3].color.a == 0) return;
-        if (texture && cutToVisible(*texture, in, cut) == QuadCut::Empty) return;
-    }
+    if (!quadToDraw(texture, in, blend, countsTransparentPixels(), cut)) return;
     if (texture && texture->page()) {
         // A packed picture: the same quad on its page's rectangle.
         QuadVertex onPage[4];

@@ -334,8 +334,9 @@ INSTANTIATE_TEST_SUITE_P(Sets, AtlasRender, ::testing::ValuesIn(kAtlasCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A packed picture whose index says which part of it shows is drawn over
-// that part only: same pixels, less filled; one that shows nothing is not
-// drawn; a stencil mask without an alpha test still takes the whole quad.
+// that part only: same pixels, less filled, also when only that part is on
+// its page; one that shows nothing is not drawn; a stencil mask without an
+// alpha test still takes the whole quad.
 TEST_F(SpriteRender, PackedPictureCoversOnlyWhereItShows)
 {
     // An 8 x 8 picture, transparent but for a 2 x 2 green square at (3, 3),
@@ -349,8 +350,16 @@ TEST_F(SpriteRender, PackedPictureCoversOnlyWhereItShows)
         std::ofstream index(dir.path() + "atlas.txt");
         index << "dot.png page.png 0 0 8 8 2 2 4 4\n"
               << "blank.png page.png 0 0 8 8 0 0 0 0\n"
-              << "whole.png page.png 0 0 8 8\n";
+              << "whole.png page.png 0 0 8 8\n"
+              << "packed.png tight.png -2 -2 8 8 2 2 4 4 1\n";
     }
+    // The same picture with only its visible part on a page, a blue
+    // neighbour packed beside it (past one pixel of the packer's padding)
+    // where its margin would be.
+    picture("tight.png", 9, 4, [](int x, int y) {
+        if (x >= 5) return Color4B(0, 0, 255, 255);
+        return x >= 1 && x < 3 && y >= 1 && y < 3 ? Color4B(0, 255, 0, 255) : Color4B(0, 0, 0, 0);
+    });
     auto show = [&](const char* name) {
         scene->removeAllChildren();
         Sprite* s = Sprite::create(name);
@@ -371,6 +380,12 @@ TEST_F(SpriteRender, PackedPictureCoversOnlyWhereItShows)
         differing += std::abs(int(cut[i]) - int(whole[i])) > 1;
     EXPECT_EQ(differing, 0);
     EXPECT_TRUE(near(at(24, 24), kGreen)) << at(24, 24);
+    const std::vector<uint8_t> tight = show("packed.png");
+    EXPECT_DOUBLE_EQ(engine->renderer().pixelsFilledLastFrame(), 16 * 16);
+    differing = 0;
+    for (size_t i = 0; i < tight.size(); ++i)
+        differing += std::abs(int(tight[i]) - int(whole[i])) > 1;
+    EXPECT_EQ(differing, 0) << "nothing of the neighbour shows";
     show("blank.png");
     EXPECT_EQ(engine->renderer().quadsLastFrame(), 0);
 
