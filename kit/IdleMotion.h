@@ -37,6 +37,18 @@ struct BlinkPair {
 inline constexpr float kBlinkClosedSeconds = 0.2f;
 inline constexpr float kBlinkOpenSeconds = 3.0f;
 
+/// The blink of a level's character n (1 or 2): the game's CHn_Eye_Close and
+/// CHn_Eye_Open steps, the first close n seconds in.
+constexpr BlinkPair characterBlink(int n, BlinkPair::Way way, const char* openPicture, const char* closedPicture)
+{
+    return {n == 1 ? "CH1_Eye_Close" : "CH2_Eye_Close",
+            n == 1 ? "CH1_Eye_Open" : "CH2_Eye_Open",
+            way,
+            openPicture,
+            closedPicture,
+            float(n)};
+}
+
 /// Shows the closed eyes of `eye` the way `eyes` says.
 void showClosedEyes(eng::Sprite* eye, const BlinkPair& eyes);
 void showOpenEyes(eng::Sprite* eye, const BlinkPair& eyes);

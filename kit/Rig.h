@@ -1,5 +1,6 @@
 #pragma once
 #include "kit/DesignSpace.h"
+#include "kit/IdleMotion.h"
 
 #include <span>
 #include <vector>
@@ -44,12 +45,15 @@ Rig buildRig(DesignLayer& layer, const char* holderPicture, eng::Vec2 at, int z,
 /// mirroring; `mirrorHolder` mirrors the holder's own picture.
 void repose(const Rig& rig, std::span<const RigPart> parts, bool mirrorHolder);
 
-/// The young mermaid facing right (levels 1, 3 and 4), row by row.
-struct YoungMermaid {
+/// The body plan the two mermaid sisters share, row by row: the young
+/// mermaid's table (below) and her elder sister's (kit/SeaRigs.h). Bottle is
+/// the magic liquid in the young one's left hand (level 4 only); the elder
+/// sister has neither bottle nor ear.
+struct SisterRows {
     enum Row : int {
         LSolder,
         LHand,
-        Bottle, ///< the magic liquid in her left hand (level 4 only)
+        Bottle,
         LFinger,
         Body,
         Face,
@@ -64,6 +68,10 @@ struct YoungMermaid {
         Ear,
         Rows
     };
+};
+
+/// The young mermaid facing right (levels 1, 3 and 4), on the sisters' rows.
+struct YoungMermaid : SisterRows {
     /// What differs between the three levels.
     struct Variant {
         float hairY;        ///< 138 under the sea with the fish, 136 at the party and the witch's
@@ -73,6 +81,11 @@ struct YoungMermaid {
     static constexpr Variant kWithFish{138, nullptr};
     static constexpr Variant kAtTheParty{136, nullptr};
     static constexpr Variant kAtTheWitch{136, "MH_Liquid.png"};
+    /// Her mouth pictures (her sister talks with the same ones).
+    static inline const LipSeries kLips{"BP_C1_Lips_%d.png", {2, 3}, 0.3f};
+    /// Her blink as the second character of a level (the game's CH2 names).
+    static constexpr BlinkPair kBlinkSecond =
+        characterBlink(2, BlinkPair::Way::TextureSwap, "BP_C1_Eyes.png", "BP_C1_Close.png");
 
     static std::vector<RigPart> parts(const Variant& v);
 };
@@ -108,6 +121,8 @@ struct CloseUpMermaid {
     static constexpr const char* kHolderPicture = "CS_Body.png";
     static constexpr Variant kCleaning{"CS_Face_Dust.png", "CS_Tail_Dust.png", nullptr, nullptr};
     static constexpr Variant kBecomingHuman{nullptr, nullptr, "MH_Leg.png", "MH_T3_Dust.png"};
+    /// Her blink, the only character of either level (the game's CH1 names).
+    static constexpr BlinkPair kBlink = characterBlink(1, BlinkPair::Way::TextureSwap, "CS_Eyes.png", "CS_Close.png");
 
     static std::vector<RigPart> parts(const Variant& v);
 };

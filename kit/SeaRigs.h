@@ -5,7 +5,8 @@
 
 // The characters the young mermaid meets under the sea, as rig tables (see
 // kit/Rig.h): her fish friend (level 1), her elder sister (level 3) and the
-// witch (level 4). Each is drawn facing left, toward her.
+// witch (level 4). Each is drawn facing left, toward her; the sister and the
+// witch are the first character of their level (the game's CH1 names).
 namespace kit {
 
 /// Nimo the fish, row by row: facing left as he swims in, facing right
@@ -26,25 +27,11 @@ struct NimoFish {
     static std::vector<RigPart> parts(Facing facing = Facing::Left);
 };
 
-/// The elder sister, row by row.
-struct ElderSister {
-    enum Row : int {
-        LSolder,
-        LHand,
-        LFinger,
-        Body,
-        Face,
-        Eyes,
-        Lips,
-        Tail,
-        Dress,
-        RSolder,
-        RHand,
-        RFinger,
-        Hair,
-        Rows
-    };
+/// The elder sister, on the sisters' rows (no bottle, no ear).
+struct ElderSister : SisterRows {
     static constexpr const char* kHolderPicture = "BP_C1_Body.png";
+    static constexpr BlinkPair kBlink =
+        characterBlink(1, BlinkPair::Way::TextureSwap, "BP_C1_Eyes.png", "BP_C1_Close.png");
     static std::vector<RigPart> parts();
 };
 
@@ -70,6 +57,8 @@ struct SeaWitch {
         Rows
     };
     static constexpr const char* kHolderPicture = "Witch_Body.png";
+    static constexpr BlinkPair kBlink =
+        characterBlink(1, BlinkPair::Way::TextureSwap, "BP_C1_Eyes.png", "Witch_Close.png");
     static std::vector<RigPart> parts();
 };
 

@@ -75,16 +75,9 @@ constexpr eng::Vec2 kTailTargetAt{512, 384};
 // The hands sway 2 degrees and back, 2 s each way.
 constexpr float kHandSeconds = 2, kHandTurn = 2;
 
-const kit::BlinkPair kMermaidEyes{.closeName = "CH1_Eye_Close",
-                                  .openName = "CH1_Eye_Open",
-                                  .way = kit::BlinkPair::Way::TextureSwap,
-                                  .openPicture = "CS_Eyes.png",
-                                  .closedPicture = "CS_Close.png",
-                                  .firstClose = 1};
-
 } // namespace
 
-CleanUp_Screen::CleanUp_Screen() : Tools(*this, kCleanUpTools) {}
+CleanUp_Screen::CleanUp_Screen() : ToolLevel(kCleanUpTools) {}
 
 void CleanUp_Screen::buildCharacters()
 {
@@ -114,14 +107,12 @@ void CleanUp_Screen::startSchedules()
 {
     Tools.showHint(1);
     startSwimmers();
-    startBlink(kMermaidEyes, Mermaid[CM::Eyes]);
+    startBlink(CM::kBlink, Mermaid[CM::Eyes]);
 }
 
 void CleanUp_Screen::T4_Pause()
 {
-    Tools.pauseInput();
-    Mermaid.holder->runAction(eng::MoveTo::create(kPanSeconds, D(kRisenAt)));
-    scheduleOnce([this](float dt) { T4_Resume(dt); }, kPanSeconds, "T4_Resume");
+    Tools.holdWhileMoving(Mermaid.holder, kRisenAt, kPanSeconds, "T4_Resume", [this](float dt) { T4_Resume(dt); });
 }
 
 void CleanUp_Screen::T4_Resume(float)
@@ -132,9 +123,7 @@ void CleanUp_Screen::T4_Resume(float)
 
 void CleanUp_Screen::T5_Pause()
 {
-    Tools.pauseInput();
-    Mermaid.holder->runAction(eng::MoveTo::create(kPanSeconds, D(kHolderAt)));
-    scheduleOnce([this](float dt) { T5_Resume(dt); }, kPanSeconds, "T5_Resume");
+    Tools.holdWhileMoving(Mermaid.holder, kHolderAt, kPanSeconds, "T5_Resume", [this](float dt) { T5_Resume(dt); });
 }
 
 void CleanUp_Screen::T5_Resume(float)

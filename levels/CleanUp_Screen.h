@@ -1,7 +1,6 @@
 #pragma once
-#include "kit/LevelFrame.h"
 #include "kit/Rig.h"
-#include "levels/ToolTasks.h"
+#include "levels/ToolLevel.h"
 
 /// Level 2: the young mermaid floats smudged and dusty in the middle of the
 /// sea, and the child cleans her with the five tools of the tray, in order:
@@ -9,7 +8,7 @@
 /// rubs five smudges away, a sprayer washes her tail (she then rises to show
 /// it) and a towel wipes the tail clean; she sinks back and the popup
 /// comes up. The tray and its five tasks are the table at the top of the .cpp.
-class CleanUp_Screen : public LevelScene<CleanUp_Screen> {
+class CleanUp_Screen : public ToolLevel<CleanUp_Screen> {
 public:
     CleanUp_Screen();
 
@@ -35,10 +34,6 @@ public:
     /// Input on again, and the level is complete.
     void T5_Resume(float);
 
-    int32_t taskStep() const { return Tools.taskStep(); }
-    int32_t toolDrag() const { return Tools.toolDrag(); }
-    const ToolTasks& tools() const { return Tools; }
-
     eng::Sprite* holder() const { return Mermaid.holder; }
     eng::Sprite* body() const { return Mermaid[CM::Body]; }
     eng::Sprite* face() const { return Mermaid[CM::Face]; }
@@ -59,19 +54,13 @@ protected:
     {
         return {"Play_BG_4.png", "BG_Bubble.plist", kit::kFishSwimmers, HandSlide::Slow, "Sparkle_S_5.mp3", true};
     }
-    void initState() override { Tools.reset(); }
     void buildCharacters() override;
     void startSchedules() override;
-    void levelTouchBegan(eng::Touch*) override { Tools.touchBegan(); }
-    void levelTouchMoved(eng::Touch*) override { Tools.touchMoved(); }
-    void levelTouchEnded(eng::Touch*) override { Tools.touchEnded(); }
 
 private:
     static constexpr size_t kMermaidBlink = 0;
 
     void buildMermaid();
-
-    ToolTasks Tools;
 
     using CM = kit::CloseUpMermaid;
     kit::Rig Mermaid; ///< rows of kit::CloseUpMermaid

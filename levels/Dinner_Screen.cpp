@@ -88,22 +88,6 @@ constexpr const char* kDot = "dott_sprite.png";
 // Idle motion: the faces sway 2 degrees and back, 2 s each way.
 constexpr float kSwaySeconds = 2, kSwayDegrees = 2;
 
-const kit::BlinkPair kPrinceEyes{.closeName = "CH1_Eye_Close",
-                                 .openName = "CH1_Eye_Open",
-                                 .way = kit::BlinkPair::Way::Eyelid,
-                                 .openPicture = nullptr,
-                                 .closedPicture = "DS_C1_Close.png",
-                                 .firstClose = 1};
-const kit::BlinkPair kMermaidEyes{.closeName = "CH2_Eye_Close",
-                                  .openName = "CH2_Eye_Open",
-                                  .way = kit::BlinkPair::Way::TextureSwap,
-                                  .openPicture = "DS_C2_Eyes.png",
-                                  .closedPicture = "DS_C2_Close.png",
-                                  .firstClose = 2};
-
-const kit::LipSeries kPrinceLips{"DS_C1_Lips_%d.png", {2, 3}, 0.3f};
-const kit::LipSeries kMermaidLips{"DS_C2_Lips_%d.png", {2, 3}, 0.3f};
-
 // Lines 1, 3, 5 and 6 are the prince's (right), the rest the mermaid's (left).
 const kit::Dialogue kDialogue{
     {
@@ -117,8 +101,8 @@ const kit::Dialogue kDialogue{
     },
     0x6a,
     "Talk_Sign_5.png",
-    kMermaidLips,
-    kPrinceLips,
+    kit::DinnerMermaid::kLips,
+    kit::DinnerPrince::kLips,
 };
 
 } // namespace
@@ -128,15 +112,6 @@ Dinner_Screen::Dinner_Screen() : Choices(*this, kDinnerChoices), Serving(*this, 
 const kit::Dialogue* Dinner_Screen::dialogue() const
 {
     return &kDialogue;
-}
-
-void Dinner_Screen::Lips_Anim_1(eng::Sprite* lips)
-{
-    kit::runLips(lips, kPrinceLips);
-}
-void Dinner_Screen::Lips_Anim_2(eng::Sprite* lips)
-{
-    kit::runLips(lips, kMermaidLips);
 }
 
 // --- building -------------------------------------------------------------------
@@ -165,19 +140,18 @@ void Dinner_Screen::buildCharacters()
 
     bindChoices();
     bindServing();
-    setSpeakerLips(Mermaid[DM::Lips], Prince[DP::Lips]);
+    setSpeakers();
 }
 
 void Dinner_Screen::buildPrince()
 {
-    Prince = kit::buildRig(*this, DP::kHolderPicture, kPrinceAt, kCharacterZ, DP::parts());
-    Prince[DP::Eyelid]->setVisible(false);
+    buildPrinceRig(kPrinceAt, kCharacterZ);
     Prince[DP::Face]->runAction(kit::rock(kSwayDegrees, kSwaySeconds));
 }
 
 void Dinner_Screen::buildMermaid()
 {
-    Mermaid = kit::buildRig(*this, DM::kHolderPicture, kMermaidAt, kCharacterZ, DM::parts());
+    buildMermaidRig(kMermaidAt, kCharacterZ);
     Mermaid[DM::Face]->runAction(kit::rock(-kSwayDegrees, kSwaySeconds));
 }
 
@@ -232,8 +206,8 @@ void Dinner_Screen::bindServing()
     Serving.bindTask(4, {Drink[1], Drink[1], nullptr});
     Serving.bindTarget(kMermaidTarget, Target_Dot[0]);
     Serving.bindTarget(kPrinceTarget, Target_Dot[1]);
-    Serving.bindEater(kPrinceEater, Prince[DP::Lips], &kPrinceLips);
-    Serving.bindEater(kMermaidEater, Mermaid[DM::Lips], &kMermaidLips);
+    Serving.bindEater(kPrinceEater, Prince[DP::Lips], &kit::DinnerPrince::kLips);
+    Serving.bindEater(kMermaidEater, Mermaid[DM::Lips], &kit::DinnerMermaid::kLips);
     Serving.setHooks({.finished = [this] { startDialogue(kTalkDelaySeconds); }});
 }
 
@@ -243,8 +217,7 @@ void Dinner_Screen::startSchedules()
 {
     Choices.showHint();
     startSwimmers();
-    startBlink(kPrinceEyes, Prince[DP::Eyelid]);
-    startBlink(kMermaidEyes, Mermaid[DM::Eyes]);
+    startBlinks();
 }
 
 void Dinner_Screen::levelTouchBegan(eng::Touch*)

@@ -1,8 +1,8 @@
 #pragma once
 #include "kit/Chooser.h"
 #include "kit/LandRigs.h"
-#include "kit/LevelFrame.h"
 #include "kit/ServeTasks.h"
+#include "levels/PrinceAndMermaid.h"
 
 #include <array>
 
@@ -12,7 +12,7 @@
 /// and each drink to the mermaid's and the prince's mouth. Each eats or drinks
 /// for 2 s, then the two speak seven lines and the popup comes up. The chooser
 /// categories and the serving tasks are the tables at the top of the .cpp.
-class Dinner_Screen : public LevelScene<Dinner_Screen> {
+class Dinner_Screen : public PrinceAndMermaid<Dinner_Screen, kit::DinnerPrince, kit::DinnerMermaid> {
 public:
     static constexpr int kCategories = 6;
     // Serving steps: Task_Step of the first and the value once all is served.
@@ -21,15 +21,6 @@ public:
     static constexpr int kMouthEmpty = 1, kMouthFed = 2, kMouthDone = 3;
 
     Dinner_Screen();
-
-    // Blink cycles: an eyelid over the prince's face; the mermaid swaps her eyes.
-    void CH1_Eye_Close(float) { Eye_Close(kPrinceBlink); }
-    void CH1_Eye_Open(float) { Eye_Open(kPrinceBlink); }
-    void CH2_Eye_Close(float) { Eye_Close(kMermaidBlink); }
-    void CH2_Eye_Open(float) { Eye_Open(kMermaidBlink); }
-    /// The prince's talking lips; the mermaid's.
-    void Lips_Anim_1(eng::Sprite* lips);
-    void Lips_Anim_2(eng::Sprite* lips);
 
     void Thumb_Show() { Choices.Thumb_Show(); }
     void Thumb_Close() { Choices.Thumb_Close(); }
@@ -51,14 +42,7 @@ public:
     kit::Chooser& chooser() { return Choices; }
     const kit::ServeTasks& serving() const { return Serving; }
 
-    eng::Sprite* princeHolder() const { return Prince.holder; }
-    eng::Sprite* princeFace() const { return Prince[DP::Face]; }
-    eng::Sprite* princeEyelid() const { return Prince[DP::Eyelid]; }
-    eng::Sprite* princeLips() const { return Prince[DP::Lips]; }
-    eng::Sprite* mermaidHolder() const { return Mermaid.holder; }
-    eng::Sprite* mermaidFace() const { return Mermaid[DM::Face]; }
     eng::Sprite* mermaidEyes() const { return Mermaid[DM::Eyes]; }
-    eng::Sprite* mermaidLips() const { return Mermaid[DM::Lips]; }
     eng::Sprite* tableCloth() const { return Table_Cloth; }
     eng::Sprite* flower() const { return Flower; }
     eng::Sprite* candle() const { return Candle; }
@@ -84,8 +68,6 @@ protected:
     void levelTouchEnded(eng::Touch*) override { Serving.touchEnded(); }
 
 private:
-    static constexpr size_t kPrinceBlink = 0, kMermaidBlink = 1;
-
     void buildPrince();
     void buildMermaid();
     void buildTable();
@@ -97,8 +79,6 @@ private:
 
     using DP = kit::DinnerPrince;
     using DM = kit::DinnerMermaid;
-    kit::Rig Prince;  ///< rows of kit::DinnerPrince
-    kit::Rig Mermaid; ///< rows of kit::DinnerMermaid
     eng::Sprite* Table = nullptr;
     eng::Sprite* Table_Cloth = nullptr;
     eng::Sprite* Cloth_Front = nullptr;

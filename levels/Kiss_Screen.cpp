@@ -54,22 +54,6 @@ constexpr float kWaveCells = 10;
 constexpr unsigned kWaves = 10;
 constexpr float kWaveAmplitude = 10;
 
-const kit::BlinkPair kPrinceEyes{.closeName = "CH1_Eye_Close",
-                                 .openName = "CH1_Eye_Open",
-                                 .way = kit::BlinkPair::Way::Eyelid,
-                                 .openPicture = nullptr,
-                                 .closedPicture = "KS_C1_Close.png",
-                                 .firstClose = 1};
-const kit::BlinkPair kMermaidEyes{.closeName = "CH2_Eye_Close",
-                                  .openName = "CH2_Eye_Open",
-                                  .way = kit::BlinkPair::Way::Eyelid,
-                                  .openPicture = nullptr,
-                                  .closedPicture = "KS_C2_Close.png",
-                                  .firstClose = 2};
-
-const kit::LipSeries kPrinceLips{"KS_C1_Lips_%d.png", {2, 3}, 0.3f};
-const kit::LipSeries kMermaidLips{"KS_C2_Lips_%d.png", {2, 3, 4, 5}, 0.3f};
-
 // Lines 1, 2 and 4 are the prince's (right), 3 and 5 the mermaid's (left).
 const kit::Dialogue kDialogue{
     {
@@ -81,8 +65,8 @@ const kit::Dialogue kDialogue{
     },
     0x16,
     "Talk_Sign_5.png",
-    kMermaidLips,
-    kPrinceLips,
+    kit::KissMermaid::kLips,
+    kit::KissPrince::kLips,
 };
 
 } // namespace
@@ -92,15 +76,6 @@ const kit::Dialogue* Kiss_Screen::dialogue() const
     return &kDialogue;
 }
 
-void Kiss_Screen::Lips_Anim_1(eng::Sprite* lips)
-{
-    kit::runLips(lips, kPrinceLips);
-}
-void Kiss_Screen::Lips_Anim_2(eng::Sprite* lips)
-{
-    kit::runLips(lips, kMermaidLips);
-}
-
 // --- building -------------------------------------------------------------------
 
 void Kiss_Screen::buildCharacters()
@@ -108,7 +83,7 @@ void Kiss_Screen::buildCharacters()
     buildPrince();
     buildMermaid();
     buildHeart();
-    setSpeakerLips(Mermaid[KM::Lips], Prince[KP::Lips]);
+    setSpeakers();
     for (eng::Sprite* face : {Prince[KP::Face], Mermaid[KM::Face]}) {
         face->runAction(kit::swing(eng::RotateTo::create(kFaceTiltSeconds, kFaceTiltDegrees),
                                    eng::RotateTo::create(kFaceTiltSeconds, 0)));
@@ -117,16 +92,14 @@ void Kiss_Screen::buildCharacters()
 
 void Kiss_Screen::buildPrince()
 {
-    Prince = kit::buildRig(*this, KP::kHolderPicture, kPrinceStart, kHolderZ, KP::parts());
+    buildPrinceRig(kPrinceStart, kHolderZ);
     Prince.holder->setAnchorPoint(kFeetAnchor);
-    Prince[KP::Eyelid]->setVisible(false);
 }
 
 void Kiss_Screen::buildMermaid()
 {
-    Mermaid = kit::buildRig(*this, KM::kHolderPicture, kMermaidStart, kHolderZ, KM::parts());
+    buildMermaidRig(kMermaidStart, kHolderZ);
     Mermaid.holder->setAnchorPoint(kFeetAnchor);
-    Mermaid[KM::Eyelid]->setVisible(false);
 }
 
 void Kiss_Screen::buildHeart()
@@ -153,8 +126,7 @@ void Kiss_Screen::startSchedules()
 {
     startSwimmers();
     scheduleOnce([this](float dt) { Show_Char_1(dt); }, kPrinceSetsOffSeconds, "Show_Char_1");
-    startBlink(kPrinceEyes, Prince[KP::Eyelid]);
-    startBlink(kMermaidEyes, Mermaid[KM::Eyelid]);
+    startBlinks();
     // Last of all: the water draws over the background and the hearts.
     buildWater();
 }

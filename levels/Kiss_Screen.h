@@ -1,7 +1,7 @@
 #pragma once
 #include "kit/HeartMeter.h"
 #include "kit/LandRigs.h"
-#include "kit/LevelFrame.h"
+#include "levels/PrinceAndMermaid.h"
 
 namespace eng {
 class ClippingNode;
@@ -12,17 +12,8 @@ class GridHolder;
 /// right and the young mermaid from the left; he proposes in five lines, then
 /// the two stand close for the kiss while a heart fills from the bottom, and
 /// the popup comes up.
-class Kiss_Screen : public LevelScene<Kiss_Screen> {
+class Kiss_Screen : public PrinceAndMermaid<Kiss_Screen, kit::KissPrince, kit::KissMermaid> {
 public:
-    // Blink cycles: both characters show an eyelid picture over their face.
-    void CH1_Eye_Close(float) { Eye_Close(kPrinceBlink); }
-    void CH1_Eye_Open(float) { Eye_Open(kPrinceBlink); }
-    void CH2_Eye_Close(float) { Eye_Close(kMermaidBlink); }
-    void CH2_Eye_Open(float) { Eye_Open(kMermaidBlink); }
-    /// The prince's talking lips; the young mermaid's.
-    void Lips_Anim_1(eng::Sprite* lips);
-    void Lips_Anim_2(eng::Sprite* lips);
-
     /// The prince walks in (5 s, bobbing); the mermaid follows 5 s later.
     void Show_Char_1(float);
     /// The mermaid walks in (5 s, bobbing); the first line comes 6 s later.
@@ -32,18 +23,11 @@ public:
     /// Both step back, the heart goes, the level is complete.
     void Kiss_Stop(float);
 
-    eng::Sprite* princeHolder() const { return Prince.holder; }
     eng::Sprite* princeBody() const { return Prince[KP::Body]; }
-    eng::Sprite* princeFace() const { return Prince[KP::Face]; }
-    eng::Sprite* princeEyelid() const { return Prince[KP::Eyelid]; }
-    eng::Sprite* princeLips() const { return Prince[KP::Lips]; }
     eng::Sprite* princeShoulder() const { return Prince[KP::Sholder]; }
     eng::Sprite* princeHand() const { return Prince[KP::Hand]; }
-    eng::Sprite* mermaidHolder() const { return Mermaid.holder; }
     eng::Sprite* mermaidBody() const { return Mermaid[KM::Body]; }
-    eng::Sprite* mermaidFace() const { return Mermaid[KM::Face]; }
     eng::Sprite* mermaidEyelid() const { return Mermaid[KM::Eyelid]; }
-    eng::Sprite* mermaidLips() const { return Mermaid[KM::Lips]; }
     eng::Sprite* mermaidHand() const { return Mermaid[KM::Hand]; }
     eng::Sprite* heartBack() const { return Heart.back(); }
     eng::Sprite* heartMask() const { return Heart.mask(); }
@@ -60,8 +44,6 @@ protected:
     void dialogueEnded() override;
 
 private:
-    static constexpr size_t kPrinceBlink = 0, kMermaidBlink = 1;
-
     void buildPrince();
     void buildMermaid();
     void buildHeart();
@@ -72,8 +54,6 @@ private:
 
     using KP = kit::KissPrince;
     using KM = kit::KissMermaid;
-    kit::Rig Prince;  ///< rows of kit::KissPrince
-    kit::Rig Mermaid; ///< rows of kit::KissMermaid
 
     kit::HeartMeter Heart{*this};
 

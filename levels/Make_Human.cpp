@@ -90,7 +90,6 @@ constexpr eng::Vec2 kCreamAnchor{0.1f, 1};
 constexpr const char* kCreamSound = "Bubble_SFX.mp3";
 constexpr const char* kCream = "MH_Cream.png";
 constexpr const char* kTubeSqueezed = "MH_Tool_Up_4x.png";
-constexpr const char* kTube = "MH_Tool_Up_4.png";
 
 // The way back down after the spray.
 constexpr float kSinkSeconds = 2;
@@ -99,16 +98,9 @@ constexpr const char* kCleanBurst = "ALL_Clean.plist";
 // The hands sway 2 degrees and back, 2 s each way.
 constexpr float kHandSeconds = 2, kHandTurn = 2;
 
-const kit::BlinkPair kMermaidEyes{.closeName = "CH1_Eye_Close",
-                                  .openName = "CH1_Eye_Open",
-                                  .way = kit::BlinkPair::Way::TextureSwap,
-                                  .openPicture = "CS_Eyes.png",
-                                  .closedPicture = "CS_Close.png",
-                                  .firstClose = 1};
-
 } // namespace
 
-Make_Human::Make_Human() : Tools(*this, kMakeHumanTools) {}
+Make_Human::Make_Human() : ToolLevel(kMakeHumanTools) {}
 
 void Make_Human::buildCharacters()
 {
@@ -160,7 +152,7 @@ void Make_Human::startSchedules()
 {
     Tools.showHint(1);
     startSwimmers();
-    startBlink(kMermaidEyes, Mermaid[CM::Eyes]);
+    startBlink(CM::kBlink, Mermaid[CM::Eyes]);
 }
 
 // --- task 1: the pour -----------------------------------------------------------
@@ -175,12 +167,8 @@ void Make_Human::pourRule()
 
 void Make_Human::T1_Pause()
 {
-    Tools.pauseInput();
-    eng::Sprite* bottle = Tools.toolUp(1);
-    bottle->setAnchorPoint(kPourAnchor);
-    bottle->setPosition(Pour_Target->getPosition());
-    bottle->runAction(eng::RotateTo::create(kTiltSeconds, kTilt));
-    scheduleOnce([this](float dt) { T1_Act(dt); }, kTiltSeconds, "T1_Act");
+    Tools.holdWhileTilting(1, kPourAnchor, Pour_Target->getPosition(), kTilt, kTiltSeconds, "T1_Act",
+                           [this](float dt) { T1_Act(dt); });
 }
 
 void Make_Human::T1_Act(float)
@@ -211,14 +199,8 @@ void Make_Human::T1_Resume(float)
     }
     // The bottle's slide may have a last step left this frame: it must not
     // carry the parked bottle back into view.
-    eng::Sprite* bottle = Tools.toolUp(1);
-    bottle->stopAllActions();
-    bottle->setAnchorPoint(kMakeHumanTools.tasks[0].toolAnchor);
-    bottle->setRotation(0);
+    Tools.settleTool(1);
     Stop_Sound();
-    Tools.desk(1)->setVisible(true);
-    bottle->setPosition(parkPosition());
-    Tools.hitDot(1)->setPosition(parkPosition());
     Posi_Part(Background, kCleanBurst);
     Vocal_Sound();
     for (int i = 1; i <= ToolTasks::kParts; ++i) {
@@ -250,12 +232,8 @@ void Make_Human::creamRule()
 
 void Make_Human::T4_Pause()
 {
-    Tools.pauseInput();
-    eng::Sprite* tube = Tools.toolUp(4);
-    tube->setAnchorPoint(kCreamAnchor);
-    tube->setPosition(spot(Spot_Index)->getPosition());
-    tube->runAction(eng::RotateTo::create(kTiltSeconds, kTilt));
-    scheduleOnce([this](float dt) { T4_Act(dt); }, kTiltSeconds, "T4_Act");
+    Tools.holdWhileTilting(4, kCreamAnchor, spot(Spot_Index)->getPosition(), kTilt, kTiltSeconds, "T4_Act",
+                           [this](float dt) { T4_Act(dt); });
 }
 
 void Make_Human::T4_Act(float)
@@ -271,15 +249,8 @@ void Make_Human::T4_Resume(float)
     Tools.resumeInput();
     spot(Spot_Index)->runAction(eng::FadeOut::create(kCreamFadeSeconds));
     cream(Spot_Index)->runAction(eng::FadeOut::create(kCreamFadeSeconds));
-    eng::Sprite* tube = Tools.toolUp(4);
-    tube->stopAllActions();
-    tube->setTexture(kTube);
-    tube->setAnchorPoint(kMakeHumanTools.tasks[3].toolAnchor);
-    tube->setRotation(0);
+    Tools.settleTool(4);
     Stop_Sound();
-    Tools.desk(4)->setVisible(true);
-    tube->setPosition(parkPosition());
-    Tools.hitDot(4)->setPosition(parkPosition());
     Tools.releaseTool();
     T_4_Check(0);
 }
@@ -288,9 +259,7 @@ void Make_Human::T4_Resume(float)
 
 void Make_Human::T5_Pause()
 {
-    Tools.pauseInput();
-    Mermaid.holder->runAction(eng::MoveTo::create(kSinkSeconds, D(kHolderAt)));
-    scheduleOnce([this](float dt) { T5_Resume(dt); }, kSinkSeconds, "T5_Resume");
+    Tools.holdWhileMoving(Mermaid.holder, kHolderAt, kSinkSeconds, "T5_Resume", [this](float dt) { T5_Resume(dt); });
 }
 
 void Make_Human::T5_Resume(float)

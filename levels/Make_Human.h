@@ -1,8 +1,7 @@
 #pragma once
 #include "engine/core/Engine.h"
-#include "kit/LevelFrame.h"
 #include "kit/Rig.h"
-#include "levels/ToolTasks.h"
+#include "levels/ToolLevel.h"
 
 #include <array>
 
@@ -13,7 +12,7 @@
 /// tube, and sprays the legs; she sinks back and the popup comes up. The tray
 /// and its five tasks are the table at the top of the .cpp; the pour and the
 /// cream are the level's own rules on the tray's Custom kind.
-class Make_Human : public LevelScene<Make_Human> {
+class Make_Human : public ToolLevel<Make_Human> {
 public:
     Make_Human();
 
@@ -45,10 +44,7 @@ public:
     /// Input on again, and the level is complete.
     void T5_Resume(float);
 
-    int32_t taskStep() const { return Tools.taskStep(); }
-    int32_t toolDrag() const { return Tools.toolDrag(); }
     int32_t spotIndex() const { return Spot_Index; }
-    const ToolTasks& tools() const { return Tools; }
     /// False while an automatic sequence (or the popup) holds input off.
     bool touchesOn() const { return !eng::Engine::get()->events().isPaused(TouchListener); }
 
@@ -84,14 +80,11 @@ protected:
     }
     void initState() override
     {
-        Tools.reset();
+        ToolLevel::initState();
         Spot_Index = 0;
     }
     void buildCharacters() override;
     void startSchedules() override;
-    void levelTouchBegan(eng::Touch*) override { Tools.touchBegan(); }
-    void levelTouchMoved(eng::Touch*) override { Tools.touchMoved(); }
-    void levelTouchEnded(eng::Touch*) override { Tools.touchEnded(); }
 
 private:
     static constexpr size_t kMermaidBlink = 0;
@@ -101,7 +94,6 @@ private:
     void pourRule();
     void creamRule();
 
-    ToolTasks Tools;
     int32_t Spot_Index = 0;
 
     using CM = kit::CloseUpMermaid;

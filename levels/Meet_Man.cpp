@@ -19,16 +19,6 @@ constexpr ToolTasks::Tray kBottomTray{"Talk_Panel_1.png", {512, 0}, {0.5f, 0}, {
 const ToolTasks::Member kMeetManTools{
     .deskFormat = "MM_Tool_Desk_%d.png",
     .toolUpFormat = "MM_Tool_Up_%d.png",
-    .loadedTool = nullptr,
-    .sprayingTool = nullptr,
-    .pieceFormat = nullptr,
-    .piecesAt = {},
-    .platePieceFormat = nullptr,
-    .stainFormat = nullptr,
-    .stainsAt = {},
-    .sprayPoint = {0, 0},
-    .sprayStartName = nullptr,
-    .sprayStopName = nullptr,
     .tasks =
         {
             // 1. Held by its tip; the heart fills while it works.
@@ -85,22 +75,6 @@ constexpr int kHeartClipZ = 6;
 // Idle motions: 2 degrees there and back, 2 s each way.
 constexpr float kSwaySeconds = 2, kSwayDegrees = 2;
 
-const kit::BlinkPair kPrinceEyes{.closeName = "CH1_Eye_Close",
-                                 .openName = "CH1_Eye_Open",
-                                 .way = kit::BlinkPair::Way::Eyelid,
-                                 .openPicture = nullptr,
-                                 .closedPicture = "MM_C1_Close.png",
-                                 .firstClose = 1};
-const kit::BlinkPair kMermaidEyes{.closeName = "CH2_Eye_Close",
-                                  .openName = "CH2_Eye_Open",
-                                  .way = kit::BlinkPair::Way::TextureSwap,
-                                  .openPicture = "MM_C2_Eyes.png",
-                                  .closedPicture = "MM_C2_Close.png",
-                                  .firstClose = 2};
-
-const kit::LipSeries kPrinceLips{"MM_C1_Lips_%d.png", {2, 3}, 0.3f};
-const kit::LipSeries kMermaidLips{"MM_C2_Lips_%d.png", {2, 3}, 0.3f};
-
 // Lines 1, 3, 4, 6 and 8 are the prince's (right), the rest the mermaid's (left).
 const kit::Dialogue kDialogue{
     {
@@ -116,26 +90,17 @@ const kit::Dialogue kDialogue{
     },
     0x15a,
     "Talk_Sign_5.png",
-    kMermaidLips,
-    kPrinceLips,
+    kit::ShoreMermaid::kLips,
+    kit::ShorePrince::kLips,
 };
 
 } // namespace
 
-Meet_Man::Meet_Man() : Tools(*this, kMeetManTools) {}
+Meet_Man::Meet_Man() : ToolLevel(kMeetManTools) {}
 
 const kit::Dialogue* Meet_Man::dialogue() const
 {
     return &kDialogue;
-}
-
-void Meet_Man::Lips_Anim_1(eng::Sprite* lips)
-{
-    kit::runLips(lips, kPrinceLips);
-}
-void Meet_Man::Lips_Anim_2(eng::Sprite* lips)
-{
-    kit::runLips(lips, kMermaidLips);
 }
 
 // --- building -------------------------------------------------------------------
@@ -147,15 +112,14 @@ void Meet_Man::buildCharacters()
     buildMermaid();
     buildTray();
     buildHeart();
-    setSpeakerLips(Mermaid[SM::Lips], Prince[SP::Lips]);
+    setSpeakers();
 }
 
 void Meet_Man::buildPrince()
 {
     using eng::RotateTo;
-    Prince = kit::buildRig(*this, SP::kHolderPicture, kPrinceAt, kPrinceZ, SP::parts());
+    buildPrinceRig(kPrinceAt, kPrinceZ);
     Prince.holder->setVisible(false); // until he wakes
-    Prince[SP::Eyelid]->setVisible(false);
 
     Prince[SP::Face]->runAction(kit::rock(kSwayDegrees, kSwaySeconds));
     Prince[SP::RLeg]->runAction(
@@ -166,7 +130,7 @@ void Meet_Man::buildPrince()
 
 void Meet_Man::buildMermaid()
 {
-    Mermaid = kit::buildRig(*this, SM::kHolderPicture, kMermaidAt, kMermaidZ, SM::parts());
+    buildMermaidRig(kMermaidAt, kMermaidZ);
 
     Mermaid[SM::Face]->runAction(kit::rock(-kSwayDegrees, kSwaySeconds));
     Mermaid[SM::LHand]->runAction(kit::rock(kSwayDegrees, kSwaySeconds));
@@ -206,8 +170,7 @@ void Meet_Man::startSchedules()
 {
     Tools.showHint(1);
     startSwimmers();
-    startBlink(kPrinceEyes, Prince[SP::Eyelid]);
-    startBlink(kMermaidEyes, Mermaid[SM::Eyes]);
+    startBlinks();
 }
 
 void Meet_Man::dropRule(int n)

@@ -1,8 +1,8 @@
 #pragma once
 #include "kit/HeartMeter.h"
 #include "kit/LandRigs.h"
-#include "kit/LevelFrame.h"
-#include "levels/ToolTasks.h"
+#include "levels/PrinceAndMermaid.h"
+#include "levels/ToolLevel.h"
 
 #include <array>
 
@@ -16,22 +16,13 @@ class ClippingNode;
 /// second stays in place, the third plays while it works. Then the tray fades,
 /// the prince sits up awake, the two speak nine lines and the popup comes up.
 /// The tray and its three tasks are the table at the top of the .cpp.
-class Meet_Man : public LevelScene<Meet_Man> {
+class Meet_Man : public ToolLevel<Meet_Man, PrinceAndMermaid<Meet_Man, kit::ShorePrince, kit::ShoreMermaid>> {
 public:
     static constexpr int kTools = 3;
     // Tags of the target dots: waiting for their tool, or already reached.
     static constexpr int kTargetOpen = 1, kTargetReached = 2;
 
     Meet_Man();
-
-    // Blink cycles: an eyelid over the prince's face; the mermaid swaps her eyes.
-    void CH1_Eye_Close(float) { Eye_Close(kPrinceBlink); }
-    void CH1_Eye_Open(float) { Eye_Open(kPrinceBlink); }
-    void CH2_Eye_Close(float) { Eye_Close(kMermaidBlink); }
-    void CH2_Eye_Open(float) { Eye_Open(kMermaidBlink); }
-    /// The prince's talking lips; the young mermaid's.
-    void Lips_Anim_1(eng::Sprite* lips);
-    void Lips_Anim_2(eng::Sprite* lips);
 
     /// Tool 1 reached him: input off, bubbles, the heart fills for 5 s.
     void T1_Pause();
@@ -45,24 +36,14 @@ public:
     void T3_Resume(float);
     void Comp_T3() { Tools.complete(3); }
 
-    int32_t taskStep() const { return Tools.taskStep(); }
-    int32_t toolDrag() const { return Tools.toolDrag(); }
-    const ToolTasks& tools() const { return Tools; }
     eng::Sprite* toolInPlace(int n) const { return Tool_In_Place.at(size_t(n - 1)); }
     eng::Sprite* targetDot(int n) const { return Target_Dot.at(size_t(n - 1)); }
 
     eng::Sprite* sleepingPrince() const { return CH1_Sleep; }
-    eng::Sprite* princeHolder() const { return Prince.holder; }
-    eng::Sprite* princeFace() const { return Prince[SP::Face]; }
-    eng::Sprite* princeEyelid() const { return Prince[SP::Eyelid]; }
-    eng::Sprite* princeLips() const { return Prince[SP::Lips]; }
     eng::Sprite* princeRightLeg() const { return Prince[SP::RLeg]; }
     eng::Sprite* princeShoulder() const { return Prince[SP::RSolder]; }
     eng::Sprite* princeHand() const { return Prince[SP::RHand]; }
-    eng::Sprite* mermaidHolder() const { return Mermaid.holder; }
-    eng::Sprite* mermaidFace() const { return Mermaid[SM::Face]; }
     eng::Sprite* mermaidEyes() const { return Mermaid[SM::Eyes]; }
-    eng::Sprite* mermaidLips() const { return Mermaid[SM::Lips]; }
     eng::Sprite* mermaidHand(bool left) const { return left ? Mermaid[SM::LHand] : Mermaid[SM::RHand]; }
     eng::Sprite* heartBack() const { return Heart.back(); }
     eng::ClippingNode* heartClip() const { return Heart.clip(); }
@@ -70,19 +51,13 @@ public:
 
 protected:
     Look look() const override { return {"Play_BG_9.png", "BG_Heart.plist", kit::kTopClouds}; }
-    void initState() override { Tools.reset(); }
     void buildCharacters() override;
     void startSchedules() override;
     const kit::Dialogue* dialogue() const override;
     void lineShown(int line) override;
     void dialogueEnded() override;
-    void levelTouchBegan(eng::Touch*) override { Tools.touchBegan(); }
-    void levelTouchMoved(eng::Touch*) override { Tools.touchMoved(); }
-    void levelTouchEnded(eng::Touch*) override { Tools.touchEnded(); }
 
 private:
-    static constexpr size_t kPrinceBlink = 0, kMermaidBlink = 1;
-
     void buildPrince();
     void buildMermaid();
     void buildTray();
@@ -92,14 +67,11 @@ private:
     /// What follows a completed task: the next hint, or the tray fades.
     void handOver(int task);
 
-    ToolTasks Tools;
     std::array<eng::Sprite*, kTools> Tool_In_Place{};
     std::array<eng::Sprite*, kTools> Target_Dot{};
     eng::Sprite* CH1_Sleep = nullptr;
 
     using SP = kit::ShorePrince;
     using SM = kit::ShoreMermaid;
-    kit::Rig Prince;  ///< rows of kit::ShorePrince
-    kit::Rig Mermaid; ///< rows of kit::ShoreMermaid
     kit::HeartMeter Heart{*this};
 };

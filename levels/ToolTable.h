@@ -54,20 +54,21 @@ struct ToolTable {
         "Tool_Panel.png", {1024, 280}, {1, 0.5f}, {{{975, 480}, {975, 380}, {975, 280}, {975, 180}, {975, 80}}}};
 
     /// A level's tray: pictures (their %d takes the tool or part number),
-    /// where its parts lie, its tasks in order and its layout.
+    /// where its parts lie, its tasks in order and its layout. What only
+    /// some tasks use (pieces, stains, the spray) may be left out.
     struct Member {
         eng::IntFormat deskFormat;
         eng::IntFormat toolUpFormat;
-        const char* loadedTool;     ///< the tweezers holding a piece
-        const char* sprayingTool;   ///< the sprayer while it sprays
-        eng::IntFormat pieceFormat; ///< pick-and-drop pieces; null: the level has none
-        std::array<eng::Vec2, kParts> piecesAt;
-        eng::IntFormat platePieceFormat; ///< a piece shown on the plate (without %d: the same for all five)
-        eng::IntFormat stainFormat;      ///< rub-five stains or spots; null: none
-        std::array<eng::Vec2, kParts> stainsAt;
-        eng::Vec2 sprayPoint;       ///< where the spray leaves the tool, in the tool's own units
-        const char* sprayStartName; ///< the level's spray start member, also its schedule key
-        const char* sprayStopName;
+        const char* loadedTool = nullptr;   ///< the tweezers holding a piece
+        const char* sprayingTool = nullptr; ///< the sprayer while it sprays
+        eng::IntFormat pieceFormat{};       ///< pick-and-drop pieces; null: the level has none
+        std::array<eng::Vec2, kParts> piecesAt{};
+        eng::IntFormat platePieceFormat{}; ///< a piece shown on the plate (without %d: the same for all five)
+        eng::IntFormat stainFormat{};      ///< rub-five stains or spots; null: none
+        std::array<eng::Vec2, kParts> stainsAt{};
+        eng::Vec2 sprayPoint{};          ///< where the spray leaves the tool, in the tool's own units
+        const char* sprayStartName = ""; ///< the level's spray start member, also its schedule key
+        const char* sprayStopName = "";
         std::vector<Task> tasks; ///< at most kMaxTools
         Tray tray = kRightEdgeTray;
     };

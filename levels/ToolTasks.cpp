@@ -1,5 +1,6 @@
 #include "levels/ToolTasks.h"
 
+#include "engine/actions/Action.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "kit/Particles.h"
@@ -322,6 +323,35 @@ void ToolTasks::complete(int n)
     } else {
         showHint(n + 1);
     }
+}
+
+void ToolTasks::holdWhileMoving(eng::Node* node, eng::Vec2 to, float seconds, const char* key,
+                                std::function<void(float)> then)
+{
+    pauseInput();
+    node->runAction(eng::MoveTo::create(seconds, m_stage.stageScale().D(to)));
+    m_stage.stageOnce(std::move(then), seconds, key);
+}
+
+void ToolTasks::holdWhileTilting(int n, eng::Vec2 anchor, eng::Vec2 at, float degrees, float seconds, const char* key,
+                                 std::function<void(float)> then)
+{
+    pauseInput();
+    eng::Sprite* tool = toolUp(n);
+    tool->setAnchorPoint(anchor);
+    tool->setPosition(at);
+    tool->runAction(eng::RotateTo::create(seconds, degrees));
+    m_stage.stageOnce(std::move(then), seconds, key);
+}
+
+void ToolTasks::settleTool(int n)
+{
+    eng::Sprite* tool = toolUp(n);
+    tool->stopAllActions();
+    plainTool(n);
+    tool->setAnchorPoint(task(n).toolAnchor);
+    tool->setRotation(0);
+    returnTool(n);
 }
 
 void ToolTasks::pauseInput()

@@ -70,6 +70,18 @@ public:
     /// Automatic sequences: the level's listeners off, and on again.
     void pauseInput();
     void resumeInput();
+    /// An automatic sequence of the level: input off, `node` moves to design
+    /// point `to` over `seconds`, then `then` runs under the schedule key `key`
+    /// (and turns input on again when it is done).
+    void holdWhileMoving(eng::Node* node, eng::Vec2 to, float seconds, const char* key,
+                         std::function<void(float)> then);
+    /// The same with tool n: input off, the tool on `anchor` at `at` (stage
+    /// units) tilts to `degrees` over `seconds`, then `then` runs under `key`.
+    void holdWhileTilting(int n, eng::Vec2 anchor, eng::Vec2 at, float degrees, float seconds, const char* key,
+                          std::function<void(float)> then);
+    /// Tool n after such a sequence: its actions stopped, plain, upright on
+    /// its own anchor, and back on its desk.
+    void settleTool(int n);
     /// Tool n back: its desk shown, its picture and hit dot parked.
     void returnTool(int n);
 

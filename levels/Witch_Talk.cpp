@@ -5,19 +5,6 @@
 
 namespace {
 
-// The witch stays on the right; the young mermaid swims in from off the left
-// edge, and back out there with the bottle when the talk is over.
-constexpr eng::Vec2 kWitchAt{812, 384};
-constexpr eng::Vec2 kMermaidStart{-300, 384};
-constexpr eng::Vec2 kMermaidAt{212, 384};
-constexpr float kMermaidArriveSeconds = 2;
-constexpr float kLeaveDelaySeconds = 1, kLeaveSeconds = 5, kPopupDelaySeconds = 1;
-constexpr float kDialogueStartSeconds = 3;
-constexpr int kHolderZ = 1; // both characters above the background
-
-// Idle motion: the young mermaid's hands rock 2° away and back; the witch's arms keep still.
-constexpr float kHandSeconds = 2, kHandDegrees = 2;
-
 // The hand-over: lines 6 and 7 each start a step 2 s in; the arm turns in 1 s
 // and the bottle shows once it is up.
 constexpr int kRaiseLine = 6, kGiveLine = 7;
@@ -29,20 +16,6 @@ constexpr int kSparkZ = 100;
 constexpr const char* kHoldingFinger = "Witch_LFinger2.png";
 constexpr const char* kSparks = "Small_Spark.plist";
 
-const kit::BlinkPair kWitchEyes{.closeName = "CH1_Eye_Close",
-                                .openName = "CH1_Eye_Open",
-                                .way = kit::BlinkPair::Way::TextureSwap,
-                                .openPicture = "BP_C1_Eyes.png",
-                                .closedPicture = "Witch_Close.png",
-                                .firstClose = 1};
-const kit::BlinkPair kMermaidEyes{.closeName = "CH2_Eye_Close",
-                                  .openName = "CH2_Eye_Open",
-                                  .way = kit::BlinkPair::Way::TextureSwap,
-                                  .openPicture = "BP_C1_Eyes.png",
-                                  .closedPicture = "BP_C1_Close.png",
-                                  .firstClose = 2};
-
-const kit::LipSeries kMermaidLips{"BP_C1_Lips_%d.png", {2, 3}, 0.3f};
 const kit::LipSeries kWitchLips{"Witch_Lips_%d.png", {2, 3, 4}, 0.2f};
 
 // Lines 1, 3, 5 and 6 are the witch's (right), 2, 4 and 7 the young mermaid's (left).
@@ -58,7 +31,7 @@ const kit::Dialogue kDialogue{
     },
     0x6a,
     "Talk_Sign_4.png",
-    kMermaidLips,
+    kit::YoungMermaid::kLips,
     kWitchLips,
 };
 
@@ -69,52 +42,16 @@ const kit::Dialogue* Witch_Talk::dialogue() const
     return &kDialogue;
 }
 
-void Witch_Talk::Lips_Anim(eng::Sprite* lips)
-{
-    kit::runLips(lips, kMermaidLips);
-}
-
 void Witch_Talk::WLips_Anim(eng::Sprite* lips)
 {
     kit::runLips(lips, kWitchLips);
 }
 
-void Witch_Talk::buildCharacters()
+void Witch_Talk::charactersBuilt()
 {
-    buildWitch();
-    buildMermaid();
-    setSpeakerLips(Mermaid[YM::Lips], Witch[SW::Lips]);
-    startIdleActions();
-}
-
-void Witch_Talk::buildWitch()
-{
-    Witch = kit::buildRig(*this, SW::kHolderPicture, kWitchAt, kHolderZ, SW::parts());
-    Witch[SW::Bottle]->setRotation(kWitchBottleTurn);
-    Witch[SW::Bottle]->setVisible(false);
-}
-
-void Witch_Talk::buildMermaid()
-{
-    Mermaid = kit::buildRig(*this, YM::kHolderPicture, kMermaidStart, kHolderZ, YM::parts(YM::kAtTheWitch));
+    Host[SW::Bottle]->setRotation(kWitchBottleTurn);
+    Host[SW::Bottle]->setVisible(false);
     Mermaid[YM::Bottle]->setVisible(false);
-}
-
-void Witch_Talk::startIdleActions()
-{
-    SKEW_ACT(Witch[SW::Tail]);
-    SKEW_ACT(Mermaid[YM::Tail]);
-    Mermaid[YM::LHand]->runAction(kit::rock(kHandDegrees, kHandSeconds));
-    Mermaid[YM::RHand]->runAction(kit::rock(-kHandDegrees, kHandSeconds));
-}
-
-void Witch_Talk::startSchedules()
-{
-    Mermaid.holder->runAction(eng::MoveTo::create(kMermaidArriveSeconds, D(kMermaidAt)));
-    startSwimmers();
-    startBlink(kWitchEyes, Witch[SW::Eyes]);
-    startBlink(kMermaidEyes, Mermaid[YM::Eyes]);
-    startDialogue(kDialogueStartSeconds);
 }
 
 void Witch_Talk::lineShown(int line)
@@ -125,16 +62,16 @@ void Witch_Talk::lineShown(int line)
 
 void Witch_Talk::Hand_Up(float)
 {
-    Witch[SW::LFinger]->setTexture(kHoldingFinger);
-    Witch[SW::LSolder]->runAction(eng::RotateTo::create(kArmSeconds, kRaisedShoulder));
-    Witch[SW::LHand]->runAction(eng::RotateTo::create(kArmSeconds, kRaisedHand));
-    Witch[SW::LFinger]->runAction(eng::RotateTo::create(kArmSeconds, kRaisedFinger));
+    Host[SW::LFinger]->setTexture(kHoldingFinger);
+    Host[SW::LSolder]->runAction(eng::RotateTo::create(kArmSeconds, kRaisedShoulder));
+    Host[SW::LHand]->runAction(eng::RotateTo::create(kArmSeconds, kRaisedHand));
+    Host[SW::LFinger]->runAction(eng::RotateTo::create(kArmSeconds, kRaisedFinger));
     scheduleOnce([this](float dt) { Hand_Act(dt); }, kArmSeconds, "Hand_Act");
 }
 
 void Witch_Talk::Hand_Act(float)
 {
-    eng::Sprite* bottle = Witch[SW::Bottle];
+    eng::Sprite* bottle = Host[SW::Bottle];
     bottle->setVisible(true);
     W_Spark = kit::createParticles(kSparks);
     const eng::Size size = bottle->getContentSize();
@@ -145,18 +82,8 @@ void Witch_Talk::Hand_Act(float)
 void Witch_Talk::Hand_Down(float)
 {
     // The sparks go with the witch's bottle; the finger keeps its holding picture.
-    Witch[SW::Bottle]->setVisible(false);
+    Host[SW::Bottle]->setVisible(false);
     Mermaid[YM::Bottle]->setVisible(true);
-    for (eng::Sprite* part : {Witch[SW::LSolder], Witch[SW::LHand], Witch[SW::LFinger]})
+    for (eng::Sprite* part : {Host[SW::LSolder], Host[SW::LHand], Host[SW::LFinger]})
         part->runAction(eng::RotateTo::create(kArmSeconds, 0));
-}
-
-void Witch_Talk::dialogueEnded()
-{
-    // She swims back the way she came with the bottle, still facing the witch.
-    using namespace eng;
-    Mermaid.holder->runAction(
-        Sequence::create(DelayTime::create(kLeaveDelaySeconds),
-                         MoveTo::create(kLeaveSeconds, {kMermaidStart.x * sx, Mermaid.holder->getPositionY()}),
-                         DelayTime::create(kPopupDelaySeconds), CallFunc::create([this] { LEVEL_COMPLETE(); })));
 }

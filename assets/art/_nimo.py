@@ -14,7 +14,7 @@ LINE = 4  # his body outline, a little heavier: he is round and simple
 _OUTLINE = ((0, 0.09), (0, -0.79), (0.30, -1.08), (0.55, -0.96), (0.79, -0.85), (0.97, -0.30), (1.0, -0.02),
             (0.97, 0.28), (0.79, 0.86), (0.55, 0.96), (0.27, 1.08), (0, 0.86), (0, 0.09))
 EYE = (0.22, -0.28, 0.27)  # u, v, radius / ry
-MOUTH = (0.04, 0.28)
+MOUTH = (0.07, 0.28)
 STRIPE_U = (0.50, 0.58)
 
 
@@ -44,9 +44,28 @@ def _outline_path(g):
     return d + " Z"
 
 
-def body(g, eye=True):
+def stalk_path(g, x_end, half):
+    """The narrow root of his tail from the back of his body to `x_end`,
+    `half` high on each side of his centre line there."""
+    (ax, ay), (bx, by) = g.pt(0.78, -0.62), g.pt(0.78, 0.62)
+    return ("M%s,%s C%s,%s %s,%s %s,%s L%s,%s C%s,%s %s,%s %s,%s Z" % tuple(c.fmt(v) for v in (
+        ax, ay, ax + (x_end - ax) * 0.45, g.cy - half * 1.1, x_end - 12, g.cy - half, x_end, g.cy - half,
+        x_end, g.cy + half, x_end - 12, g.cy + half, ax + (x_end - ax) * 0.45, g.cy + half * 1.1, bx, by)))
+
+
+def body(g, eye=True, stalk=None):
+    """His body; `stalk` (x_end, half) adds the narrow root of a tail that
+    is a picture of its own, as one outlined shape with the body."""
     d = _outline_path(g)
-    out = c.path(d, ORANGE, stroke=c.OUTLINE, sw=LINE)
+    out = ""
+    if stalk:
+        sd = stalk_path(g, *stalk)
+        out += c.path(sd, c.OUTLINE, stroke=c.OUTLINE, sw=LINE * 2)
+        out += c.path(d, c.OUTLINE, stroke=c.OUTLINE, sw=LINE * 2)
+        out += c.path(sd, ORANGE, sw=0)
+        out += c.path(d, ORANGE, sw=0)
+    else:
+        out += c.path(d, ORANGE, stroke=c.OUTLINE, sw=LINE)
     # one white stripe, clipped to the body, with its own outline
     u0, u1 = STRIPE_U
     (ax, ay), (bx, _) = g.pt(u0, -1.3), g.pt(u1, -1.3)
@@ -56,7 +75,8 @@ def body(g, eye=True):
         bx, g.cy + g.ry * 1.3, bx - bend, g.cy + g.ry * 0.4, bx - bend, g.cy - g.ry * 0.4, bx, ay))
     out += '<defs><clipPath id="nimo"><path d="%s"/></clipPath></defs>' % d
     out += '<g clip-path="url(#nimo)">%s</g>' % c.path(stripe, STRIPE, stroke=c.OUTLINE, sw=LINE - 1)
-    out += c.path(d, "none", stroke=c.OUTLINE, sw=LINE)
+    if not stalk:
+        out += c.path(d, "none", stroke=c.OUTLINE, sw=LINE)
     bx2, by2 = g.pt(0.4, 0.55)
     out += c.ellipse(bx2, by2, (g.x1 - g.x0) * 0.2, g.ry * 0.26, ORANGE_LIGHT, sw=0, opacity=0.6)
     hx, hy = g.pt(0.3, -0.6)

@@ -380,3 +380,300 @@ def crown(cx, base_y, w, h):
     out = c.path(d, c.GOLD, stroke=c.OUTLINE, sw=3)
     out += c.circle(cx, base_y - h * 0.35, h * 0.14, "#ff4f7a", sw=2)
     return out
+
+
+# ---------------------------------------------------------------- jointed limbs as one drawing
+def _clip_id(cx, cy, r):
+    return "j%08x" % (hash_text("%.2f,%.2f,%.2f" % (cx, cy, r)))
+
+
+def hash_text(s):
+    """A small stable hash (Python's own is salted per run)."""
+    h = 2166136261
+    for ch in s.encode("utf-8"):
+        h = ((h ^ ch) * 16777619) & 0xFFFFFFFF
+    return h
+
+
+def union_svg(groups, fill, line=LINE, stroke=None):
+    """Shape lists drawn as one outlined figure, each list clipped to a disc
+    (cx, cy, r) or not at all (None): every outline first, then every fill,
+    so no outline is left inside the union and a disc's clip edge leaves no
+    line across the figure."""
+    stroke = stroke or c.OUTLINE
+    defs, parts = "", []
+    for group in groups:
+        shapes, clip = group[0], group[1]
+        own_fill = group[2] if len(group) > 2 else fill  # a group of another colour (a sleeve)
+        if clip is None:
+            parts.append((shapes, None, own_fill))
+            continue
+        cid = _clip_id(*clip)
+        defs += '<clipPath id="%s"><circle cx="%s" cy="%s" r="%s"/></clipPath>' % (
+            cid, c.fmt(clip[0]), c.fmt(clip[1]), c.fmt(clip[2]))
+        parts.append((shapes, cid, own_fill))
+    out = "<defs>%s</defs>" % defs if defs else ""
+    for grow in (line, 0):
+        for shapes, cid, colour in parts:
+            body = _outlines(shapes, stroke, line) if grow else _fills(shapes, colour)
+            out += ('<g clip-path="url(#%s)">%s</g>' % (cid, body)) if cid else body
+    return out
+
+
+def _fills(shapes, fill):
+    out = ""
+    for sh in shapes:
+        if sh[0] == "disc":
+            out += c.circle(sh[1][0], sh[1][1], sh[2], fill, sw=0)
+        elif sh[0] == "ellipse":
+            out += c.ellipse(sh[1][0], sh[1][1], sh[2], sh[3], fill, sw=0, transform=sh[4] if len(sh) > 4 else None)
+        else:
+            out += c.path(sh[1], fill, sw=0)
+    return out
+
+
+def _outlines(shapes, stroke, line):
+    out = ""
+    for sh in shapes:
+        if sh[0] == "disc":
+            out += c.circle(sh[1][0], sh[1][1], sh[2] + line, stroke, sw=0)
+        elif sh[0] == "ellipse":
+            out += c.ellipse(sh[1][0], sh[1][1], sh[2] + line, sh[3] + line, stroke, sw=0,
+                             transform=sh[4] if len(sh) > 4 else None)
+        else:
+            out += c.path(sh[1], stroke, stroke=stroke, sw=2 * line)
+    return out
+
+
+class Chain:
+    """One jointed limb at rest, in one frame: its pivots from the root's
+    (the shoulder) to the last piece's end (the fist's centre) with the
+    limb's radius at each. Segment k runs from point k to point k + 1 and is
+    one piece's own part; a piece also draws the ends of its neighbours
+    about the joints it shares with them (clipped to a disc a little wider
+    than the limb there), so parent and child each show the whole joint
+    exactly as the unbroken limb would look: the outline runs on across the
+    joint, no cap or pivot shows inside the limb, and wherever one piece's
+    picture edge cuts the joint the other piece's copy fills it in."""
+
+    def __init__(self, pts, radii, stub=1.9, fills=None):
+        self.pts = [tuple(p_) for p_ in pts]
+        self.radii = list(radii)
+        self.stub = stub
+        self.fills = fills  # a fill per segment, where they differ (a sleeve over the upper arm)
+
+    def segment(self, k):
+        return capsule_shapes(self.pts[k], self.radii[k], self.pts[k + 1], self.radii[k + 1])
+
+    def joint_disc(self, j):
+        x, y = self.pts[j]
+        return (x, y, self.radii[j] * self.stub + LINE + 1)
+
+    def groups(self, k, extra=()):
+        """The shape groups piece k draws (its own segment, its neighbours'
+        ends); `extra` adds more of its own shapes (a thumb, a cuff). A
+        picture that holds several segments (a forearm with its fist) gives
+        k as a tuple of them."""
+        ks = k if isinstance(k, tuple) else (k,)
+        own = list(extra)
+        for j in ks:
+            own += self.segment(j)
+        if self.fills:
+            out = [(self.segment(j), None, self.fills[j]) for j in ks]
+            out[0] = (out[0][0] + list(extra), None, self.fills[ks[0]])
+        else:
+            out = [(own, None)]
+        def stub(j, joint):
+            return (self.segment(j), self.joint_disc(joint)) + ((self.fills[j],) if self.fills else ())
+        # the child's end under this piece's own fill, the parent's over it
+        # (where their colours differ: a sleeve ends over the forearm)
+        if ks[-1] + 2 < len(self.pts):
+            out.insert(0, stub(ks[-1] + 1, ks[-1] + 1))
+        if ks[0] > 0:
+            out.append(stub(ks[0] - 1, ks[0]))
+        return out
+
+    def mapped(self, fn):
+        """The same limb with every point moved by fn (into a picture's frame)."""
+        return Chain([fn(p_) for p_ in self.pts], self.radii, self.stub, self.fills)
+
+
+def picture_frame(rect, flip=False):
+    """The map from a holder-frame point to a picture's own (plain) frame:
+    `rect` is the picture's rectangle in the holder frame (x, y, w, h, SVG);
+    `flip` for a picture the scene shows mirrored."""
+    x0, y0, w, h = rect
+    if flip:
+        return lambda p_: (x0 + w - p_[0], p_[1] - y0)
+    return lambda p_: (p_[0] - x0, p_[1] - y0)
+
+
+def holder_point(rect, flip, q):
+    """The holder-frame point of point `q` of a picture's own frame (the
+    inverse of picture_frame)."""
+    x0, y0, w, h = rect
+    return (x0 + w - q[0] if flip else x0 + q[0], y0 + q[1])
+
+
+def thumb(chain, side=1):
+    """A thumb on the fist at the chain's end, on the side `side` of its
+    direction (+1: to the left of the way the hand points, in SVG)."""
+    (ax, ay), (cx, cy) = chain.pts[-2], chain.pts[-1]
+    r = chain.radii[-1]
+    n = math.hypot(cx - ax, cy - ay) or 1
+    ux, uy = (cx - ax) / n, (cy - ay) / n
+    tx, ty = cx + side * uy * r * 0.8 - ux * r * 0.1, cy - side * ux * r * 0.8 - uy * r * 0.1
+    rot = "rotate(%s %s %s)" % (c.fmt(math.degrees(math.atan2(uy, ux))), c.fmt(tx), c.fmt(ty))
+    return ("ellipse", (tx, ty), r * 0.5, r * 0.34, rot)
+
+
+def fist_creases(chain, side=1):
+    (ax, ay), (cx, cy) = chain.pts[-2], chain.pts[-1]
+    r = chain.radii[-1]
+    n = math.hypot(cx - ax, cy - ay) or 1
+    ux, uy = (cx - ax) / n, (cy - ay) / n
+    out = ""
+    for k in (-0.3, 0.15):
+        px, py = cx + ux * r * 0.6 - side * uy * r * k, cy + uy * r * 0.6 + side * ux * r * k
+        out += c.line(px - ux * r * 0.28, py - uy * r * 0.28, px, py, c.OUTLINE, 1.6, opacity=0.55)
+    return out
+
+
+def limb_piece(chains, k, fill, hand_side=None, extra=()):
+    """Piece k of one or more placements of a limb (each a Chain already in
+    the picture's frame), drawn as one outlined figure. `hand_side` marks
+    the piece as the hand: a thumb on that side and two finger creases."""
+    groups = []
+    for ch in chains:
+        own = list(extra)
+        if hand_side is not None:
+            own.append(thumb(ch, hand_side))
+        groups += ch.groups(k, own)
+    out = union_svg(groups, fill)
+    if hand_side is not None:
+        out += fist_creases(chains[0], hand_side)
+    return out
+
+
+class Placement:
+    """One scene's placement of a jointed limb: the Chain in its holder's
+    frame, each piece's rectangle there (c.Rig rects) and whether the scene
+    shows the pictures mirrored."""
+
+    def __init__(self, chain, rects, flip):
+        self.chain, self.rects, self.flip = chain, rects, flip
+
+    def to_pic(self, k, q):
+        return picture_frame(self.rects[k], self.flip)(q)
+
+    def from_pic(self, k, q):
+        return holder_point(self.rects[k], self.flip, q)
+
+
+def _segment_in(pl, j, k, via):
+    """Segment j of placement `pl`, as picture j draws it, seen from picture
+    k when scene `via` places both pictures."""
+    ch = pl.chain
+    fn = lambda q: via.to_pic(k, via.from_pic(j, pl.to_pic(j, q)))  # noqa: E731
+    return capsule_shapes(fn(ch.pts[j]), ch.radii[j], fn(ch.pts[j + 1]), ch.radii[j + 1])
+
+
+def shared_limb_piece(placements, k, fill, hand_side=None, extra=(), keep_inside=True):
+    """Piece k of a limb whose pictures several scenes wear with their own
+    placements (a picture shared by two characters, or mirrored on the other
+    side with other child positions). The first placement's limb is drawn
+    exactly (limb_piece); each other placement adds its own segment into
+    the same outlined figure, so that scene's joints are covered too, its
+    round ends kept inside the picture (`keep_inside`: where the scenes'
+    joints lie far apart, so no picture edge cuts the other scene's joint
+    straight beside the limb)."""
+    first = placements[0]
+    ks = k if isinstance(k, tuple) else (k,)
+    w, h = first.rects[ks[0]][2], first.rects[ks[0]][3]
+    main = first.chain.mapped(lambda q: first.to_pic(ks[0], q))
+    own = list(extra)
+    if hand_side is not None:
+        own.append(thumb(main, hand_side))
+    groups = main.groups(k, own)
+    for pl in placements[1:]:
+        ch = pl.chain.mapped(lambda q, pl=pl: pl.to_pic(ks[0], q))
+        radii, pts = list(ch.radii), list(ch.pts)
+        for e in range(ks[0], ks[-1] + 2) if keep_inside else ():
+            x, y = pts[e]
+            room = min(x, w - x, y, h - y) - LINE - 0.5
+            least = ch.radii[e] * 0.8
+            radii[e] = max(min(radii[e], room), least)
+            if room < least:
+                # a joint on the picture's edge: the end moves in along the
+                # limb until its (slightly thinner) round end fits
+                o = pts[e + 1] if e == ks[0] else pts[e - 1]
+                n = math.hypot(o[0] - x, o[1] - y) or 1
+                pts[e] = (x + (o[0] - x) * (least - room) / n, y + (o[1] - y) * (least - room) / n)
+        more = []
+        for j in ks:
+            more += Chain(pts, radii, ch.stub).segment(j)
+        if hand_side is not None:
+            more.append(thumb(ch, hand_side))
+        groups.append((more, None))
+    for pl in placements if not keep_inside else ():
+        # each scene's ends of the neighbours, as the neighbour pictures
+        # draw them (every scene's segment there)
+        n = len(pl.chain.pts) - 1
+        for j, joint in ((ks[0] - 1, ks[0]), (ks[-1] + 1, ks[-1] + 1)):
+            if 0 <= j < n:
+                shapes = []
+                for other in placements:
+                    shapes += _segment_in(other, j, ks[0], pl)
+                groups.append((shapes, pl.chain.mapped(lambda q, pl=pl: pl.to_pic(ks[0], q)).joint_disc(joint)))
+    out = union_svg(groups, fill)
+    if len(placements) > 1 and ks[0] > 0:
+        # the parent's end where it lies in every scene, as fill over this
+        # piece's own round end: no scene sees its outline inside the parent
+        j = ks[0] - 1
+        body = c.circle(*first.chain.mapped(lambda q: first.to_pic(ks[0], q)).joint_disc(ks[0]), fill=fill, sw=0)
+        defs = ""
+        for via in placements:
+            shapes = []
+            for pl in placements:
+                shapes += _segment_in(pl, j, ks[0], via)
+            cid = "s%08x" % hash_text(repr((ks, j, shapes)))
+            defs += '<clipPath id="%s">%s</clipPath>' % (cid, _fills(shapes, "#000"))
+            body = '<g clip-path="url(#%s)">%s</g>' % (cid, body)
+        out += "<defs>%s</defs>%s" % (defs, body)
+    if hand_side is not None:
+        out += fist_creases(main, hand_side)
+    return out
+
+
+def arm_placement(holder, flip, steps, sizes, end, radii, nudge=None, stub=1.9, fills=None):
+    """One scene's placement of a jointed arm (or leg): `steps` are the
+    pieces' (position, anchor) from the first piece (placed on the holder or
+    on the body copy at its centre: the same frame) down to the last, each on
+    its parent as the scene places it, `sizes` their picture sizes, `end` the
+    last piece's far point (the fist's centre) in that picture's own frame,
+    `radii` the limb's radius at each pivot and at the end. `nudge` moves
+    drawn joints off their pivots ({index: (dx, dy)}, a few units): a joint
+    that sits on two pictures' edges is drawn where those pictures can hold
+    it (the pieces still turn about the pivot; their sway is a few degrees)."""
+    rig = c.Rig(*holder)
+    parent, pts, rects = "root", [], []
+    for i, ((pos, anchor), sz) in enumerate(zip(steps, sizes)):
+        name = "p%d" % i
+        pts.append(rig.add(name, parent, pos, anchor, sz))
+        rects.append(rig.rects[name])
+        parent = name
+    pts.append(holder_point(rects[-1], flip, end))
+    for i, (dx, dy) in (nudge or {}).items():
+        pts[i] = (pts[i][0] + dx, pts[i][1] + dy)
+    return Placement(Chain(pts, radii, stub, fills), rects, flip)
+
+
+def whole_limb(pts, radii, fill, hand_side=None):
+    """A limb drawn whole in one picture (shoulder to fist): one outlined
+    figure, no seam at its elbow."""
+    ch = Chain(pts, radii)
+    own = [thumb(ch, hand_side)] if hand_side is not None else []
+    out = union_svg(ch.groups(tuple(range(len(pts) - 1)), own), fill)
+    if hand_side is not None:
+        out += fist_creases(ch, hand_side)
+    return out

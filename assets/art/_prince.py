@@ -119,3 +119,38 @@ def boot(knee, ankle, width, toe=1):
     out += c.line(kx - width * 0.6 * toe, ky + width * 0.6, kx + width * 1.1 * toe, ky + width * 0.6, BOOT_DARK,
                   3)
     return out
+
+
+def boot_on(ankle, width, toe=1):
+    """A boot round the ankle point: its shaft up the shin with a dark cuff,
+    the foot pointing `toe` (+1 right)."""
+    kx, ky = ankle
+    top = ky - width * 1.25
+    bw = width * 1.05
+    shaft = "M%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(c.fmt(v) for v in (
+        kx - bw / 2, top, kx + bw / 2, top, kx + bw / 2, ky + width * 0.2, kx - bw / 2, ky + width * 0.2))
+    foot = ("ellipse", (kx + toe * width * 0.3, ky + width * 0.3), width * 0.82, width * 0.36)
+    out = p.shapes_svg([("path", shaft), foot], BOOT)
+    out += c.rect(kx - bw / 2 - 2, top - 2, bw + 4, width * 0.3, BOOT_DARK, rx=3, stroke=c.OUTLINE, sw=2.5)
+    out += c.line(kx - width * 0.5 * toe, ky + width * 0.56, kx + width * 1.0 * toe, ky + width * 0.56, BOOT_DARK, 3)
+    return out
+
+
+def sleeve(pts, radii, hand_r, hand_at=None):
+    """His arm in its coat sleeve from the shoulder down to the wrist as one
+    outlined figure, a gold-edged cuff and his hand beyond it."""
+    out = p.whole_limb(pts, radii, COAT)
+    (ax, ay), (bx, by) = pts[-2], pts[-1]
+    hx, hy = hand_at or (bx + (bx - ax) * 0.0, by)
+    out += hand(hx, hy, hand_r)
+    return out
+
+
+def sleeve_piece(pl, k, hand_r=None, hand_at=None):
+    """Piece k of his sleeve as one scene places it (an exact joint, see
+    _people.Chain); the last piece ends in his hand."""
+    out = p.shared_limb_piece([pl], k, COAT)
+    if hand_r:
+        hx, hy = hand_at or pl.to_pic(k, pl.chain.pts[-1])
+        out += hand(hx, hy, hand_r)
+    return out

@@ -17,10 +17,10 @@ FIN, FIN_DARK = "#7fe0d0", "#3fb3a2"
 CLIP, CLIP_DARK = c.GOLD, c.GOLD_DARK
 
 # widths as fractions of her head's width (2 rx of the face geometry)
-UPPER_ARM = 0.21
-FOREARM = 0.19
-WRIST = 0.15
-FIST_R = 0.095
+UPPER_ARM = 0.25
+FOREARM = 0.22
+WRIST = 0.17
+FIST_R = 0.11
 NECK = 0.21
 
 
@@ -96,6 +96,12 @@ def human_ear(g):
 def arm_widths(g):
     hw = head_width(g)
     return hw * UPPER_ARM, hw * FOREARM, hw * WRIST, hw * FIST_R
+
+
+def arm_radii(hw):
+    """Her arm's radius at the shoulder, elbow and wrist and her fist's, for
+    a head `hw` wide."""
+    return hw * UPPER_ARM / 2, hw * FOREARM / 2, hw * WRIST / 2, hw * FIST_R
 
 
 def torso(w, g, neck_x, **kw):

@@ -46,53 +46,60 @@ def waist_wrap(w, h, color, dark, flower):
     return out
 
 
-# ---------------------------------------------------------------- arms (sister's placement)
+# ---------------------------------------------------------------- arms (BP_C1_ pictures)
 UPPER, FORE, WRIST, FIST = ym.arm_widths(G)
-# where the arms turn on the holder (SVG units of the 300-tall body pictures)
-# (only the arms in front of the body: the others come out from behind it)
-SIS_PIVOTS = [(100, 95, UPPER)]
-MER_PIVOTS = [(15, 95, UPPER)]
+RADII = (UPPER / 2, FORE / 2, WRIST / 2, FIST)
+# The sisters wear the same arm pictures: the sister as they are, the young
+# mermaid mirrored, each with her own placements (as the scenes give them).
+# Each placement is (holder size, flip, [(part, parent, pos, anchor, size)]
+# from the shoulder down to the fist's picture, fist centre in that picture).
+L_SIZES = ((75, 88), (100, 64), (34, 34))
+R_SIZES = ((45, 88), (60, 62), (34, 34))
+L_FIST, R_FIST = (13, 21), (17, 19)  # in the fist pictures' own frame
+ARMS = {
+    "mermaid_left": ((119, 300), True, "root", [((105, 203), (0.25, 0.9)), ((63, 12), (0.27, 0.9)),
+                                                ((80, 13), (0.25, 0.9))], L_SIZES, L_FIST),
+    "mermaid_right": ((119, 300), True, "root", [((15, 205), (0.8, 0.9)), ((23, 16), (0.8, 0.9)),
+                                                 ((11, 12), (0.9, 0.9))], R_SIZES, R_FIST),
+    "sister_left": ((121, 300), False, "root", [((15, 205), (0.75, 0.9)), ((12, 0), (0.83, 0.9)),
+                                                ((8, 13), (0.85, 0.9))], L_SIZES, L_FIST),
+    "sister_right": ((121, 300), False, "root", [((100, 205), (0.2, 0.9)), ((36, 15), (0.2, 0.9)),
+                                                 ((48, 12), (0.1, 0.9))], R_SIZES, R_FIST),
+}
 
 
-def arm_parts(prefix, skin, l_shoulder=(75, 88), l_hand_pos=(12, 0), l_hand=(100, 64), l_finger_pos=(8, 13),
-              l_finger=(34, 34), r_shoulder=(45, 88), r_hand_pos=(36, 15), r_hand=(60, 62), r_finger_pos=(48, 12),
-              r_finger=(34, 34)):
-    """The sister's arms; the young mermaid wears the same pictures mirrored,
-    with her own placements, so each part also reaches the sister's places
-    (drawn first for the young mermaid, who is in three scenes; the sister's
-    elbows are kept inside the pictures).
-    Every joint is a disc about its pivot, drawn alike by both pieces."""
-    def mirrored(size, anchor, pos):
-        # where a child placed at `pos` on the mirrored picture sits on the plain one
-        return ((1 - anchor[0], anchor[1]), (size[0] - pos[0], pos[1]))
-    lw, lh = l_shoulder
-    BOOK.add(prefix + "LSolder.png", lw, lh, lambda: p.limb(
-        lw, lh, *mirrored(l_shoulder, (0.25, 0.9), (63, 12)), UPPER, skin, also=[((0.75, 0.9), l_hand_pos)],
-        end_width=FORE))
-    hw, hh = l_hand
-    BOOK.add(prefix + "LHand.png", hw, hh, lambda: p.limb(
-        hw, hh, *mirrored(l_hand, (0.27, 0.9), (80, 13)), FORE, skin, also=[((0.83, 0.9), l_finger_pos)],
-        end_width=WRIST))
-    fw, fh = l_finger
-    # the fist sits low in its picture: on the young mermaid it closes over
-    # the neck of the bottle that hangs from her hand
-    BOOK.add(prefix + "LFinger.png", fw, fh,
-             lambda: p.mitten(fw, fh, (0.85, 0.9), None, FIST, skin, also_anchor=(0.75, 0.9), wrist=WRIST,
-                              fist=(13, 21), grip=(11, 27.5, 7.5, 4)))
-    rw, rh = r_shoulder
-    BOOK.add(prefix + "RSolder.png", rw, rh, lambda: p.limb(
-        rw, rh, *mirrored(r_shoulder, (0.8, 0.9), (23, 16)), UPPER, skin, also=[((0.2, 0.9), r_hand_pos)],
-        end_width=FORE))
-    qw, qh = r_hand
-    BOOK.add(prefix + "RHand.png", qw, qh, lambda: p.limb(
-        qw, qh, *mirrored(r_hand, (0.8, 0.9), (11, 12)), FORE, skin, also=[((0.2, 0.9), r_finger_pos)],
-        end_width=WRIST))
-    gw, gh = r_finger
-    BOOK.add(prefix + "RFinger.png", gw, gh, lambda: p.mitten(gw, gh, (0.1, 0.9), None, FIST, skin, wrist=WRIST,
-                                                              fist=(17, 19)))
+def arm_placement(key):
+    """The arm of one placement in its holder's frame, with each piece's
+    rectangle there."""
+    size, flip, _, steps, sizes, fist = ARMS[key]
+    return p.arm_placement(size, flip, steps, sizes, fist, RADII)
 
 
-arm_parts("BP_C1_", c.SKIN)
+def arm_piece(keys, k, hand_side=None, extra=()):
+    """Piece k (0 upper arm, 1 forearm, 2 hand) of the arms `keys`, all
+    wearing the same picture, in that picture's own frame."""
+    return p.shared_limb_piece([arm_placement(key) for key in keys], k, c.SKIN, hand_side=hand_side, extra=extra)
+
+
+def arm_parts(prefix):
+    """The arm pictures both sisters wear. The young mermaid's placements come
+    first (she is in three scenes): her arm is drawn exactly; the sister's
+    is drawn into the same pictures, and where her joints sit a few units
+    off the young mermaid's the two overlap into one rounded joint."""
+    left, right = ("mermaid_left", "sister_left"), ("mermaid_right", "sister_right")
+    for name, keys, k, sz in (("LSolder", left, 0, L_SIZES[0]), ("LHand", left, 1, L_SIZES[1]),
+                              ("RSolder", right, 0, R_SIZES[0]), ("RHand", right, 1, R_SIZES[1])):
+        BOOK.add(prefix + name + ".png", sz[0], sz[1], (lambda keys=keys, k=k: arm_piece(keys, k)))
+    # the left fist sits low in its picture: on the young mermaid it closes
+    # over the neck of the bottle that hangs from her hand
+    grip = [("ellipse", (11, 27.5), 7.5, 4)]
+    BOOK.add(prefix + "LFinger.png", 34, 34, lambda: arm_piece(left, 2, hand_side=1, extra=grip))
+    BOOK.add(prefix + "RFinger.png", 34, 34, lambda: arm_piece(right, 2, hand_side=-1))
+
+
+arm_parts("BP_C1_")
+SIS_PIVOTS = []
+MER_PIVOTS = []
 
 # ---------------------------------------------------------------- sister (BP_C1)
 SIS = c.Rig(121, 300)
@@ -166,9 +173,29 @@ BOOK.add("CS_Face.png", CS_FACE[0], CS_FACE[1], lambda: ym.face(CG))
 BOOK.add("CS_Eyes.png", CS_FACE[0], CS_FACE[1], lambda: ym.eyes(CG))
 BOOK.add("CS_Close.png", CS_FACE[0], CS_FACE[1], lambda: ym.closed(CG))
 BOOK.add("CS_Lips_1.png", CS_FACE[0], CS_FACE[1], lambda: ym.lips(CG, 1))
-# The close-up's arm pictures are narrow for her head (the elbow sits 12 from
-# the upper arm's edge), so her arms there are capped to fit them.
-CS_UPPER, CS_FORE, CS_WRIST, CS_FIST = (min(v, cap) for v, cap in zip(ym.arm_widths(CG), (24, 18, 15, 12.5)))
+# The close-up's arms: both sides wear the same two pictures, the left
+# mirrored with its hand at the upper arm's edge, the right plain. Her arm
+# radii are her sheet's, capped to what the narrow pictures hold.
+# (the elbow slimmer than her sheet's: see the left elbow below)
+CS_RADII = tuple(min(v, cap) for v, cap in zip(ym.arm_radii(ym.head_width(CG)), (13, 8.5, 8, 11.5)))
+CS_WRIST, CS_FIST = (41, 33), (51, 44)  # in the hand picture's own frame
+
+
+def cs_arm(flip, shoulder, anchor, hand_pos, hand_anchor, nudge=None):
+    pl = p.arm_placement((169, 310), flip, [(shoulder, anchor), (hand_pos, hand_anchor)], [(75, 90), (70, 64)],
+                         CS_WRIST, CS_RADII[:3], nudge)
+    # the hand picture holds the forearm down to the wrist and the fist beyond it
+    fist = p.holder_point(pl.rects[1], flip, CS_FIST)
+    return p.Placement(p.Chain(pl.chain.pts + [fist], CS_RADII), pl.rects + [pl.rects[1]], flip)
+
+
+# The left elbow's pivot is on the upper arm picture's edge and 6 below the
+# hand picture's top: the two pictures leave a corner open on either side of
+# it, 23 apart. The elbow is drawn between those corners (7 in and 3 down of
+# the pivot, the same place in the shared hand picture for both sides), and
+# slim enough (8.5 and its outline) to lie wholly inside the two pictures.
+CS_RIGHT = cs_arm(False, (145, 246), (0.2, 0.8), (63, 16), (0.2, 0.9), nudge={1: (-7, 3)})
+CS_LEFT = cs_arm(True, (20, 246), (0.8, 0.8), (0, 12), (0.8, 0.9), nudge={1: (7, 3)})
 
 
 def cs_body():
@@ -179,19 +206,10 @@ def cs_body():
 
 
 BOOK.add("CS_Body.png", 169, 310, cs_body)
-# worn plain on her right and mirrored on her left, where the hand hangs at (0, 12), on the
-# picture's edge: that elbow is kept inside the picture, so neither arm shows a cut edge
-BOOK.add("CS_Sholder.png", 75, 90, lambda: p.limb(75, 90, (0.2, 0.8), (63, 16), CS_UPPER, c.SKIN,
-                                                  also=[((0.2, 0.8), (75, 12))], end_width=CS_FORE))
-
-
-def cs_hand():
-    out = p.limb(70, 64, (0.2, 0.9), (50, 22), CS_FORE, c.SKIN, end_width=CS_WRIST)
-    out += p.mitten(70, 64, (50 / 70.0, 42 / 64.0), None, CS_FIST, c.SKIN, wrist=CS_WRIST, fist=(51, 44))
-    return out
-
-
-BOOK.add("CS_Hand.png", 70, 64, cs_hand)
+# The left arm, whose elbow has the least room, is drawn exactly; the right
+# one's own upper arm and forearm are added to the same pictures.
+BOOK.add("CS_Sholder.png", 75, 90, lambda: p.shared_limb_piece([CS_LEFT, CS_RIGHT], 0, c.SKIN))
+BOOK.add("CS_Hand.png", 70, 64, lambda: p.shared_limb_piece([CS_LEFT, CS_RIGHT], (1, 2), c.SKIN, hand_side=-1))
 
 
 def cs_tail():

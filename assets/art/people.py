@@ -101,39 +101,76 @@ MM_LEG = pr.head_width(MM1) * pr.LEG
 def mm_body():
     out = pr.coat_torso(48, 172, 28, 236, 112)
     # his left arm hangs down his side, in front of the coat's edge
-    out += pr.arm(200, 290, (54 / 200.0, 240 / 290.0), (34, 92), MM_UPPER, MM_FORE)
-    out += pr.hand(34, 206, MM_HAND)
+    out += pr.sleeve([(54, 50), (40, 128), (34, 196)], (MM_UPPER / 2, MM_FORE / 2, MM_FORE * 0.42), MM_HAND,
+                     (34, 206))
     out += pr.epaulette(58, 36) + pr.epaulette(166, 36)
     return out
 
 
 BOOK.add("MM_C1_Body.png", 200, 290, mm_body)
-BOOK.add("MM_C1_RSolder.png", 60, 110, lambda: pr.arm(60, 110, (0.6, 0.8), (23, 18), MM_UPPER, MM_FORE))
-BOOK.add("MM_C1_RHand.png", 70, 80, lambda: pr.arm(70, 80, (0.8, 0.9), (18, 20), MM_FORE, MM_FORE * 0.9) +
-         pr.hand(16, 62, MM_HAND))
+MM1_ARM = p.arm_placement((200, 290), False, [((130, 209), (0.6, 0.8)), ((23, 18), (0.8, 0.9))],
+                          [(60, 110), (70, 80)], (18, 58), (MM_UPPER / 2, MM_FORE / 2, MM_FORE * 0.42))
+BOOK.add("MM_C1_RSolder.png", 60, 110, lambda: pr.sleeve_piece(MM1_ARM, 0))
+BOOK.add("MM_C1_RHand.png", 70, 80, lambda: pr.sleeve_piece(MM1_ARM, 1, MM_HAND, (16, 62)))
 
 
-def thighs(w, h):
-    """Both thighs, from his hips under the coat (right) to his knees at the
-    picture's left edge, where the shins' pictures hang from: the far leg a
-    little higher and in shadow."""
-    # knees of the two shins (holder (-290, 65) and (-290, 60)), hips under the coat
-    out = ""
-    for knee_y, hip_y in ((35, 30), (40, 38)):
-        out += pr.trouser_leg((w - 10, hip_y), (-2, knee_y), MM_LEG * 1.1, MM_LEG)
+# His legs after he wakes: he sits behind her, legs stretched out to our
+# left, knees bent down at the shins' pivots. The thighs' picture lies
+# across the lower half of her gown (he is drawn over her), so it leaves out
+# her skirt: where the thighs pass behind her they do not show, and they
+# come out again beside her hem, on toward his knees.
+MM_LEGS = c.Rig(200, 290)
+MM_LEGS.add("lleg", "root", (-290, 65), (0.5, 0.8), (70, 150))
+MM_LEGS.add("rleg", "root", (-290, 60), (0.5, 0.8), (70, 150))
+MM_LEGS.add("leg", "root", (40, 65), (0.8, 0.5), (410, 70))
+SHIN = 96  # knee to ankle
+
+
+def _leg(shin_key, hip):
+    knee = MM_LEGS.pt(shin_key, (35, 120))
+    chain = p.Chain([hip, knee, (knee[0], knee[1] + SHIN)], (MM_LEG * 0.56, MM_LEG * 0.5, MM_LEG * 0.42))
+    return p.Placement(chain, [MM_LEGS.rects["leg"], MM_LEGS.rects[shin_key]], False)
+
+
+FAR_LEG = _leg("lleg", (96, 221))
+NEAR_LEG = _leg("rleg", (96, 231))
+# her skirt (MM_C2_Dress.png) in his holder's frame: her holder's lower-left
+# corner is 200 left of and 15 below his, the skirt 2 right of and 10 above hers
+SKIRT = ("M60,4 Q95,-4 130,4 L184,196 Q95,218 6,196 Z", (2 - 200, 290 - 210 - (10 - 15)))
+
+
+def mm_thighs():
+    x0, y0, w, h = MM_LEGS.rects["leg"]
+    d, (sx, sy) = SKIRT
+    mask = ('<defs><mask id="skirt" maskUnits="userSpaceOnUse" x="%s" y="%s" width="%s" height="%s">'
+            '<rect x="%s" y="%s" width="%s" height="%s" fill="#ffffff"/>'
+            '<path d="%s" transform="translate(%s,%s)" fill="#000000" stroke="#000000" stroke-width="4"/>'
+            '</mask></defs>') % tuple(c.fmt(v) if not isinstance(v, str) else v for v in (
+                x0, y0, w, h, x0, y0, w, h, d, sx, sy))
+    legs = ""
+    for leg, colour in ((FAR_LEG, pr.TROUSERS_DARK), (NEAR_LEG, pr.TROUSERS)):
+        legs += p.union_svg(leg.chain.groups(0), colour)
+    # the light along the near thigh's upper side, folds behind the knees
+    (hx, hy), (kx, ky) = NEAR_LEG.chain.pts[0], NEAR_LEG.chain.pts[1]
+    top = MM_LEG * 0.28
+    legs += c.line(hx - 20, hy - top, kx + 30, ky - top, "#5a6fc0", MM_LEG * 0.14, opacity=0.8)
+    for leg in (FAR_LEG, NEAR_LEG):
+        kx, ky = leg.chain.pts[1]
+        legs += c.path("M%s,%s q8,2 12,10" % (c.fmt(kx + 14), c.fmt(ky + MM_LEG * 0.15)), "none",
+                       stroke=c.OUTLINE, sw=2, opacity=0.5)
+    return mask + '<g mask="url(#skirt)">%s</g>' % legs
+
+
+def mm_shin(leg, colour):
+    out = p.union_svg(leg.chain.groups(1), colour)
+    knee, ankle = leg.chain.pts[1], leg.chain.pts[2]
+    out += pr.boot_on(ankle, MM_LEG * 0.84, toe=-1)
     return out
 
 
-BOOK.add("MM_C1_Leg.png", 410, 70, lambda: thighs(410, 70))
-
-
-def shin(w, h, toe):
-    knee = (w * 0.5, h * 0.2)
-    return pr.boot(knee, (w * 0.5, h - MM_LEG * 0.7), MM_LEG * 0.9, toe)
-
-
-BOOK.add("MM_C1_LLeg.png", 70, 150, lambda: shin(70, 150, -1).replace(pr.TROUSERS, pr.TROUSERS_DARK))
-BOOK.add("MM_C1_RLeg.png", 70, 150, lambda: shin(70, 150, -1))
+BOOK.part("MM_C1_Leg.png", MM_LEGS, "leg", mm_thighs)
+BOOK.part("MM_C1_LLeg.png", MM_LEGS, "lleg", lambda: mm_shin(FAR_LEG, pr.TROUSERS_DARK))
+BOOK.part("MM_C1_RLeg.png", MM_LEGS, "rleg", lambda: mm_shin(NEAR_LEG, pr.TROUSERS))
 
 
 # Where his mouth is on the sleeping picture (SVG): under the breathing mask
@@ -187,11 +224,10 @@ def sleeping_prince():
 BOOK.add("MM_C1_Sleep_Body.png", 660, 200, sleeping_prince)
 
 MM2 = girl_face("MM_C2_", 92, 120, ear=True)
-MM2_UPPER, MM2_FORE, MM2_WRIST, MM2_FIST = ym.arm_widths(MM2)
 
 
 def mm2_body():
-    out = gown_torso(200, MM2, 99, 80, 58, 144, 150, 214, pivots=[(63, 87, MM2_UPPER)])
+    out = gown_torso(200, MM2, 99, 80, 58, 144, 150, 214)
     out += c.ellipse(78, 412, 22, 10, c.SKIN, stroke=c.OUTLINE, sw=2.5)
     out += c.ellipse(124, 412, 22, 10, c.SKIN, stroke=c.OUTLINE, sw=2.5)
     return out
@@ -206,18 +242,23 @@ BOOK.add("MM_C2_Dress.png", 190, 210, lambda: (
 _mmh = c.Rig(92, 120)
 _mmh.add("hair", "root", (46, 121), (0.5, 0.9), (130, 230))
 BOOK.part("MM_C2_Hair.png", _mmh, "hair", lambda: ym.hair(MM2.head[0], 4, MM2.head[2], MM2.head[3], 200, 38))
-BOOK.add("MM_C2_LSolder.png", 84, 100, lambda: p.limb(84, 100, (0.25, 0.9), (63, 12), MM2_UPPER, c.SKIN,
-                                                      end_width=MM2_FORE))
-BOOK.add("MM_C2_LHand.png", 90, 80, lambda: p.limb(90, 80, (0.27, 0.9), (70, 13), MM2_FORE, c.SKIN,
-                                                   end_width=MM2_WRIST))
-BOOK.add("MM_C2_LFinger.png", 36, 36, lambda: p.mitten(36, 36, (0.25, 0.9), None, MM2_FIST, c.SKIN,
-                                                       wrist=MM2_WRIST, fist=(19, 20)))
-BOOK.add("MM_C2_RSolder.png", 80, 100, lambda: p.limb(80, 100, (0.8, 0.9), (22, 16), MM2_UPPER, c.SKIN,
-                                                      end_width=MM2_FORE))
-BOOK.add("MM_C2_RHand.png", 70, 80, lambda: p.limb(70, 80, (0.8, 0.9), (11, 12), MM2_FORE, c.SKIN,
-                                                   end_width=MM2_WRIST))
-BOOK.add("MM_C2_RFinger.png", 36, 36, lambda: p.mitten(36, 36, (0.9, 0.9), None, MM2_FIST, c.SKIN,
-                                                       wrist=MM2_WRIST, fist=(17, 20)))
+# Her arms as a human girl (level 6; the title's group wears the same
+# pictures with the same joints). Their widths are her sheet's, for a head
+# between level 6's and the title's (the two scenes share the pictures).
+MM2_ARM_HEAD = 90.0
+MM2_RADII = ym.arm_radii(MM2_ARM_HEAD)
+MM2_LEFT = p.arm_placement((200, 420), False, [((140, 330), (0.25, 0.9)), ((63, 12), (0.27, 0.9)),
+                                               ((70, 13), (0.25, 0.9))], [(84, 100), (90, 80), (36, 36)], (19, 20),
+                           MM2_RADII)
+MM2_RIGHT = p.arm_placement((200, 420), False, [((63, 333), (0.8, 0.9)), ((22, 16), (0.8, 0.9)),
+                                                ((11, 12), (0.9, 0.9))], [(80, 100), (70, 80), (36, 36)], (17, 20),
+                            MM2_RADII, nudge={0: (0, 4)})  # its shoulder's round top fits under the picture's top
+for _name, _pl, _k, _side in (("LSolder", MM2_LEFT, 0, None), ("LHand", MM2_LEFT, 1, None),
+                              ("LFinger", MM2_LEFT, 2, 1), ("RSolder", MM2_RIGHT, 0, None),
+                              ("RHand", MM2_RIGHT, 1, None), ("RFinger", MM2_RIGHT, 2, -1)):
+    _w, _h = (int(round(v)) for v in _pl.rects[_k][2:])
+    BOOK.add("MM_C2_%s.png" % _name, _w, _h,
+             (lambda pl=_pl, k=_k, side=_side: p.shared_limb_piece([pl], k, c.SKIN, hand_side=side)))
 
 
 # ---------------------------------------------------------------- level 7: Dinner_Screen
@@ -226,9 +267,8 @@ def resting_arms(shoulders, elbows, hands, width, sleeve, hand_r):
     """Arms bent at the elbow with the hands resting on the table."""
     out = ""
     for s_, e, h in zip(shoulders, elbows, hands):
-        out += c.capsule(s_[0], s_[1], e[0], e[1], width, sleeve)
-        out += c.capsule(e[0], e[1], h[0], h[1], width * 0.9, sleeve)
-        out += c.circle(e[0], e[1], width / 2, sleeve, sw=0)
+        # one outlined figure from shoulder to wrist (no seam at the elbow), the hand over its end
+        out += p.whole_limb([s_, e, h], (width / 2, width * 0.46, width * 0.4), sleeve)
         out += c.circle(h[0], h[1], hand_r, c.SKIN, stroke=c.OUTLINE, sw=2.5)
     return out
 
@@ -244,7 +284,7 @@ BOOK.add("DS_C2_Body.png", 316, 418, lambda: (
     c.path("M116,110 Q140,134 164,110", "none", stroke="#ffffff", sw=4) +
     c.ellipse(98, 116, 18, 12, "#ffffff", stroke=GOWN_DARK, sw=2) + c.ellipse(182, 116, 18, 12, "#ffffff",
                                                                           stroke=GOWN_DARK, sw=2) +
-    resting_arms(((104, 124), (176, 124)), ((74, 226), (206, 226)), ((122, 290), (158, 290)), 18, c.SKIN, 12)))
+    resting_arms(((104, 124), (176, 124)), ((74, 226), (206, 226)), ((122, 290), (158, 290)), 22, c.SKIN, 12)))
 _dsh = c.Rig(108, 150)
 _dsh.add("hair", "root", (54, 140), (0.5, 0.9), (150, 260))
 BOOK.part("DS_C2_Hair.png", _dsh, "hair",
@@ -266,16 +306,18 @@ def ks_prince():
         out += pr.boot((x, 540), (x, 584), KS_LEG, toe=-1)
     out += pr.coat_torso(26, 156, 36, 320, 80)
     # his left arm hangs at his side, in front of the coat's edge
-    out += pr.arm(180, 610, (32 / 180.0, 540 / 610.0), (20, 318), KS_UPPER, KS_FORE)
-    out += pr.hand(20, 300, KS_HAND)
+    out += pr.sleeve([(32, 70), (24, 180), (20, 288)], (KS_UPPER / 2, KS_FORE / 2, KS_FORE * 0.42), KS_HAND,
+                     (20, 300))
     out += pr.epaulette(36, 44) + pr.epaulette(150, 44)
     return out
 
 
 BOOK.add("KS_C1_Body.png", 180, 610, ks_prince)
-BOOK.add("KS_C1_Sholder.png", 60, 170, lambda: pr.arm(60, 170, (0.5, 0.9), (58, 45), KS_UPPER, KS_FORE))
-BOOK.add("KS_C1_Hand.png", 70, 120, lambda: pr.arm(70, 120, (0.8, 0.9), (20, 22), KS_FORE, KS_FORE * 0.9) +
-         pr.hand(18, 100, KS_HAND))
+KS1_ARM = p.arm_placement((180, 610), False, [((135, 530), (0.5, 0.9)), ((58, 45), (0.8, 0.9))],
+                          [(60, 170), (70, 120)], (20, 96), (KS_UPPER / 2, KS_FORE / 2, KS_FORE * 0.42),
+                          nudge={1: (-9, 8)})  # the elbow's pivot is on the upper arm's edge
+BOOK.add("KS_C1_Sholder.png", 60, 170, lambda: pr.sleeve_piece(KS1_ARM, 0))
+BOOK.add("KS_C1_Hand.png", 70, 120, lambda: pr.sleeve_piece(KS1_ARM, 1, KS_HAND, (18, 100)))
 
 # Her face picture is taller than her head so her long hair can fall over
 # her shoulders; the head sits in its upper part, the chin at the anchor.
@@ -285,14 +327,13 @@ KS2 = girl_face("KS_C2_", KS2_SIZE[0], KS2_SIZE[1], hair_length=205, eyes=False,
                               head_ry=0.215, head_cy=0.46, head_rx=0.37, cx=0.53, cheek_y=0.56, mouth_w=0.17))
 
 
-KS2_UPPER, KS2_FORE, KS2_WRIST, KS2_FIST = ym.arm_widths(KS2)
+KS2_UPPER = ym.arm_widths(KS2)[0]
+KS2_RADII = ym.arm_radii(ym.head_width(KS2))
 
 
 def ks_mermaid():
     # her left arm (on our right) hangs by her side, behind the skirt's edge
-    out = p.limb(220, 580, (194 / 220.0, 494 / 580.0), (204, 330), KS2_UPPER, c.SKIN, end_width=KS2_FORE)
-    out += p.limb(220, 580, (204 / 220.0, 330 / 580.0), (192, 238), KS2_FORE, c.SKIN, end_width=KS2_WRIST)
-    out += p.shapes_svg([("disc", (190, 346), KS2_FIST)], c.SKIN, line=2.5)
+    out = p.whole_limb([(194, 86), (204, 250), (192, 334), (190, 346)], KS2_RADII, c.SKIN, hand_side=1)
     out += c.path("M126,196 Q158,186 190,196 C200,300 214,450 214,560 Q120,590 20,560 C40,450 100,300 126,196 Z",
                   GOWN, stroke=c.OUTLINE, sw=3)
     out += gown_torso(316, KS2, 158, 86, 102, 214, 170, 214, pivots=[(95, 80, KS2_UPPER)])
@@ -305,14 +346,10 @@ def ks_mermaid():
 
 BOOK.add("KS_C2_Body.png", 220, 580, ks_mermaid)
 # her right arm, whole: hanging (anchor (0, 1)) and reaching out to him (anchor (0, 0.8))
-BOOK.add("KS_C2_Hand_1.png", 90, 200, lambda: p.limb(90, 200, (0, 1), (40, 100), KS2_UPPER, c.SKIN,
-                                                     end_width=KS2_FORE) +
-         p.limb(90, 200, (40 / 90.0, 100 / 200.0), (60, 30), KS2_FORE, c.SKIN, end_width=KS2_WRIST) +
-         p.shapes_svg([("disc", (62, 174), KS2_FIST)], c.SKIN, line=2.5))
-BOOK.add("KS_C2_Hand_2.png", 180, 80, lambda: p.limb(180, 80, (0, 0.8), (80, 40), KS2_UPPER, c.SKIN,
-                                                     end_width=KS2_FORE) +
-         p.limb(180, 80, (80 / 180.0, 40 / 80.0), (150, 50), KS2_FORE, c.SKIN, end_width=KS2_WRIST) +
-         p.shapes_svg([("disc", (158, 30), KS2_FIST)], c.SKIN, line=2.5))
+BOOK.add("KS_C2_Hand_1.png", 90, 200,
+         lambda: p.whole_limb([(0, 0), (40, 100), (58, 166), (62, 176)], KS2_RADII, c.SKIN, hand_side=-1))
+BOOK.add("KS_C2_Hand_2.png", 180, 80,
+         lambda: p.whole_limb([(0, 16), (80, 40), (148, 32), (160, 30)], KS2_RADII, c.SKIN, hand_side=1))
 
 
 # ---------------------------------------------------------------- title screen group
@@ -323,8 +360,6 @@ FISH_EYE = (474, 224)
 
 NIMO = n.Geo(452, 592, 250, 50)
 FISH_EYE = NIMO.eye()[:2]
-# where her arms turn on the group picture (SVG): the back copy's and the front copy's shoulders
-TITLE_PIVOTS = ((300, 175), (230, 179))
 
 
 def title_rock():
@@ -346,9 +381,8 @@ def main_char():
     hx, hy, hr = HEAD
     g = p.FaceGeo(hr * 2.3, hr * 2.75)
     off = (hx - g.head[0], hy - g.head[1])
-    upper = ym.arm_widths(g)[0]
     out += ym.torso(530, g, 265, neck_top=118, shoulder_y=166, shoulder_l=226, shoulder_r=304, waist_y=238,
-                    hip_y=280, bottom=300, pivots=[(TITLE_PIVOTS[1][0], TITLE_PIVOTS[1][1], upper)])
+                    hip_y=280, bottom=300)
     out += p.shell_top(265, 216, ym.TOP, 0.9)
     out += c.group(m.waist_wrap(96, 50, ym.WRAP, ym.WRAP_DARK, ym.WRAP_FLOWER), transform="translate(216,276)")
     out += '<g transform="translate(%s,%s)">' % (c.fmt(off[0]), c.fmt(off[1]))
@@ -388,7 +422,24 @@ BOOK.add("Main_Char.png", MC_W, MC_H, main_char_picture)
 BOOK.add("Main_Eyes.png", MC_W, MC_H, lambda: main_eyes(False))
 BOOK.add("Main_Close1.png", MC_W, MC_H, lambda: main_eyes(True))
 BOOK.add("Main_Close2.png", MC_W, MC_H, main_lids)
-BOOK.add("Main_Sholder2.png", 60, 60, lambda: c.path("M42,12 Q10,20 6,50 Q30,44 48,28 Z", n.ORANGE_DARK,
-                                                     stroke=c.OUTLINE, sw=3))
-BOOK.add("Main_Hand2.png", 40, 40, lambda: c.path("M32,4 Q6,10 4,34 Q22,30 34,12 Z", "#ff8a3d",
-                                                  stroke=c.OUTLINE, sw=3))
+# Nimo's lower fin on the group picture: two pieces that sway, from its root
+# on his belly (the second shoulder's pivot) down to its tip
+_fin = c.Rig(MC_W, MC_H)
+_fin.add("sholder", "root", (505, 230), (0.7, 0.8), (60, 60))
+_fin.add("hand", "sholder", (28, 26), (0.8, 0.9), (40, 40))
+TITLE_FIN = p.Placement(p.Chain([_fin.pt("root", (505, 230)), _fin.pt("sholder", (28, 26)), (476, 330)],
+                                (5, 8, 12)), [_fin.rects["sholder"], _fin.rects["hand"]], False)
+
+
+def title_fin(k):
+    out = p.shared_limb_piece([TITLE_FIN], k, n.ORANGE_DARK)
+    a, b = TITLE_FIN.to_pic(k, TITLE_FIN.chain.pts[k]), TITLE_FIN.to_pic(k, TITLE_FIN.chain.pts[k + 1])
+    for off in (-1, 0, 1):  # rays fanning out toward the tip
+        r0, r1 = TITLE_FIN.chain.radii[k] * 0.5, TITLE_FIN.chain.radii[k + 1] * 0.6
+        out += c.line(a[0] + off * r0, a[1] + off * r0 * 0.4, b[0] + off * r1, b[1] + off * r1 * 0.7, n.ORANGE, 2,
+                      opacity=0.8)
+    return out
+
+
+BOOK.add("Main_Sholder2.png", 60, 60, lambda: title_fin(0))
+BOOK.add("Main_Hand2.png", 40, 40, lambda: title_fin(1))

@@ -1,6 +1,8 @@
 """The sea witch of level 4: friendly, lilac, with an octopus tail, and the
 magic bottle she gives away."""
 
+import math
+
 import common as c
 import _people as p
 import _witch as wt
@@ -80,21 +82,51 @@ def tentacles():
 BOOK.part("Witch_Tail.png", WR, "tail", tentacles)
 
 
-def sleeve_arm(w, h, anchor, child):
-    """An upper arm in a full sleeve down to the elbow, where the forearm's
-    disc turns inside the cuff."""
-    return p.limb(w, h, anchor, child, UPPER, wt.SKIN, wt.ROBE, 1.0, end_width=FORE)
+# Her arms: a robe sleeve down to the elbow, then her lilac forearm and fist.
+# The left arm lifts the bottle (its pieces turn 40, -10 and 20 degrees), so
+# its pieces draw only a short stretch of their neighbours at the joints.
+RADII = (UPPER / 2 + 3, FORE / 2 + 1.5, WRIST / 2, FIST)
+FILLS = (wt.ROBE, wt.SKIN, wt.SKIN)
+LEFT_STEPS = [((20, 203), (0.75, 0.9)), ((12, 13), (0.83, 0.9)), ((10, 15), (0.85, 0.9))]
+LEFT_SIZES = [(75, 88), (80, 64), (40, 44)]
+LEFT = p.arm_placement((121, 300), False, LEFT_STEPS, LEFT_SIZES, (24, 22), RADII, stub=1.3, fills=FILLS)
+LEFT_GRIP = p.arm_placement((121, 300), False, LEFT_STEPS, LEFT_SIZES, (24, 20), RADII[:3] + (FIST + 1,),
+                            stub=1.3, fills=FILLS)
+RIGHT = p.arm_placement((121, 300), False, [((100, 205), (0.2, 0.9)), ((36, 20), (0.2, 0.9)),
+                                            ((40, 12), (0.1, 0.9))], [(45, 88), (60, 62), (34, 34)], (17, 19), RADII,
+                        fills=FILLS, nudge={1: (-5, 4)})  # that elbow's pivot is near the sleeve picture's edge
 
 
-BOOK.add("Witch_LSolder.png", 75, 88, lambda: sleeve_arm(75, 88, (0.75, 0.9), (12, 13)))
-BOOK.add("Witch_LHand.png", 80, 64, lambda: p.limb(80, 64, (0.83, 0.9), (10, 15), FORE, wt.SKIN, end_width=WRIST))
-BOOK.add("Witch_LFinger.png", 40, 44, lambda: p.mitten(40, 44, (0.85, 0.9), None, FIST, wt.SKIN, wrist=WRIST,
-                                                       fist=(24, 22)))
+def cuff(pl, k):
+    """The sleeve's edge where the forearm comes out of it."""
+    ch = pl.chain.mapped(lambda q: pl.to_pic(k, q))
+    (ex, ey), r = ch.pts[1], ch.radii[1]
+    (wx, wy) = ch.pts[2]
+    n = math.hypot(wx - ex, wy - ey) or 1
+    ux, uy = (wx - ex) / n, (wy - ey) / n
+    # the half of the sleeve's round end that faces the wrist
+    big = 4 * r
+    half = "M%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(c.fmt(v) for v in (
+        ex - uy * big, ey + ux * big, ex + uy * big, ey - ux * big,
+        ex + uy * big + ux * big, ey - ux * big + uy * big, ex - uy * big + ux * big, ey + ux * big + uy * big))
+    cid = "cuff%d" % k
+    return ('<defs><clipPath id="%s"><path d="%s"/></clipPath></defs><g clip-path="url(#%s)">%s</g>' % (
+        cid, half, cid, c.circle(ex, ey, r, "none", stroke=c.OUTLINE, sw=2.5)))
+
+
+def arm_piece(pl, k, hand_side=None):
+    out = p.shared_limb_piece([pl], k, wt.SKIN, hand_side=hand_side)
+    return out + cuff(pl, k) if k < 2 else out
+
+
+BOOK.add("Witch_LSolder.png", 75, 88, lambda: arm_piece(LEFT, 0))
+BOOK.add("Witch_LHand.png", 80, 64, lambda: arm_piece(LEFT, 1))
+BOOK.add("Witch_LFinger.png", 40, 44, lambda: arm_piece(LEFT, 2, hand_side=1))
 
 
 def grip():
     # the hand closed round the bottle's foot: fist with curled finger lines
-    out = p.mitten(40, 44, (0.85, 0.9), None, FIST + 1, wt.SKIN, wrist=WRIST, fist=(24, 20))
+    out = arm_piece(LEFT_GRIP, 2, hand_side=1)
     for k in range(3):
         out += c.path("M%s,%s q4,-3 8,0" % (c.fmt(17 + k * 1.5), c.fmt(15 + k * 5)), "none",
                       stroke=wt.SKIN_DARK, sw=2)
@@ -102,10 +134,9 @@ def grip():
 
 
 BOOK.add("Witch_LFinger2.png", 40, 44, grip)
-BOOK.add("Witch_RSolder.png", 45, 88, lambda: sleeve_arm(45, 88, (0.2, 0.9), (36, 20)))
-BOOK.add("Witch_RHand.png", 60, 62, lambda: p.limb(60, 62, (0.2, 0.9), (40, 12), FORE, wt.SKIN, end_width=WRIST))
-BOOK.add("Witch_RFinger.png", 34, 34, lambda: p.mitten(34, 34, (0.1, 0.9), None, FIST, wt.SKIN, wrist=WRIST,
-                                                       fist=(17, 19)))
+BOOK.add("Witch_RSolder.png", 45, 88, lambda: arm_piece(RIGHT, 0))
+BOOK.add("Witch_RHand.png", 60, 62, lambda: arm_piece(RIGHT, 1))
+BOOK.add("Witch_RFinger.png", 34, 34, lambda: arm_piece(RIGHT, 2, hand_side=-1))
 
 HAIR = c.Rig(FACE_W, FACE_H)
 HAIR.add("hair", "root", (55, 136), (0.5, 0.9), (170, 250))

@@ -3,7 +3,8 @@
 // name textures that exist, the caption font covers every caption, every
 // voice clip ends faded within its line's seconds and comes with the timing
 // of each of its caption's words, and the pictures whose sizes the
-// scene layouts depend on have those sizes.
+// scene layouts depend on have those sizes, and every jointed piece covers
+// the joint with its parent at rest.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -304,6 +305,117 @@ TEST(Pictures, OverlaysCoverTheirParentExactly)
         ASSERT_TRUE(o.ok && b.ok) << c.overlay << " / " << c.base;
         EXPECT_EQ(o.width, b.width) << c.overlay << " over " << c.base;
         EXPECT_EQ(o.height, b.height) << c.overlay << " over " << c.base;
+    }
+}
+
+// ------------------------------------------------------------ joints
+// Where a jointed piece hangs from its parent the two pictures, placed as
+// the scene places them at rest, must together cover the joint: every point
+// within a few units of the pivot is solid in one of them. A gap there is a
+// limb broken at the elbow, or a fin floating off the body.
+struct Alpha {
+    int width = 0;
+    int height = 0;
+    std::vector<png_byte> a;
+    int at(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+        return a[static_cast<std::size_t>(y) * width + x];
+    }
+};
+
+Alpha alphaOf(const std::string& path)
+{
+    Alpha out;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        out.width = static_cast<int>(image.width);
+        out.height = static_cast<int>(image.height);
+        for (std::size_t i = 3; i < pixels.size(); i += 4)
+            out.a.push_back(pixels[i]);
+    }
+    png_image_free(&image);
+    return out;
+}
+
+struct JointCase {
+    const char* parent;
+    const char* child;
+    float x, y;    // the child's position in its parent
+    float ax, ay;  // the child's anchor
+    bool mirrored; // both pictures shown mirrored
+    float ox = 0;  // where the joint is drawn off its pivot (a pivot on
+    float oy = 0;  // both pictures' edges): that point must be covered
+};
+
+const JointCase kJoints[] = {
+    // the young mermaid (levels 1, 3, 4) and her sister (level 3) share the arm pictures
+    {"BP_C1_LSolder.png", "BP_C1_LHand.png", 63, 12, 0.27f, 0.9f, true},
+    {"BP_C1_LHand.png", "BP_C1_LFinger.png", 80, 13, 0.25f, 0.9f, true},
+    {"BP_C1_RSolder.png", "BP_C1_RHand.png", 23, 16, 0.8f, 0.9f, true},
+    {"BP_C1_RHand.png", "BP_C1_RFinger.png", 11, 12, 0.9f, 0.9f, true},
+    {"BP_C1_LSolder.png", "BP_C1_LHand.png", 12, 0, 0.83f, 0.9f, false},
+    {"BP_C1_LHand.png", "BP_C1_LFinger.png", 8, 13, 0.85f, 0.9f, false},
+    {"BP_C1_RSolder.png", "BP_C1_RHand.png", 36, 15, 0.2f, 0.9f, false},
+    {"BP_C1_RHand.png", "BP_C1_RFinger.png", 48, 12, 0.1f, 0.9f, false},
+    // the close-up of levels 2 and 5: the left side mirrored
+    {"CS_Sholder.png", "CS_Hand.png", 0, 12, 0.8f, 0.9f, true, 7, -3},
+    {"CS_Sholder.png", "CS_Hand.png", 63, 16, 0.2f, 0.9f, false, -7, -3},
+    {"Witch_LSolder.png", "Witch_LHand.png", 12, 13, 0.83f, 0.9f, false},
+    {"Witch_LHand.png", "Witch_LFinger.png", 10, 15, 0.85f, 0.9f, false},
+    {"Witch_RSolder.png", "Witch_RHand.png", 36, 20, 0.2f, 0.9f, false},
+    {"Witch_RHand.png", "Witch_RFinger.png", 40, 12, 0.1f, 0.9f, false},
+    // the human girl of level 6, whose arms the title's group wears too
+    {"MM_C2_LSolder.png", "MM_C2_LHand.png", 63, 12, 0.27f, 0.9f, false},
+    {"MM_C2_LHand.png", "MM_C2_LFinger.png", 70, 13, 0.25f, 0.9f, false},
+    {"MM_C2_RSolder.png", "MM_C2_RHand.png", 22, 16, 0.8f, 0.9f, false},
+    {"MM_C2_RHand.png", "MM_C2_RFinger.png", 11, 12, 0.9f, 0.9f, false},
+    {"MM_C1_RSolder.png", "MM_C1_RHand.png", 23, 18, 0.8f, 0.9f, false},
+    {"KS_C1_Sholder.png", "KS_C1_Hand.png", 58, 45, 0.8f, 0.9f, false, -9, -8},
+    // Nimo: level 1's fins and tail on his body, the title's lower fin
+    {"FS_Fish_Body.png", "FS_Fish_Wing_2.png", 145, 15, 0.5f, 1, false},
+    {"FS_Fish_Body.png", "FS_Fish_Tail.png", 347, 121, 0, 0.45f, false},
+    {"FS_Fish_Body.png", "FS_Fish_Wing_1.png", 190, 50, 0, 0.6f, false},
+    {"Main_Char.png", "Main_Sholder2.png", 505, 230, 0.7f, 0.8f, false},
+    {"Main_Sholder2.png", "Main_Hand2.png", 28, 26, 0.8f, 0.9f, false},
+};
+
+TEST(Pictures, JointsAreCoveredAtRest)
+{
+    const int kReach = 5; // design units around the pivot
+    for (const auto& j : kJoints) {
+        Alpha parent = alphaOf(assetPath(j.parent));
+        Alpha child = alphaOf(assetPath(j.child));
+        ASSERT_GT(parent.width, 0) << j.parent;
+        ASSERT_GT(child.width, 0) << j.child;
+        // the pivot in each picture's own pixels (y down; a mirrored
+        // picture shows its columns the other way round)
+        const float cx = j.ax * child.width;
+        const float cy = j.ay * child.height;
+        int holes = 0;
+        for (int sy = -kReach; sy <= kReach; ++sy) {
+            for (int sx = -kReach; sx <= kReach; ++sx) {
+                if (sx * sx + sy * sy > kReach * kReach) continue;
+                const float dx = sx + j.ox;
+                const float dy = sy + j.oy;
+                const float px = j.x + dx;
+                const float ppx = j.mirrored ? parent.width - px : px;
+                const float qx = cx + dx;
+                const float cpx = j.mirrored ? child.width - qx : qx;
+                const int a = std::max(parent.at(static_cast<int>(std::floor(ppx)),
+                                                 static_cast<int>(std::floor(parent.height - (j.y + dy)))),
+                                       child.at(static_cast<int>(std::floor(cpx)),
+                                                static_cast<int>(std::floor(child.height - (cy + dy)))));
+                if (a < 128) ++holes;
+            }
+        }
+        EXPECT_EQ(holes, 0) << j.child << " on " << j.parent << (j.mirrored ? " (mirrored)" : "") << " at (" << j.x
+                            << ", " << j.y << "): " << holes << " open points around the joint";
     }
 }
 

@@ -23,6 +23,18 @@ def _at(node, anchor_bottom=False):
     return node
 
 
+def _together(nodes):
+    """Nodes of one scene moved together so the first stands in the middle
+    of the canvas (a character with the one whose picture it is drawn
+    against, e.g. the prince's legs behind her skirt)."""
+    w, h = CANVAS
+    dx, dy = w / 2 - nodes[0].pos[0], h / 2 - nodes[0].pos[1]
+    for n in nodes:
+        n.pos = (n.pos[0] + dx, n.pos[1] + dy)
+        n.z = 1 if n is nodes[0] else 2
+    return nodes
+
+
 def _young_mermaid():
     meet = pv.scene_meet()
     dinner = pv.scene_dinner()
@@ -60,7 +72,8 @@ def _prince():
     sleep = [n for n in pv.scene_sleep() if n.pic == "MM_C1_Sleep_Body.png"]
     dinner = pv.scene_dinner()
     kiss = pv.scene_kiss()
-    return [("level 6: asleep", [_at(sleep[0])]), ("level 6: awake", [_at(meet[2])]),
+    # awake, he sits behind her: his legs pass behind her skirt
+    return [("level 6: asleep", [_at(sleep[0])]), ("level 6: awake, behind her", _together([meet[1], meet[2]])),
             ("level 7: at the table", [_at(dinner[3])]), ("level 8", [_at(kiss[2], True)])], \
         ("MM_C1_", "DS_C1_", "KS_C1_")
 

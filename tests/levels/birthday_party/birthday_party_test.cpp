@@ -2,6 +2,7 @@
 #include "app/Globals.h"
 #include "levels/Birthday_Party.h"
 #include "tests/kit/KitTest.h"
+#include "tests/levels/LevelTest.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,48 +32,12 @@ const Line kLines[] = {
 };
 constexpr double kEndingAt = 29, kLeaveAt = 30, kGoneAt = 35, kPopupAt = 36;
 
-/// The child of `parent` that shows `picture`; null when there is none.
-eng::Sprite* childShowing(const eng::Node* parent, const std::string& picture)
-{
-    if (!parent) return nullptr;
-    for (eng::Node* c : parent->getChildren())
-        if (auto* s = dynamic_cast<eng::Sprite*>(c); s && kittest::pictureOf(s) == picture) return s;
-    return nullptr;
-}
-
-/// The screen box of every visible picture of a character (its holder is
-/// transparent and not counted).
-eng::Rect screenBox(const eng::Node* holder)
-{
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    std::function<void(const eng::Node*)> visit = [&](const eng::Node* n) {
-        for (const eng::Node* c : n->getChildren()) {
-            const eng::Rect b = c->getBoundingBox();
-            for (eng::Vec2 p : {eng::Vec2{b.getMinX(), b.getMinY()}, eng::Vec2{b.getMaxX(), b.getMinY()},
-                                eng::Vec2{b.getMinX(), b.getMaxY()}, eng::Vec2{b.getMaxX(), b.getMaxY()}}) {
-                const eng::Vec2 w = n->convertToWorldSpace(p);
-                x0 = std::min(x0, w.x), x1 = std::max(x1, w.x);
-                y0 = std::min(y0, w.y), y1 = std::max(y1, w.y);
-            }
-            visit(c);
-        }
-    };
-    visit(holder);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 // Every picture of both characters, in creation order: its parent (a row
 // above, or -1 for the layer), where it sits in its parent's units, anchor,
 // z-order and whether it is mirrored.
-struct Part {
-    int parent;
-    const char* picture;
-    eng::Vec2 at, anchor;
-    int z;
-    bool mirrored;
-};
+using leveltest::Part;
 constexpr eng::Vec2 kMid{0.5f, 0.5f};
-const Part kParts[] = {
+const Part kSister[] = {
     /* 0 */ {-1, "BP_C1_Body.png", {812, 384}, kMid, 1, false},
     /* 1 */ {0, "BP_C1_LSolder.png", {15, 205}, {0.75f, 0.9f}, 0, false},
     /* 2 */ {1, "BP_C1_LHand.png", {12, 0}, {0.83f, 0.9f}, 0, false},
@@ -87,22 +52,15 @@ const Part kParts[] = {
     /* 11 */ {10, "BP_C1_RHand.png", {36, 15}, {0.2f, 0.9f}, 0, false},
     /* 12 */ {11, "BP_C1_RFinger.png", {48, 12}, {0.1f, 0.9f}, 0, false},
     /* 13 */ {5, "BP_C1_Hair.png", {63, 136}, {0.5f, 0.9f}, 0, false},
-    /* 14 */ {-1, "BP_C2_Body.png", {-300, 384}, kMid, 1, false},
-    /* 15 */ {14, "BP_C1_LSolder.png", {105, 203}, {0.25f, 0.9f}, 0, true},
-    /* 16 */ {15, "BP_C1_LHand.png", {63, 12}, {0.27f, 0.9f}, 0, true},
-    /* 17 */ {16, "BP_C1_LFinger.png", {80, 13}, {0.25f, 0.9f}, 0, true},
-    /* 18 */ {14, "BP_C2_Body.png", {59.5f, 150}, kMid, 1, false},
-    /* 19 */ {18, "BP_C1_Face.png", {54, 260}, {0.4f, 0.1f}, 1, true},
-    /* 20 */ {19, "BP_C1_Eyes.png", {0, 0}, {0, 0}, 0, true},
-    /* 21 */ {19, "BP_C1_Lips_1.png", {0, 0}, {0, 0}, 0, true},
-    /* 22 */ {18, "BP_C2_Tail.png", {63, 54}, {0.73f, 0.9f}, 0, false},
-    /* 23 */ {18, "BP_C2_Dress.png", {58, 85}, {0.5f, 1}, 0, false},
-    /* 24 */ {18, "BP_C1_RSolder.png", {15, 205}, {0.8f, 0.9f}, 0, true},
-    /* 25 */ {24, "BP_C1_RHand.png", {23, 16}, {0.8f, 0.9f}, 0, true},
-    /* 26 */ {25, "BP_C1_RFinger.png", {11, 12}, {0.9f, 0.9f}, 0, true},
-    /* 27 */ {19, "BP_C2_Hair.png", {54, 136}, {0.5f, 0.9f}, 0, false},
-    /* 28 */ {19, "BP_C2_Ear.png", {23, 53}, kMid, 0, false},
 };
+// Rows 14 on: the young mermaid.
+std::vector<Part> allParts()
+{
+    std::vector<Part> rows(std::begin(kSister), std::end(kSister));
+    const auto mermaid = leveltest::visitingMermaid(int(rows.size()), false);
+    rows.insert(rows.end(), mermaid.begin(), mermaid.end());
+    return rows;
+}
 
 TEST(BirthdayParty, EveryPartInItsPlace)
 {
@@ -114,38 +72,14 @@ TEST(BirthdayParty, EveryPartInItsPlace)
     EXPECT_EQ(s->ambientParticles()->getPosition(), s->D(512, 384));
     EXPECT_FLOAT_EQ(s->ambientParticles()->getScaleX(), s->getSX());
 
-    std::vector<eng::Sprite*> found;
-    for (size_t i = 0; i < std::size(kParts); ++i) {
-        const Part& p = kParts[i];
-        SCOPED_TRACE(eng::format("part %zu, %s", i, p.picture));
-        const eng::Node* parent = p.parent < 0 ? static_cast<eng::Node*>(s) : found.at(size_t(p.parent));
-        eng::Sprite* n = childShowing(parent, p.picture);
-        ASSERT_NE(n, nullptr);
-        found.push_back(n);
-        EXPECT_EQ(n->getAnchorPoint(), p.anchor);
-        EXPECT_EQ(n->getLocalZOrder(), p.z);
-        EXPECT_EQ(n->isFlippedX(), p.mirrored);
-        EXPECT_TRUE(n->isVisible());
-        if (p.parent < 0) {
-            // Holders: scaled, transparent; the mermaid has begun her swim in.
-            EXPECT_FLOAT_EQ(n->getScaleX(), s->getSX());
-            EXPECT_FLOAT_EQ(n->getScaleY(), s->getSY());
-            EXPECT_EQ(n->getOpacity(), 0) << "only the holder's children show";
-            EXPECT_NEAR(n->getPositionX(), s->D(p.at).x, (212 + 300) * s->getSX() / 2 * kFrame + 1e-3);
-            EXPECT_EQ(n->getPositionY(), s->D(p.at).y);
-        } else {
-            EXPECT_EQ(n->getPosition(), p.at);
-            EXPECT_EQ(n->getScaleX(), 1) << "parts inherit their holder's scale";
-            EXPECT_EQ(n->getOpacity(), 255);
-        }
-    }
-    // Siblings draw in the order they were made; nothing else hangs on the characters.
-    for (size_t i = 0; i < found.size(); ++i) {
-        std::vector<const eng::Node*> made;
-        for (size_t j = 0; j < std::size(kParts); ++j)
-            if (kParts[j].parent == int(i)) made.push_back(found[j]);
-        const auto& kids = found[i]->getChildren();
-        EXPECT_EQ(std::vector<const eng::Node*>(kids.begin(), kids.end()), made) << kParts[i].picture;
+    const std::vector<Part> parts = allParts();
+    const std::vector<eng::Sprite*> found = leveltest::checkParts(*s, parts);
+    ASSERT_EQ(found.size(), parts.size());
+    for (size_t i : {size_t(0), size_t(14)}) {
+        // The holders stand where they start; the mermaid has begun her swim in.
+        const eng::Sprite* n = found[i];
+        EXPECT_NEAR(n->getPositionX(), s->D(parts[i].at).x, (212 + 300) * s->getSX() / 2 * kFrame + 1e-3);
+        EXPECT_EQ(n->getPositionY(), s->D(parts[i].at).y);
     }
     // The layer holds the sister before the mermaid, both above the background.
     const auto& layer = s->getChildren();
@@ -172,10 +106,11 @@ TEST_P(BirthdayScreens, TheMermaidComesFromOffScreenAndStandsClearOfHerSister)
     GameHarness h(kittest::startAt("Birthday_Party", 1, GetParam()));
     auto* s = kittest::firstFrame<Birthday_Party>(h);
     const float width = s->D(1024, 0).x;
-    EXPECT_LT(screenBox(s->mermaidHolder()).getMaxX(), 0) << "not a hair of her shows before she swims in";
+    EXPECT_LT(leveltest::screenBox(s->mermaidHolder()).getMaxX(), 0) << "not a hair of her shows before she swims in";
 
     h.advanceTo(2 + kFrame);
-    const eng::Rect mermaid = screenBox(s->mermaidHolder()), sister = screenBox(s->sisterHolder());
+    const eng::Rect mermaid = leveltest::screenBox(s->mermaidHolder()),
+                    sister = leveltest::screenBox(s->sisterHolder());
     for (const eng::Rect& r : {mermaid, sister}) {
         EXPECT_GT(r.getMinX(), 0);
         EXPECT_LT(r.getMaxX(), width);
@@ -194,7 +129,7 @@ TEST_P(BirthdayScreens, TheMermaidComesFromOffScreenAndStandsClearOfHerSister)
     }
 
     h.advanceTo(kGoneAt + kFrame);
-    EXPECT_LT(screenBox(s->mermaidHolder()).getMaxX(), 0) << "she leaves the screen entirely";
+    EXPECT_LT(leveltest::screenBox(s->mermaidHolder()).getMaxX(), 0) << "she leaves the screen entirely";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, BirthdayScreens, ::testing::Values(eng::Size{1024, 768}, eng::Size{1365, 768}),

@@ -7,6 +7,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "levels/CleanUp_Screen.h"
 #include "tests/kit/KitTest.h"
+#include "tests/levels/LevelTest.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@ using kittest::pictureOf;
 using testsupport::GameHarness;
 
 namespace {
+
+using leveltest::expectNear;
 
 constexpr double kTol = kFrame + 1e-6;
 constexpr double kPan = 2; // seconds of each automatic pan
@@ -103,17 +106,7 @@ protected:
         ASSERT_EQ(s->taskStep(), n);
     }
     /// Effects played since `mark` (a count of effect events).
-    std::vector<std::string> effectsSince(size_t mark) const
-    {
-        auto all = h->effectFiles();
-        return {all.begin() + long(std::min(mark, all.size())), all.end()};
-    }
     size_t effectMark() const { return h->effectFiles().size(); }
-    void expectNear(eng::Vec2 got, eng::Vec2 want, const char* what, float tol = 0.01f) const
-    {
-        EXPECT_NEAR(got.x, want.x, tol) << what;
-        EXPECT_NEAR(got.y, want.y, tol) << what;
-    }
     void expectParked(int n) const
     {
         EXPECT_EQ(tools().toolUp(n)->getPosition(), s->parkPosition()) << "tool " << n;
@@ -129,7 +122,7 @@ protected:
         EXPECT_TRUE(tools().desk(n)->isVisible());
         expectParked(n);
         EXPECT_EQ(VocalSoundFlag, 0);
-        const auto played = effectsSince(mark);
+        const auto played = leveltest::effectsSince(*h, mark);
         ASSERT_GE(played.size(), 2u);
         EXPECT_EQ(played[played.size() - 2], "Sparkle_S_1.mp3");
         const std::string& praise = played.back();
@@ -328,7 +321,7 @@ TEST_F(CleanUp, OnlyTheOfferedToolCanBeTaken)
         strokes(fingerForFlake(1), 3);
         move(kOverPlate);
         up(kOverPlate);
-        EXPECT_TRUE(effectsSince(mark).empty());
+        EXPECT_TRUE(leveltest::effectsSince(*h, mark).empty());
         for (int n = 1; n <= 5; ++n) {
             EXPECT_TRUE(tools().desk(n)->isVisible());
             expectParked(n);
@@ -342,7 +335,7 @@ TEST_F(CleanUp, OnlyTheOfferedToolCanBeTaken)
     h->advance(0.7); // the hand somewhere along its slide
     take(1);
     EXPECT_EQ(s->toolDrag(), 1);
-    EXPECT_EQ(effectsSince(mark), std::vector<std::string>{"Tap_1.mp3"});
+    EXPECT_EQ(leveltest::effectsSince(*h, mark), std::vector<std::string>{"Tap_1.mp3"});
     EXPECT_EQ(s->hintHand()->getPosition(), s->parkPosition());
     EXPECT_EQ(s->hintHand()->getNumberOfRunningActions(), 0u);
     EXPECT_TRUE(tools().desk(1)->isVisible());
@@ -413,7 +406,7 @@ TEST_F(CleanUp, TweezersPickFlakesAndDropThemOnThePlate)
     // Flake 3 first: taken, hidden, held in the tweezers; the plate shows up.
     size_t mark = effectMark();
     move(fingerForFlake(3));
-    EXPECT_EQ(effectsSince(mark), std::vector<std::string>{"Twizzer.mp3"});
+    EXPECT_EQ(leveltest::effectsSince(*h, mark), std::vector<std::string>{"Twizzer.mp3"});
     EXPECT_EQ(tools().pieceHeld(), 1);
     EXPECT_EQ(tools().piece(3)->getTag(), ToolTasks::kPieceHeld);
     EXPECT_FALSE(tools().piece(3)->isVisible());
@@ -428,11 +421,11 @@ TEST_F(CleanUp, TweezersPickFlakesAndDropThemOnThePlate)
     EXPECT_EQ(tools().piece(1)->getTag(), ToolTasks::kPieceInPlace);
     move({kOverPlate.x + 80, kOverPlate.y});
     EXPECT_EQ(tools().piece(3)->getTag(), ToolTasks::kPieceHeld);
-    EXPECT_TRUE(effectsSince(mark).empty());
+    EXPECT_TRUE(leveltest::effectsSince(*h, mark).empty());
 
     // On the plate's dot: dropped, shown on the plate where it was drawn.
     move(kOverPlate);
-    EXPECT_EQ(effectsSince(mark), std::vector<std::string>{"Tap_9.mp3"});
+    EXPECT_EQ(leveltest::effectsSince(*h, mark), std::vector<std::string>{"Tap_9.mp3"});
     EXPECT_EQ(tools().pieceHeld(), 0);
     EXPECT_EQ(tools().piece(3)->getTag(), ToolTasks::kPieceOnPlate);
     EXPECT_TRUE(tools().platePiece(3)->isVisible());
@@ -442,7 +435,7 @@ TEST_F(CleanUp, TweezersPickFlakesAndDropThemOnThePlate)
     // Over the plate with nothing held: nothing.
     mark = effectMark();
     strokes(kOverPlate, 3);
-    EXPECT_TRUE(effectsSince(mark).empty());
+    EXPECT_TRUE(leveltest::effectsSince(*h, mark).empty());
 
     // Flake 1 taken, then the finger lifts: it goes back; flake 3 stays on the plate.
     move(fingerForFlake(1));
@@ -486,7 +479,7 @@ TEST_F(CleanUp, TweezersPickFlakesAndDropThemOnThePlate)
     const size_t after = effectMark();
     strokes(fingerForFlake(2), 3);
     up(kOverPlate);
-    EXPECT_TRUE(effectsSince(after).empty());
+    EXPECT_TRUE(leveltest::effectsSince(*h, after).empty());
     expectHint(2, {512, 543});
 }
 
@@ -555,7 +548,7 @@ TEST_F(CleanUp, RubSoundFollowsTheVoiceSlot)
         const auto masks = idsOf(*h, "Mask.mp3");
         EXPECT_EQ(masks.size(), c.loops);
         if (c.music != 1) {
-            EXPECT_TRUE(effectsSince(mark).empty());
+            EXPECT_TRUE(leveltest::effectsSince(*h, mark).empty());
         }
         const size_t stops = h->events("effect_stop").size();
         up(kFaceRub);
@@ -690,7 +683,7 @@ TEST_F(CleanUp, SprayerPuffsWhileOverTheTailAndCountsTwoHundredMoves)
     h->tap(s->D(desk(5)).x, s->D(desk(5)).y);
     h->tap(s->D(60, 600).x, s->D(60, 600).y); // back button
     EXPECT_EQ(s->toolDrag(), 0);
-    ASSERT_TRUE(effectsSince(before).empty()) << "input is off";
+    ASSERT_TRUE(leveltest::effectsSince(*h, before).empty()) << "input is off";
     h->advanceTo(done + kPan - 2 * kFrame);
     EXPECT_EQ(s->hintHand()->getPosition(), s->parkPosition());
     EXPECT_GT(s->holder()->getPositionY(), s->D(512, 700).y);
@@ -731,7 +724,7 @@ TEST_F(CleanUp, TailWipeThenSheSinksBackAndThePopupComes)
     const size_t during = effectMark();
     h->tap(s->D(60, 600).x, s->D(60, 600).y);
     take(5);
-    ASSERT_TRUE(effectsSince(during).empty()) << "input is off";
+    ASSERT_TRUE(leveltest::effectsSince(*h, during).empty()) << "input is off";
     up(desk(5));
 
     h->advanceTo(done + kPan + 2 * kFrame);
@@ -781,12 +774,8 @@ TEST_F(CleanUp, LeavingWhileRubbingStopsTheRubSound)
 
 // --- the whole level from its walkthrough script ---------------------------------------------------
 
-struct Done {
-    int task;
-    double at; ///< when the walkthrough finishes it
-};
-// From tools/walkthroughs/cleanup_screen.txt.
-const Done kDone[] = {{1, 2.75}, {2, 5.433}, {3, 10.533}, {4, 15.433}, {5, 22.333}};
+// From tools/walkthroughs/cleanup_screen.txt: when it finishes each task.
+const double kDoneAt[] = {2.75, 5.433, 10.533, 15.433, 22.333};
 constexpr double kCompleteAt = 24.333, kHomeAt = 28.5;
 
 class CleanUpWalkthrough : public ::testing::TestWithParam<int32_t> {};
@@ -795,26 +784,12 @@ TEST_P(CleanUpWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
 {
     const int32_t music = GetParam();
     GameHarness h(kittest::startAt("CleanUp_Screen", 7));
-    MUSIC = music;
-    const std::string error = h.queueWalkthrough("cleanup_screen.txt");
-    ASSERT_TRUE(error.empty()) << error;
-    auto* s = kittest::firstFrame<CleanUp_Screen>(h);
+    auto* s = leveltest::startWalkthrough<CleanUp_Screen>(h, "cleanup_screen.txt", music);
     ASSERT_NE(s, nullptr);
 
     // Each task ends when the script says, in order.
-    std::vector<double> steps;
-    int32_t last = s->taskStep();
-    while (h.now() < kCompleteAt - 0.5) {
-        h.step();
-        if (s->taskStep() != last) {
-            EXPECT_EQ(s->taskStep(), last + 1);
-            steps.push_back(h.now());
-            last = s->taskStep();
-        }
-    }
-    ASSERT_EQ(steps.size(), std::size(kDone));
-    for (size_t k = 0; k < steps.size(); ++k)
-        EXPECT_NEAR(steps[k], kDone[k].at, kTol + 0.01) << "task " << kDone[k].task;
+    const auto steps = leveltest::changesUntil(h, kCompleteAt - 0.5, [s] { return s->taskStep(); });
+    leveltest::expectCountsUp(steps, 1, kDoneAt, kTol + 0.01);
 
     h.advanceTo(kCompleteAt + 2 * kFrame);
     const auto stored = kittest::timesOf(h, "store", "key", "COMP_LVL_1_KEY");
@@ -840,9 +815,9 @@ TEST_P(CleanUpWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
     }
     // Sound on: one praise sparkle per task at its end; every rub loop was stopped.
     const auto praise = kittest::timesOf(h, "effect", "file", "Sparkle_S_1.mp3");
-    ASSERT_EQ(praise.size(), std::size(kDone));
+    ASSERT_EQ(praise.size(), steps.size());
     for (size_t k = 0; k < praise.size(); ++k)
-        EXPECT_NEAR(praise[k], steps[k], kTol);
+        EXPECT_NEAR(praise[k], steps[k].at, kTol);
     const auto masks = idsOf(h, "Mask.mp3");
     EXPECT_GE(masks.size(), 3u) << "face, smudges, tail";
     for (int64_t id : masks)

@@ -8,6 +8,7 @@
 #include "engine/ui/ScrollView.h"
 #include "levels/Dinner_Screen.h"
 #include "tests/kit/KitTest.h"
+#include "tests/levels/LevelTest.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -17,6 +18,8 @@ using kittest::pictureOf;
 using testsupport::GameHarness;
 
 namespace {
+
+using leveltest::expectNear;
 
 constexpr double kTol = kFrame + 1e-6;
 constexpr double kSlide = 5; // an opening row slides to thumbnail 1
@@ -147,16 +150,6 @@ protected:
         h->step();
         move(belowMouth(v));
         h->step();
-    }
-    void expectNear(eng::Vec2 got, eng::Vec2 want, const char* what, float tol = 0.01f) const
-    {
-        EXPECT_NEAR(got.x, want.x, tol) << what;
-        EXPECT_NEAR(got.y, want.y, tol) << what;
-    }
-    std::vector<std::string> effectsSince(size_t mark) const
-    {
-        auto all = h->effectFiles();
-        return {all.begin() + long(std::min(mark, all.size())), all.end()};
     }
 
     std::unique_ptr<GameHarness> h;
@@ -292,7 +285,7 @@ TEST_F(DinnerScreen, DecorationRunsThroughTheStateTable)
         size_t mark = h->effectFiles().size();
         tap(st.button);
         EXPECT_EQ(s->taskStep(), 10 * st.k + 1);
-        EXPECT_EQ(effectsSince(mark), std::vector<std::string>{"Tap_1.mp3"});
+        EXPECT_EQ(leveltest::effectsSince(*h, mark), std::vector<std::string>{"Tap_1.mp3"});
         EXPECT_EQ(s->hintHand()->getPosition(), park);
         EXPECT_EQ(c.closeButton()->getTag(), kit::Chooser::kCloseLive);
         expectNear(c.closeButton()->getPosition(), s->D(kClose), "close");
@@ -323,7 +316,7 @@ TEST_F(DinnerScreen, DecorationRunsThroughTheStateTable)
         for (int v : {2, 3}) {
             mark = h->effectFiles().size();
             tap(kittest::tapPoint(c.thumbnail(st.k, v)));
-            EXPECT_EQ(effectsSince(mark), std::vector<std::string>{st.sound}) << v;
+            EXPECT_EQ(leveltest::effectsSince(*h, mark), std::vector<std::string>{st.sound}) << v;
             for (eng::Sprite* n : st.changed(*s)) {
                 EXPECT_TRUE(n->isVisible()) << v;
                 EXPECT_EQ(pictureOf(n), eng::format(st.format, v));
@@ -337,7 +330,7 @@ TEST_F(DinnerScreen, DecorationRunsThroughTheStateTable)
 
         mark = h->effectFiles().size();
         tap(kClose);
-        EXPECT_EQ(effectsSince(mark), std::vector<std::string>{"Tap_6.mp3"});
+        EXPECT_EQ(leveltest::effectsSince(*h, mark), std::vector<std::string>{"Tap_6.mp3"});
         EXPECT_EQ(s->taskStep(), st.k + 1);
         EXPECT_EQ(c.closeButton()->getTag(), kit::Chooser::kCloseDone);
         EXPECT_EQ(c.closeButton()->getPosition(), park);
@@ -395,7 +388,7 @@ TEST_F(DinnerScreen, BackButtonAnswersInEveryStepWhileFullyOpaque)
         h->advance(1);
         const auto switches = kittest::sceneSwitches(*h);
         EXPECT_EQ(switches.back() == "Level_Screen@0.5", c.leaves);
-        EXPECT_EQ(effectsSince(mark) == std::vector<std::string>{"Tap_3.mp3"}, c.leaves);
+        EXPECT_EQ(leveltest::effectsSince(*h, mark) == std::vector<std::string>{"Tap_3.mp3"}, c.leaves);
     }
 }
 
@@ -428,7 +421,7 @@ TEST_F(DinnerScreen, ServingRulesTaskByTask)
         size_t mark = h->effectFiles().size();
         down(onItem(v));
         EXPECT_EQ(s->toolDrag(), v.step);
-        EXPECT_EQ(effectsSince(mark), std::vector<std::string>{"Tap_1.mp3"});
+        EXPECT_EQ(leveltest::effectsSince(*h, mark), std::vector<std::string>{"Tap_1.mp3"});
         EXPECT_EQ(s->hintHand()->getPosition(), park);
         move(kNowhere);
         expectNear(moving->getPosition(), s->D(kNowhere), "follows the finger");
@@ -457,7 +450,7 @@ TEST_F(DinnerScreen, ServingRulesTaskByTask)
         EXPECT_FALSE(dot->getBoundingBox().containsPoint(s->getTouchPoint()));
         EXPECT_EQ(dot->getTag(), v.tagAfter);
         EXPECT_EQ(VocalSoundFlag, 1);
-        const auto played = effectsSince(mark);
+        const auto played = leveltest::effectsSince(*h, mark);
         ASSERT_EQ(played.size(), 2u);
         EXPECT_EQ(played[1], v.loop);
         EXPECT_TRUE(h->events("effect").back().flag("loop"));
@@ -488,7 +481,7 @@ TEST_F(DinnerScreen, ServingRulesTaskByTask)
         EXPECT_EQ(lips->getNumberOfRunningActions(), 0u);
         EXPECT_EQ(VocalSoundFlag, 0);
         EXPECT_GE(kittest::stopTime(*h, loopId), dropAt + kEat - kTol);
-        const auto praise = effectsSince(mark);
+        const auto praise = leveltest::effectsSince(*h, mark);
         ASSERT_EQ(praise.size(), 1u);
         EXPECT_EQ(praise[0].substr(0, 8), "Vocal_S_");
         if (v.food) {
@@ -567,27 +560,17 @@ TEST_P(DinnerScreenWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
 {
     const int32_t music = GetParam();
     GameHarness h(kittest::startAt("Dinner_Screen", 7));
-    MUSIC = music;
-    const std::string error = h.queueWalkthrough("dinner_screen.txt");
-    ASSERT_TRUE(error.empty()) << error;
-    auto* s = kittest::firstFrame<Dinner_Screen>(h);
+    auto* s = leveltest::startWalkthrough<Dinner_Screen>(h, "dinner_screen.txt", music);
     ASSERT_NE(s, nullptr);
 
-    std::vector<Change> seen;
-    int32_t last = s->taskStep();
     bool slotUsedWhileOff = false;
-    while (h.now() < kFirstLine - 0.5) {
-        h.step();
-        if (s->taskStep() != last) {
-            last = s->taskStep();
-            seen.push_back({last, h.now()});
-        }
-        slotUsedWhileOff |= music != 1 && VocalSoundFlag != 0;
-    }
+    const auto seen = leveltest::changesUntil(
+        h, kFirstLine - 0.5, [s] { return s->taskStep(); },
+        [&] { slotUsedWhileOff |= music != 1 && VocalSoundFlag != 0; });
     EXPECT_FALSE(slotUsedWhileOff);
     ASSERT_EQ(seen.size(), std::size(kChanges));
     for (size_t i = 0; i < seen.size(); ++i) {
-        EXPECT_EQ(seen[i].step, kChanges[i].step) << i;
+        EXPECT_EQ(seen[i].value, kChanges[i].step) << i;
         EXPECT_NEAR(seen[i].at, kChanges[i].at, kTol + 0.01) << i;
     }
     EXPECT_EQ(pictureOf(s->tableCloth()), "DS_Table_Cloth_3.png") << "the last choice stays";

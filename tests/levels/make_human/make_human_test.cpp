@@ -7,6 +7,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "levels/Make_Human.h"
 #include "tests/kit/KitTest.h"
+#include "tests/levels/LevelTest.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@ using kittest::pictureOf;
 using testsupport::GameHarness;
 
 namespace {
+
+using leveltest::expectNear;
 
 constexpr double kTol = kFrame + 1e-6;
 constexpr double kTilt = 0.5, kPour = 5, kCream = 2, kSink = 2;
@@ -90,11 +93,6 @@ protected:
             s->T_4_Check(0);
         }
         ASSERT_EQ(s->taskStep(), n);
-    }
-    void expectNear(eng::Vec2 got, eng::Vec2 want, const char* what, float tol = 0.01f) const
-    {
-        EXPECT_NEAR(got.x, want.x, tol) << what;
-        EXPECT_NEAR(got.y, want.y, tol) << what;
     }
     void expectParked(int n) const
     {
@@ -514,25 +512,11 @@ TEST_P(MakeHumanWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
 {
     const int32_t music = GetParam();
     GameHarness h(kittest::startAt("Make_Human", 7));
-    MUSIC = music;
-    const std::string error = h.queueWalkthrough("make_human.txt");
-    ASSERT_TRUE(error.empty()) << error;
-    auto* s = kittest::firstFrame<Make_Human>(h);
+    auto* s = leveltest::startWalkthrough<Make_Human>(h, "make_human.txt", music);
     ASSERT_NE(s, nullptr);
 
-    std::vector<double> steps;
-    int32_t last = s->taskStep();
-    while (h.now() < kCompleteAt - 0.5) {
-        h.step();
-        if (s->taskStep() != last) {
-            EXPECT_EQ(s->taskStep(), last + 1);
-            steps.push_back(h.now());
-            last = s->taskStep();
-        }
-    }
-    ASSERT_EQ(steps.size(), std::size(kDoneAt));
-    for (size_t k = 0; k < steps.size(); ++k)
-        EXPECT_NEAR(steps[k], kDoneAt[k], kTol + 0.01) << "task " << k + 1;
+    const auto steps = leveltest::changesUntil(h, kCompleteAt - 0.5, [s] { return s->taskStep(); });
+    leveltest::expectCountsUp(steps, 1, kDoneAt, kTol + 0.01);
 
     h.advanceTo(kCompleteAt + 2 * kFrame);
     const auto stored = kittest::timesOf(h, "store", "key", "COMP_LVL_1_KEY");
@@ -560,7 +544,7 @@ TEST_P(MakeHumanWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
     const auto praise = kittest::timesOf(h, "effect", "file", "Sparkle_S_1.mp3");
     ASSERT_EQ(praise.size(), std::size(kDoneAt));
     for (size_t k = 0; k < praise.size(); ++k)
-        EXPECT_NEAR(praise[k], steps[k], kTol);
+        EXPECT_NEAR(praise[k], steps[k].at, kTol);
     for (const char* loop : {"Shower.mp3", "Bubble_SFX.mp3", "Mask.mp3"}) {
         const auto ids = idsOf(h, loop);
         EXPECT_FALSE(ids.empty()) << loop;

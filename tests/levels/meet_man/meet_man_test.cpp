@@ -8,6 +8,7 @@
 #include "engine/scene/ClippingNode.h"
 #include "levels/Meet_Man.h"
 #include "tests/kit/KitTest.h"
+#include "tests/levels/LevelTest.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@ using kittest::pictureOf;
 using testsupport::GameHarness;
 
 namespace {
+
+using leveltest::expectNear;
 
 constexpr double kTol = kFrame + 1e-6;
 constexpr double kWork = 5;     // the automatic phases of tools 1 and 3
@@ -52,16 +55,6 @@ protected:
         h->step();
         move(kTargets[n - 1]);
         h->step();
-    }
-    void expectNear(eng::Vec2 got, eng::Vec2 want, const char* what, float tol = 0.01f) const
-    {
-        EXPECT_NEAR(got.x, want.x, tol) << what;
-        EXPECT_NEAR(got.y, want.y, tol) << what;
-    }
-    std::vector<std::string> effectsSince(size_t mark) const
-    {
-        auto all = h->effectFiles();
-        return {all.begin() + long(std::min(mark, all.size())), all.end()};
     }
 
     std::unique_ptr<GameHarness> h;
@@ -172,7 +165,7 @@ TEST_F(MeetMan, OnlyTheOfferedDeskAnswers)
     const size_t mark = h->effectFiles().size();
     down(kDesks[0]);
     EXPECT_EQ(s->toolDrag(), 1);
-    EXPECT_EQ(effectsSince(mark), std::vector<std::string>{"Tap_1.mp3"});
+    EXPECT_EQ(leveltest::effectsSince(*h, mark), std::vector<std::string>{"Tap_1.mp3"});
     EXPECT_EQ(s->hintHand()->getPosition(), s->parkPosition());
     move(kNowhere);
     EXPECT_FALSE(s->tools().desk(1)->isVisible());
@@ -366,25 +359,11 @@ TEST_P(MeetManWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
 {
     const int32_t music = GetParam();
     GameHarness h(kittest::startAt("Meet_Man", 7));
-    MUSIC = music;
-    const std::string error = h.queueWalkthrough("meet_man.txt");
-    ASSERT_TRUE(error.empty()) << error;
-    auto* s = kittest::firstFrame<Meet_Man>(h);
+    auto* s = leveltest::startWalkthrough<Meet_Man>(h, "meet_man.txt", music);
     ASSERT_NE(s, nullptr);
 
-    std::vector<double> steps;
-    int32_t last = s->taskStep();
-    while (h.now() < kFirstLine - 0.5) {
-        h.step();
-        if (s->taskStep() != last) {
-            EXPECT_EQ(s->taskStep(), last + 1);
-            steps.push_back(h.now());
-            last = s->taskStep();
-        }
-    }
-    ASSERT_EQ(steps.size(), std::size(kTaskDone));
-    for (size_t k = 0; k < steps.size(); ++k)
-        EXPECT_NEAR(steps[k], kTaskDone[k], kTol + 0.02) << "task " << k + 1;
+    const auto steps = leveltest::changesUntil(h, kFirstLine - 0.5, [s] { return s->taskStep(); });
+    leveltest::expectCountsUp(steps, 1, kTaskDone, kTol + 0.02);
 
     // Nine lines, each shown for its seconds and followed by a 1 s gap.
     double at = kFirstLine;

@@ -4,6 +4,7 @@
 #include "engine/director/Director.h"
 #include "levels/Witch_Talk.h"
 #include "tests/kit/KitTest.h"
+#include "tests/levels/LevelTest.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,37 +36,6 @@ const Line kLines[] = {
 constexpr double kArmUpAt = 23, kBottleAt = 24, kGiveAt = 29;
 constexpr double kEndingAt = 29, kLeaveAt = 30, kGoneAt = 35, kPopupAt = 36;
 
-/// The child of `parent` that shows `picture`; null when there is none.
-eng::Sprite* childShowing(const eng::Node* parent, const std::string& picture)
-{
-    if (!parent) return nullptr;
-    for (eng::Node* c : parent->getChildren())
-        if (auto* s = dynamic_cast<eng::Sprite*>(c); s && kittest::pictureOf(s) == picture) return s;
-    return nullptr;
-}
-
-/// The screen box of every visible picture of a character (its transparent
-/// holder and hidden props not counted).
-eng::Rect screenBox(const eng::Node* holder)
-{
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    std::function<void(const eng::Node*)> visit = [&](const eng::Node* n) {
-        for (const eng::Node* c : n->getChildren()) {
-            if (!c->isVisible()) continue;
-            const eng::Rect b = c->getBoundingBox();
-            for (eng::Vec2 p : {eng::Vec2{b.getMinX(), b.getMinY()}, eng::Vec2{b.getMaxX(), b.getMinY()},
-                                eng::Vec2{b.getMinX(), b.getMaxY()}, eng::Vec2{b.getMaxX(), b.getMaxY()}}) {
-                const eng::Vec2 w = n->convertToWorldSpace(p);
-                x0 = std::min(x0, w.x), x1 = std::max(x1, w.x);
-                y0 = std::min(y0, w.y), y1 = std::max(y1, w.y);
-            }
-            visit(c);
-        }
-    };
-    visit(holder);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 /// The screen box of one picture alone.
 eng::Rect ownBox(const eng::Node* n)
 {
@@ -78,15 +48,9 @@ eng::Rect ownBox(const eng::Node* n)
 // Every picture of both characters, in creation order: its parent (a row
 // above, or -1 for the layer), where it sits in its parent's units, anchor,
 // z-order, mirrored, shown at creation.
-struct Part {
-    int parent;
-    const char* picture;
-    eng::Vec2 at, anchor;
-    int z;
-    bool mirrored, shown;
-};
+using leveltest::Part;
 constexpr eng::Vec2 kMid{0.5f, 0.5f};
-const Part kParts[] = {
+const Part kWitch[] = {
     /* 0 */ {-1, "Witch_Body.png", {812, 384}, kMid, 1, false, true},
     /* 1 */ {0, "Witch_Dress.png", {60, 233}, {0.5f, 0.9f}, 0, false, true},
     /* 2 */ {0, "Witch_LSolder.png", {20, 203}, {0.75f, 0.9f}, 0, false, true},
@@ -104,23 +68,15 @@ const Part kParts[] = {
     /* 14 */ {7, "Witch_Hair.png", {55, 136}, {0.5f, 0.9f}, 0, false, true},
     /* 15 */ {14, "Witch_Hair2.png", {0, 0}, {0, 0}, 0, false, true},
     /* 16 */ {7, "Witch_Cap.png", {55, 136}, {0.5f, 0.3f}, 0, false, true},
-    /* 17 */ {-1, "BP_C2_Body.png", {-300, 384}, kMid, 1, false, true},
-    /* 18 */ {17, "BP_C1_LSolder.png", {105, 203}, {0.25f, 0.9f}, 0, true, true},
-    /* 19 */ {18, "BP_C1_LHand.png", {63, 12}, {0.27f, 0.9f}, 0, true, true},
-    /* 20 */ {19, "MH_Liquid.png", {95, -10}, {0.5f, 1}, 0, false, false},
-    /* 21 */ {19, "BP_C1_LFinger.png", {80, 13}, {0.25f, 0.9f}, 0, true, true},
-    /* 22 */ {17, "BP_C2_Body.png", {59.5f, 150}, kMid, 1, false, true},
-    /* 23 */ {22, "BP_C1_Face.png", {54, 260}, {0.4f, 0.1f}, 1, true, true},
-    /* 24 */ {23, "BP_C1_Eyes.png", {0, 0}, {0, 0}, 0, true, true},
-    /* 25 */ {23, "BP_C1_Lips_1.png", {0, 0}, {0, 0}, 0, true, true},
-    /* 26 */ {22, "BP_C2_Tail.png", {63, 54}, {0.73f, 0.9f}, 0, false, true},
-    /* 27 */ {22, "BP_C2_Dress.png", {58, 85}, {0.5f, 1}, 0, false, true},
-    /* 28 */ {22, "BP_C1_RSolder.png", {15, 205}, {0.8f, 0.9f}, 0, true, true},
-    /* 29 */ {28, "BP_C1_RHand.png", {23, 16}, {0.8f, 0.9f}, 0, true, true},
-    /* 30 */ {29, "BP_C1_RFinger.png", {11, 12}, {0.9f, 0.9f}, 0, true, true},
-    /* 31 */ {23, "BP_C2_Hair.png", {54, 136}, {0.5f, 0.9f}, 0, false, true},
-    /* 32 */ {23, "BP_C2_Ear.png", {23, 53}, kMid, 0, false, true},
 };
+// Rows 17 on: the young mermaid, with the bottle (row 20) waiting hidden in her hand.
+std::vector<Part> allParts()
+{
+    std::vector<Part> rows(std::begin(kWitch), std::end(kWitch));
+    const auto mermaid = leveltest::visitingMermaid(int(rows.size()), true);
+    rows.insert(rows.end(), mermaid.begin(), mermaid.end());
+    return rows;
+}
 
 TEST(WitchTalk, EveryPartInItsPlace)
 {
@@ -131,36 +87,14 @@ TEST(WitchTalk, EveryPartInItsPlace)
     EXPECT_EQ(kittest::pictureOf(s->backgroundSprite()), "Play_BG_2.png");
     EXPECT_EQ(s->ambientParticles()->getPosition(), s->D(512, 384));
 
-    std::vector<eng::Sprite*> found;
-    for (size_t i = 0; i < std::size(kParts); ++i) {
-        const Part& p = kParts[i];
-        SCOPED_TRACE(eng::format("part %zu, %s", i, p.picture));
-        const eng::Node* parent = p.parent < 0 ? static_cast<eng::Node*>(s) : found.at(size_t(p.parent));
-        eng::Sprite* n = childShowing(parent, p.picture);
-        ASSERT_NE(n, nullptr);
-        found.push_back(n);
-        EXPECT_EQ(n->getAnchorPoint(), p.anchor);
-        EXPECT_EQ(n->getLocalZOrder(), p.z);
-        EXPECT_EQ(n->isFlippedX(), p.mirrored);
-        EXPECT_EQ(n->isVisible(), p.shown);
-        if (p.parent < 0) {
-            EXPECT_FLOAT_EQ(n->getScaleX(), s->getSX());
-            EXPECT_FLOAT_EQ(n->getScaleY(), s->getSY());
-            EXPECT_EQ(n->getOpacity(), 0) << "only the holder's children show";
-            EXPECT_NEAR(n->getPositionX(), s->D(p.at).x, (212 + 300) * s->getSX() / 2 * kFrame + 1e-3);
-            EXPECT_EQ(n->getPositionY(), s->D(p.at).y);
-        } else {
-            EXPECT_EQ(n->getPosition(), p.at);
-            EXPECT_EQ(n->getScaleX(), 1) << "parts inherit their holder's scale";
-            EXPECT_EQ(n->getOpacity(), 255);
-        }
-    }
-    for (size_t i = 0; i < found.size(); ++i) {
-        std::vector<const eng::Node*> made;
-        for (size_t j = 0; j < std::size(kParts); ++j)
-            if (kParts[j].parent == int(i)) made.push_back(found[j]);
-        const auto& kids = found[i]->getChildren();
-        EXPECT_EQ(std::vector<const eng::Node*>(kids.begin(), kids.end()), made) << kParts[i].picture;
+    const std::vector<Part> parts = allParts();
+    const std::vector<eng::Sprite*> found = leveltest::checkParts(*s, parts);
+    ASSERT_EQ(found.size(), parts.size());
+    for (size_t i : {size_t(0), size_t(17)}) {
+        // The holders stand where they start; the mermaid has begun her swim in.
+        const eng::Sprite* n = found[i];
+        EXPECT_NEAR(n->getPositionX(), s->D(parts[i].at).x, (212 + 300) * s->getSX() / 2 * kFrame + 1e-3);
+        EXPECT_EQ(n->getPositionY(), s->D(parts[i].at).y);
     }
     // The witch's bottle waits tilted in her fingers.
     EXPECT_EQ(found[5]->getRotation(), -50);
@@ -192,10 +126,10 @@ TEST_P(WitchScreens, BothOnScreenApartAndTheBottleInEachHand)
     GameHarness h(kittest::startAt("Witch_Talk", 1, GetParam()));
     auto* s = kittest::firstFrame<Witch_Talk>(h);
     const float width = s->D(1024, 0).x;
-    EXPECT_LT(screenBox(s->mermaidHolder()).getMaxX(), 0) << "not a hair of her shows before she swims in";
+    EXPECT_LT(leveltest::screenBox(s->mermaidHolder()).getMaxX(), 0) << "not a hair of her shows before she swims in";
 
     h.advanceTo(2 + kFrame);
-    const eng::Rect mermaid = screenBox(s->mermaidHolder()), witch = screenBox(s->witchHolder());
+    const eng::Rect mermaid = leveltest::screenBox(s->mermaidHolder()), witch = leveltest::screenBox(s->witchHolder());
     for (const eng::Rect& r : {mermaid, witch}) {
         EXPECT_GT(r.getMinX(), 0);
         EXPECT_LT(r.getMaxX(), width);
@@ -204,7 +138,7 @@ TEST_P(WitchScreens, BothOnScreenApartAndTheBottleInEachHand)
     }
     EXPECT_LT(mermaid.getMaxX(), witch.getMinX()) << "the two do not overlap";
     // The cap sits on the witch's head: above her face, centred on it.
-    const eng::Sprite* cap = childShowing(s->witchFace(), "Witch_Cap.png");
+    const eng::Sprite* cap = leveltest::childShowing(s->witchFace(), "Witch_Cap.png");
     ASSERT_NE(cap, nullptr);
     const eng::Rect face = ownBox(s->witchFace()), hat = ownBox(cap);
     EXPECT_NEAR(hat.getMidX(), face.getMidX(), 15 * s->getSX());
@@ -228,7 +162,8 @@ TEST_P(WitchScreens, BothOnScreenApartAndTheBottleInEachHand)
     EXPECT_GT(given.y, held.getMinY() - 80);
 
     h.advanceTo(kGoneAt + kFrame);
-    EXPECT_LT(screenBox(s->mermaidHolder()).getMaxX(), 0) << "she leaves the screen entirely, bottle and all";
+    EXPECT_LT(leveltest::screenBox(s->mermaidHolder()).getMaxX(), 0)
+        << "she leaves the screen entirely, bottle and all";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WitchScreens, ::testing::Values(eng::Size{1024, 768}, eng::Size{1365, 768}),
