@@ -125,6 +125,7 @@ void Director::mainLoop(float dt)
         if (m_fadeElapsed + 1e-6 >= m_fade) finishTransition();
     }
     draw();
+    if (!m_drawSkipped) m_engine.textures().uploadAhead(m_engine.renderer());
     m_engine.actions().setInFrame(false);
     ++m_frames;
     m_engine.pool().drain();

@@ -63,6 +63,9 @@ public:
     /// every pixel a quad covers counts then, transparent or not, so quads
     /// must be drawn whole.
     virtual bool countsTransparentPixels() const { return false; }
+    /// Hands a picture to the backend ahead of its first draw (between
+    /// frames), so that draw need not upload it.
+    virtual void upload(Texture& /*texture*/) {}
     /// True when frames really reach pixels (screenshots possible).
     virtual bool isReal() const { return false; }
     /// Reads the last finished frame as RGBA8 rows, top row first; false when

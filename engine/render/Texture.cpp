@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -91,6 +92,11 @@ void Texture::decodeAhead()
         d.ok = decodePng(path, d.width, d.height, d.rgba);
         return d;
     });
+}
+
+bool Texture::decodeFinished() const
+{
+    return m_ahead.valid() && m_ahead.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 const std::vector<uint8_t>& Texture::pixels()

@@ -55,6 +55,9 @@ public:
     /// first draws the picture only uploads it; `pixels()` waits for the
     /// worker. Does nothing for pixels made in memory or already decoded.
     void decodeAhead();
+    /// True once a decode started by `decodeAhead` has finished (so that
+    /// `pixels()` would not wait).
+    bool decodeFinished() const;
     /// True while decoded or in-memory pixels are held in CPU memory.
     bool hasPixels() const { return m_decoded; }
     /// Drops the decoded pixels of a picture file once a backend has its own

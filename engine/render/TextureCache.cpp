@@ -2,7 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +17,7 @@ void TextureCache::setContentScale(int scale)
     m_scale = scale;
     m_atlasLoaded = false;
     m_atlas.clear();
+    m_warming.clear();
 }
 
 void TextureCache::loadAtlas()
@@ -48,6 +51,38 @@ void TextureCache::loadAtlas()
             }
         }
         m_atlas[name] = e;
+    }
+    if (!m_decodeAhead) return;
+    // The shared pages, each once, in a fixed order.
+    constexpr const char* kSharedPagePrefix = "atlas_shared_";
+    std::vector<std::string> pages;
+    for (const auto& [name, e] : m_atlas)
+        if (e.page.rfind(kSharedPagePrefix, 0) == 0 && e.page != name) pages.push_back(e.page);
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    for (const std::string& page : pages) {
+        get(page);
+        m_warming.push_back(page);
+    }
+}
+
+void TextureCache::uploadAhead(Renderer& renderer)
+{
+    for (auto it = m_warming.begin(); it != m_warming.end(); ++it) {
+        auto found = m_textures.find(*it);
+        if (found == m_textures.end()) { // dropped meanwhile
+            m_warming.erase(it);
+            return;
+        }
+        Texture& page = *found->second;
+        if (page.backendData()) { // drawn already
+            m_warming.erase(it);
+            return;
+        }
+        if (!page.decodeFinished()) continue;
+        renderer.upload(page);
+        m_warming.erase(it);
+        return;
     }
 }
 

@@ -5,10 +5,12 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
 class FileUtils;
+class Renderer;
 
 /// One texture per picture name per engine context. A missing, empty or
 /// damaged picture gets a visible placeholder of `kPlaceholderSize` and a
@@ -38,6 +40,13 @@ public:
     /// decoding on a worker thread as soon as it is asked for (a scene being
     /// built), so the frames that first draw it only upload.
     void setDecodeAhead(bool on) { m_decodeAhead = on; }
+    /// With decoding ahead, the pages of the pictures every scene may use
+    /// (the "shared" atlas) start decoding as soon as the atlas index is
+    /// read; each frame hands at most one finished page to `renderer`, so
+    /// the first scene that draws from them (the title, right after the
+    /// splash) neither waits for nor uploads them. A warm page nobody uses
+    /// goes with the next `removeUnused`.
+    void uploadAhead(Renderer& renderer);
     /// Never null.
     RefPtr<Texture> get(const std::string& file);
     /// Drops every texture that no node holds any more (called after a scene
@@ -62,6 +71,7 @@ private:
     bool m_decodeAhead = false;
     bool m_atlasLoaded = false;
     std::unordered_map<std::string, AtlasEntry> m_atlas;
+    std::vector<std::string> m_warming; ///< shared pages decoding ahead
     RefPtr<Texture> load(const std::string& file);
     void loadAtlas();
     std::unordered_map<std::string, RefPtr<Texture>> m_textures;

@@ -440,6 +440,13 @@ unsigned Gles2Renderer::textureName(Texture* texture)
     return data->name;
 }
 
+void Gles2Renderer::upload(Texture& texture)
+{
+    if (!m_ready) return;
+    flush();
+    textureName(&texture);
+}
+
 void Gles2Renderer::drawQuad(Texture* texture, const QuadVertex (&in)[4], BlendFunc blend)
 {
     if (!m_ready || m_targets.empty()) return;

@@ -51,6 +51,7 @@ public:
     double pixelsFilledLastFrame() const override { return m_lastPixelsFilled; }
     bool isReal() const override { return m_ready; }
     bool countsTransparentPixels() const override { return m_maskPass && m_alphaMin < 0; }
+    void upload(Texture& texture) override;
     bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
 
     void beginStencilMask(float alphaThreshold) override;

@@ -7,7 +7,9 @@
 #include "tests/engine/render/OffscreenFixture.h"
 
 #include <GLES2/gl2.h>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 using namespace eng;
 using namespace rtest;
@@ -466,6 +468,33 @@ TEST_P(FrameShade, EndsAsTheBlackQuadWouldWithLessFill)
 
 INSTANTIATE_TEST_SUITE_P(Blends, FrameShade, ::testing::ValuesIn(kShadeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The shared atlas's pages decode as soon as the index is read and go to
+// the GL between frames, before anything draws from them; one nobody uses
+// goes with the next scene switch.
+TEST_F(SpriteRender, SharedPagesAreUploadedAheadAndDroppedWhenUnused)
+{
+    solid("atlas_shared_0.png", 8, 8, {0, 255, 0, 255});
+    solid("own.png", 4, 4, {255, 0, 0, 255});
+    {
+        std::ofstream index(dir.path() + "atlas.txt");
+        index << "green.png atlas_shared_0.png 0 0 8 8\n";
+    }
+    scene->addChild(Sprite::create("own.png")); // reads the index
+    ASSERT_TRUE(engine->textures().contains("atlas_shared_0.png"));
+    RefPtr<Texture> page = engine->textures().get("atlas_shared_0.png");
+    for (int i = 0; i < 5000 && !page->decodeFinished() && !page->hasPixels(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    frame();
+    EXPECT_NE(Gles2Renderer::glNameOf(*page), 0u) << "uploaded with nothing drawing from it";
+    EXPECT_FALSE(page->hasPixels());
+    EXPECT_EQ(engine->renderer().quadsLastFrame(), 1);
+    page = nullptr;
+
+    engine->director().replaceScene(Scene::create());
+    frame(2);
+    EXPECT_FALSE(engine->textures().contains("atlas_shared_0.png"));
+}
 
 TEST_F(SpriteRender, MissingPictureShowsThePlaceholder)
 {
