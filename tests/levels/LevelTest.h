@@ -4,17 +4,30 @@
 // of a level's step counter over a run.
 #include "app/Globals.h"
 #include "kit/DesignSpace.h"
+#include "levels/ToolTasks.h"
 #include "tests/kit/KitTest.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace leveltest {
+
+/// A frame and a little: a step due at t happens within one frame of t.
+inline constexpr double kTol = kittest::kFrame + 1e-6;
+
+/// A line of a level's talk: when it is shown and for how long, whether the
+/// right-hand speaker says it (the sign on the right), and its caption.
+struct Line {
+    double at, seconds;
+    bool right;
+    const char* text;
+};
 
 /// The child of `parent` that shows `picture`; null when there is none.
 inline eng::Sprite* childShowing(const eng::Node* parent, const std::string& picture)
@@ -199,5 +212,58 @@ inline void expectCountsUp(const std::vector<Change>& changes, int32_t from, std
         EXPECT_NEAR(changes[k].at, at[k], tol) << "step " << k + 1;
     }
 }
+
+/// The suite of a level with a tray of tools on the right edge: starts level
+/// `T` (by its scene name), touches in design units, the desks, and the
+/// checks every task repeats.
+template <class T> class ToolLevelTest : public ::testing::Test {
+protected:
+    explicit ToolLevelTest(const char* scene) : m_scene(scene) {}
+
+    void start(eng::Size window = {1024, 768})
+    {
+        s = nullptr;
+        h.reset();
+        h = std::make_unique<testsupport::GameHarness>(kittest::startAt(m_scene, 1, window));
+        s = kittest::firstFrame<T>(*h);
+        ASSERT_NE(s, nullptr);
+    }
+    const ToolTasks& tools() const { return s->tools(); }
+
+    // Touches at design points.
+    void down(eng::Vec2 d) { h->down(s->D(d).x, s->D(d).y); }
+    void move(eng::Vec2 d) { h->move(s->D(d).x, s->D(d).y); }
+    void up(eng::Vec2 d) { h->up(s->D(d).x, s->D(d).y); }
+    eng::Vec2 desk(int n) const { return {975, ToolTasks::deskY(n)}; }
+    void take(int n) { down(desk(n)); }
+    /// `count` moves around design point `d`, 2 to either side.
+    void strokes(eng::Vec2 d, int count)
+    {
+        for (int k = 0; k < count; ++k)
+            move({d.x + (k % 2 ? 2.0f : -2.0f), d.y});
+    }
+    void expectParked(int n) const
+    {
+        EXPECT_EQ(tools().toolUp(n)->getPosition(), s->parkPosition()) << "tool " << n;
+        EXPECT_EQ(tools().hitDot(n)->getPosition(), s->parkPosition()) << "dot " << n;
+    }
+    /// The hint hand runs from desk n to `target` (checked at its start,
+    /// allowing for a few frames of its 2 s slide, and at the end of the slide).
+    void expectHint(int n, eng::Vec2 target)
+    {
+        SCOPED_TRACE(eng::format("hint %d", n));
+        const eng::Vec2 from = s->D(desk(n)), to = s->D(target);
+        const float fewFrames = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 2 * 3 / 60 + 0.01f;
+        expectNear(s->hintHand()->getPosition(), from, "hand at the desk", fewFrames);
+        h->advance(2.1);
+        expectNear(s->hintHand()->getPosition(), to, "hand at the target", 0.5f);
+    }
+
+    std::unique_ptr<testsupport::GameHarness> h;
+    T* s = nullptr;
+
+private:
+    const char* m_scene;
+};
 
 } // namespace leveltest

@@ -2,6 +2,7 @@
 #include "app/Globals.h"
 #include "levels/Fish_Screen.h"
 #include "tests/kit/KitTest.h"
+#include "tests/levels/LevelTest.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -11,13 +12,9 @@ using testsupport::GameHarness;
 
 namespace {
 
-constexpr double kTol = kFrame + 1e-6;
+using leveltest::kTol;
 
-struct Line {
-    double at, seconds;
-    bool fish; ///< the fish speaks (sign on the right)
-    const char* text;
-};
+using leveltest::Line;
 const Line kLines[] = {
     {4, 2, true, "Happy birthday, Marel."},
     {7, 2, false, "Thank you so much, Nimo."},
@@ -106,12 +103,12 @@ TEST_P(FishTimeline, LinesEndingAndPopupOnTime)
         EXPECT_EQ(s->dialogueText(int(k + 1)), l.text);
         EXPECT_EQ(s->caption()->getString(), l.text);
         EXPECT_EQ(s->caption()->getOpacity(), 255);
-        EXPECT_EQ(kittest::pictureOf(s->speakerSign()), l.fish ? "Talk_Sign_2.png" : "Talk_Sign_1.png");
-        EXPECT_EQ(s->speakerSign()->getPositionX(), l.fish ? 630 : 140);
+        EXPECT_EQ(kittest::pictureOf(s->speakerSign()), l.right ? "Talk_Sign_2.png" : "Talk_Sign_1.png");
+        EXPECT_EQ(s->speakerSign()->getPositionX(), l.right ? 630 : 140);
         EXPECT_EQ(s->talkPanel()->getOpacity(), 255);
         // Only the speaker's lips move.
-        EXPECT_EQ(s->fishLips()->getNumberOfRunningActions() > 0, l.fish);
-        EXPECT_EQ(s->mermaidLips()->getNumberOfRunningActions() > 0, !l.fish);
+        EXPECT_EQ(s->fishLips()->getNumberOfRunningActions() > 0, l.right);
+        EXPECT_EQ(s->mermaidLips()->getNumberOfRunningActions() > 0, !l.right);
         h.advanceTo(l.at + l.seconds + kFrame);
         EXPECT_EQ(s->fishLips()->getNumberOfRunningActions(), 0u);
         EXPECT_EQ(kittest::pictureOf(s->fishLips()), "FS_Fish_Lips_1.png");

@@ -14,13 +14,9 @@ using testsupport::GameHarness;
 
 namespace {
 
-constexpr double kTol = kFrame + 1e-6;
+using leveltest::kTol;
 
-struct Line {
-    double at, seconds;
-    bool sister; ///< the sister speaks (sign on the right)
-    const char* text;
-};
+using leveltest::Line;
 const Line kLines[] = {
     {3, 2.5, true, "Happy birthday, my dearest sister."},
     {6.5, 2, false, "Thank you so much, sister."},
@@ -176,21 +172,21 @@ TEST_P(BirthdayTimeline, LinesEndingAndPopupOnTime)
         } else {
             EXPECT_TRUE(voiced.empty());
         }
-        EXPECT_EQ(s->speakerFlag(), l.sister ? 1 : 0);
+        EXPECT_EQ(s->speakerFlag(), l.right ? 1 : 0);
         h.advanceTo(l.at + l.seconds / 2);
         EXPECT_EQ(s->dialogueText(int(k + 1)), l.text);
         EXPECT_EQ(s->caption()->getString(), l.text);
         EXPECT_EQ(s->caption()->getOpacity(), 255);
-        EXPECT_EQ(kittest::pictureOf(s->speakerSign()), l.sister ? "Talk_Sign_3.png" : "Talk_Sign_1.png");
-        EXPECT_EQ(s->speakerSign()->getPosition(), l.sister ? eng::Vec2(630, 150) : eng::Vec2(140, 150));
+        EXPECT_EQ(kittest::pictureOf(s->speakerSign()), l.right ? "Talk_Sign_3.png" : "Talk_Sign_1.png");
+        EXPECT_EQ(s->speakerSign()->getPosition(), l.right ? eng::Vec2(630, 150) : eng::Vec2(140, 150));
         EXPECT_EQ(s->speakerSign()->getOpacity(), 255);
         EXPECT_EQ(s->talkPanel()->getOpacity(), 255);
         // Only the speaker's lips move, through the talking frames.
-        EXPECT_EQ(s->sisterLips()->getNumberOfRunningActions() > 0, l.sister);
-        EXPECT_EQ(s->mermaidLips()->getNumberOfRunningActions() > 0, !l.sister);
-        eng::Sprite* silent = l.sister ? s->mermaidLips() : s->sisterLips();
+        EXPECT_EQ(s->sisterLips()->getNumberOfRunningActions() > 0, l.right);
+        EXPECT_EQ(s->mermaidLips()->getNumberOfRunningActions() > 0, !l.right);
+        eng::Sprite* silent = l.right ? s->mermaidLips() : s->sisterLips();
         EXPECT_EQ(kittest::pictureOf(silent), "BP_C1_Lips_1.png");
-        const std::string talking = kittest::pictureOf(l.sister ? s->sisterLips() : s->mermaidLips());
+        const std::string talking = kittest::pictureOf(l.right ? s->sisterLips() : s->mermaidLips());
         EXPECT_TRUE(talking == "BP_C1_Lips_2.png" || talking == "BP_C1_Lips_3.png") << talking;
         // The line ends on time, its voice cut off with it; both mouths close.
         h.advanceTo(l.at + l.seconds - 2 * kFrame);

@@ -22,7 +22,7 @@ namespace {
 
 using leveltest::expectNear;
 
-constexpr double kTol = kFrame + 1e-6;
+using leveltest::kTol;
 constexpr double kPan = 2; // seconds of each automatic pan
 
 // Far from every target: the tools do nothing here.
@@ -69,30 +69,10 @@ std::vector<eng::Vec2> burstsOf(const eng::Node* layer, const char* file)
     return out;
 }
 
-class CleanUp : public ::testing::Test {
+class CleanUp : public leveltest::ToolLevelTest<CleanUp_Screen> {
 protected:
-    void start(eng::Size window = {1024, 768})
-    {
-        s = nullptr;
-        h.reset();
-        h = std::make_unique<GameHarness>(kittest::startAt("CleanUp_Screen", 1, window));
-        s = kittest::firstFrame<CleanUp_Screen>(*h);
-        ASSERT_NE(s, nullptr);
-    }
-    const ToolTasks& tools() const { return s->tools(); }
+    CleanUp() : ToolLevelTest("CleanUp_Screen") {}
 
-    // Touches at design points.
-    void down(eng::Vec2 d) { h->down(s->D(d).x, s->D(d).y); }
-    void move(eng::Vec2 d) { h->move(s->D(d).x, s->D(d).y); }
-    void up(eng::Vec2 d) { h->up(s->D(d).x, s->D(d).y); }
-    eng::Vec2 desk(int n) const { return {975, ToolTasks::deskY(n)}; }
-    void take(int n) { down(desk(n)); }
-    /// `count` moves around design point `d`, 2 to either side.
-    void strokes(eng::Vec2 d, int count)
-    {
-        for (int k = 0; k < count; ++k)
-            move({d.x + (k % 2 ? 2.0f : -2.0f), d.y});
-    }
     /// Tasks before `n` done through the scene's task members.
     void skipTo(int n)
     {
@@ -107,11 +87,6 @@ protected:
     }
     /// Effects played since `mark` (a count of effect events).
     size_t effectMark() const { return h->effectFiles().size(); }
-    void expectParked(int n) const
-    {
-        EXPECT_EQ(tools().toolUp(n)->getPosition(), s->parkPosition()) << "tool " << n;
-        EXPECT_EQ(tools().hitDot(n)->getPosition(), s->parkPosition()) << "dot " << n;
-    }
     /// The completion of task n: praise, sparkles, desk done and back, tool parked.
     void expectCompleted(int n, size_t mark, size_t cleanBurstsBefore) const
     {
@@ -134,20 +109,6 @@ protected:
         ASSERT_GT(clean.size(), cleanBurstsBefore);
         EXPECT_EQ(clean.back(), s->D(512, 384)) << "sparkles over the whole scene";
     }
-    /// The hint hand runs from desk n to `target` (checked at its start, allowing for a few
-    /// frames of its 2 s slide, and at the end of the slide).
-    void expectHint(int n, eng::Vec2 target)
-    {
-        SCOPED_TRACE(eng::format("hint %d", n));
-        const eng::Vec2 from = s->D(desk(n)), to = s->D(target);
-        const float fewFrames = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 2 * 3 / 60 + 0.01f;
-        expectNear(s->hintHand()->getPosition(), from, "hand at the desk", fewFrames);
-        h->advance(2.1);
-        expectNear(s->hintHand()->getPosition(), s->D(target), "hand at the target", 0.5f);
-    }
-
-    std::unique_ptr<GameHarness> h;
-    CleanUp_Screen* s = nullptr;
 };
 
 // --- the scene as it is created ------------------------------------------------------

@@ -21,7 +21,7 @@ namespace {
 
 using leveltest::expectNear;
 
-constexpr double kTol = kFrame + 1e-6;
+using leveltest::kTol;
 constexpr double kSlide = 5; // an opening row slides to thumbnail 1
 constexpr double kEat = 2;   // input off while eating or drinking
 

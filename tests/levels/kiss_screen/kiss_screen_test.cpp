@@ -7,6 +7,7 @@
 #include "engine/storage/Settings.h"
 #include "levels/Kiss_Screen.h"
 #include "tests/kit/KitTest.h"
+#include "tests/levels/LevelTest.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,14 +20,10 @@ using testsupport::GameHarness;
 
 namespace {
 
-constexpr double kTol = kFrame + 1e-6;
+using leveltest::kTol;
 constexpr eng::Size kWide{1365, 768};
 
-struct Line {
-    double at, seconds;
-    bool prince; ///< the prince speaks (his sign on the right)
-    const char* text;
-};
+using leveltest::Line;
 const Line kLines[] = {
     {12, 2, true, "Oh, Marel! I can't live without you."},
     {15, 3, true, "I want to spend my whole life with you! Will you marry me?"},
@@ -334,15 +331,15 @@ TEST_P(KissTimeline, LinesKissAndPopupOnTime)
         EXPECT_EQ(s->dialogueText(int(k + 1)), l.text);
         EXPECT_EQ(s->caption()->getString(), l.text);
         EXPECT_EQ(s->caption()->getOpacity(), 255);
-        EXPECT_EQ(s->speakerFlag(), l.prince ? 1 : 0);
-        EXPECT_EQ(kittest::pictureOf(s->speakerSign()), l.prince ? "Talk_Sign_5.png" : "Talk_Sign_1.png");
-        EXPECT_EQ(s->speakerSign()->getPosition(), l.prince ? eng::Vec2(630, 150) : eng::Vec2(140, 150));
+        EXPECT_EQ(s->speakerFlag(), l.right ? 1 : 0);
+        EXPECT_EQ(kittest::pictureOf(s->speakerSign()), l.right ? "Talk_Sign_5.png" : "Talk_Sign_1.png");
+        EXPECT_EQ(s->speakerSign()->getPosition(), l.right ? eng::Vec2(630, 150) : eng::Vec2(140, 150));
         EXPECT_EQ(s->speakerSign()->getOpacity(), 255);
         EXPECT_EQ(s->talkPanel()->getOpacity(), 255);
         // Only the speaker's lips move, through the speaker's own frames.
         while (h.now() < l.at + l.seconds - kFrame) {
-            EXPECT_EQ(s->princeLips()->getNumberOfRunningActions() > 0, l.prince);
-            EXPECT_EQ(s->mermaidLips()->getNumberOfRunningActions() > 0, !l.prince);
+            EXPECT_EQ(s->princeLips()->getNumberOfRunningActions() > 0, l.right);
+            EXPECT_EQ(s->mermaidLips()->getNumberOfRunningActions() > 0, !l.right);
             princeSaid.insert(kittest::pictureOf(s->princeLips()));
             mermaidSaid.insert(kittest::pictureOf(s->mermaidLips()));
             h.step();

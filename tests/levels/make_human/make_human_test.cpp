@@ -22,7 +22,7 @@ namespace {
 
 using leveltest::expectNear;
 
-constexpr double kTol = kFrame + 1e-6;
+using leveltest::kTol;
 constexpr double kTilt = 0.5, kPour = 5, kCream = 2, kSink = 2;
 
 const eng::Vec2 kPlaces[] = {{481, 412}, {475, 283}, {476, 154}, {546, 218}, {550, 336}};
@@ -51,27 +51,10 @@ std::vector<int64_t> idsOf(const GameHarness& h, const std::string& file)
     return out;
 }
 
-class MakeHuman : public ::testing::Test {
+class MakeHuman : public leveltest::ToolLevelTest<Make_Human> {
 protected:
-    void start(eng::Size window = {1024, 768})
-    {
-        s = nullptr;
-        h.reset();
-        h = std::make_unique<GameHarness>(kittest::startAt("Make_Human", 1, window));
-        s = kittest::firstFrame<Make_Human>(*h);
-        ASSERT_NE(s, nullptr);
-    }
-    const ToolTasks& tools() const { return s->tools(); }
-    void down(eng::Vec2 d) { h->down(s->D(d).x, s->D(d).y); }
-    void move(eng::Vec2 d) { h->move(s->D(d).x, s->D(d).y); }
-    void up(eng::Vec2 d) { h->up(s->D(d).x, s->D(d).y); }
-    eng::Vec2 desk(int n) const { return {975, ToolTasks::deskY(n)}; }
-    void take(int n) { down(desk(n)); }
-    void strokes(eng::Vec2 d, int count)
-    {
-        for (int k = 0; k < count; ++k)
-            move({d.x + (k % 2 ? 2.0f : -2.0f), d.y});
-    }
+    MakeHuman() : ToolLevelTest("Make_Human") {}
+
     /// The pour through the child's hand; returns when input is back.
     void pour()
     {
@@ -94,24 +77,7 @@ protected:
         }
         ASSERT_EQ(s->taskStep(), n);
     }
-    void expectParked(int n) const
-    {
-        EXPECT_EQ(tools().toolUp(n)->getPosition(), s->parkPosition()) << "tool " << n;
-        EXPECT_EQ(tools().hitDot(n)->getPosition(), s->parkPosition()) << "dot " << n;
-    }
-    void expectHint(int n, eng::Vec2 target)
-    {
-        SCOPED_TRACE(eng::format("hint %d", n));
-        const eng::Vec2 from = s->D(desk(n)), to = s->D(target);
-        const float fewFrames = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 2 * 3 / 60 + 0.01f;
-        expectNear(s->hintHand()->getPosition(), from, "hand at the desk", fewFrames);
-        h->advance(2.1);
-        expectNear(s->hintHand()->getPosition(), to, "hand at the target", 0.5f);
-    }
     bool listening() const { return s->touchesOn(); }
-
-    std::unique_ptr<GameHarness> h;
-    Make_Human* s = nullptr;
 };
 
 // --- the scene as it is created --------------------------------------------------------

@@ -23,7 +23,7 @@ namespace {
 
 using leveltest::expectNear;
 
-constexpr double kTol = kFrame + 1e-6;
+using leveltest::kTol;
 constexpr double kWork = 5;     // the automatic phases of tools 1 and 3
 constexpr double kTrayFade = 2; // from the last task to the first line
 

@@ -17,13 +17,9 @@ using testsupport::GameHarness;
 
 namespace {
 
-constexpr double kTol = kFrame + 1e-6;
+using leveltest::kTol;
 
-struct Line {
-    double at, seconds;
-    bool witch; ///< the witch speaks (sign on the right)
-    const char* text;
-};
+using leveltest::Line;
 const Line kLines[] = {
     {3, 2, true, "Happy birthday, Marel."},
     {6, 2, false, "Thank you so much."},
@@ -196,16 +192,16 @@ TEST_P(WitchTimeline, LinesEndingAndPopupOnTime)
         } else {
             EXPECT_TRUE(voiced.empty());
         }
-        EXPECT_EQ(s->speakerFlag(), l.witch ? 1 : 0);
+        EXPECT_EQ(s->speakerFlag(), l.right ? 1 : 0);
         EXPECT_EQ(s->caption()->getString(), l.text);
         EXPECT_EQ(s->dialogueText(int(k + 1)), l.text);
-        EXPECT_EQ(kittest::pictureOf(s->speakerSign()), l.witch ? "Talk_Sign_4.png" : "Talk_Sign_1.png");
-        EXPECT_EQ(s->speakerSign()->getPosition(), l.witch ? eng::Vec2(630, 150) : eng::Vec2(140, 150));
+        EXPECT_EQ(kittest::pictureOf(s->speakerSign()), l.right ? "Talk_Sign_4.png" : "Talk_Sign_1.png");
+        EXPECT_EQ(s->speakerSign()->getPosition(), l.right ? eng::Vec2(630, 150) : eng::Vec2(140, 150));
         // Only the speaker's lips move, through her own talking frames.
-        eng::Sprite* speaking = l.witch ? s->witchLips() : s->mermaidLips();
-        eng::Sprite* silent = l.witch ? s->mermaidLips() : s->witchLips();
+        eng::Sprite* speaking = l.right ? s->witchLips() : s->mermaidLips();
+        eng::Sprite* silent = l.right ? s->mermaidLips() : s->witchLips();
         const std::set<std::string> talking =
-            l.witch ? std::set<std::string>{"Witch_Lips_2.png", "Witch_Lips_3.png", "Witch_Lips_4.png"}
+            l.right ? std::set<std::string>{"Witch_Lips_2.png", "Witch_Lips_3.png", "Witch_Lips_4.png"}
                     : std::set<std::string>{"BP_C1_Lips_2.png", "BP_C1_Lips_3.png"};
         std::set<std::string> shown;
         while (h.now() < l.at + l.seconds - 2 * kFrame) {
@@ -214,7 +210,7 @@ TEST_P(WitchTimeline, LinesEndingAndPopupOnTime)
             EXPECT_EQ(silent->getNumberOfRunningActions(), 0u);
         }
         EXPECT_EQ(shown, talking);
-        EXPECT_EQ(kittest::pictureOf(silent), l.witch ? "BP_C1_Lips_1.png" : "Witch_Lips_1.png");
+        EXPECT_EQ(kittest::pictureOf(silent), l.right ? "BP_C1_Lips_1.png" : "Witch_Lips_1.png");
         EXPECT_EQ(s->caption()->getOpacity(), 255);
         EXPECT_EQ(s->talkPanel()->getOpacity(), 255);
         EXPECT_EQ(s->lineCounter(), int(k + 1));
