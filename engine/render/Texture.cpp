@@ -245,9 +245,6 @@ bool readPng(const std::string& path, int& width, int& height, std::vector<uint8
                 png_read_row(png, out->data() + rowBytes * y, nullptr);
         }
     } else {
-        // Address space for the whole picture at once (no copy as it grows);
-        // pages become resident only as decoded rows are written.
-        out->reserve(rowBytes * h);
         for (png_uint_32 y = 0; y < h; ++y) {
             size_t at = out->size();
             out->resize(at + rowBytes);

@@ -58,6 +58,8 @@ public:
     /// True once a decode started by `decodeAhead` has finished (so that
     /// `pixels()` would not wait).
     bool decodeFinished() const;
+    /// True while a decode started by `decodeAhead` has not been taken.
+    bool hasPendingDecode() const { return m_ahead.valid(); }
     /// True while decoded or in-memory pixels are held in CPU memory.
     bool hasPixels() const { return m_decoded; }
     /// Drops the decoded pixels of a picture file once a backend has its own
@@ -147,10 +149,9 @@ PictureProbe probePng(const std::string& path, int& width, int& height);
 /// Same, true only for a usable header.
 bool readPngSize(const std::string& path, int& width, int& height);
 /// Decodes a PNG into RGBA8 rows, top row first. Sides over kMaxPictureSide
-/// are refused before anything is allocated, and only rows that actually
-/// decoded are written (the output reserves, untouched, room for the rest),
-/// so a short file claiming a huge size costs the memory of what it holds.
-/// On failure `rgba` is left empty.
+/// are refused before anything is allocated, and the output grows only with
+/// rows that actually decoded, so a short file claiming a huge size costs
+/// what it holds. On failure `rgba` is left empty.
 bool decodePng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
 /// The placeholder's pixels: magenta and white checks in a dark border.
 std::vector<uint8_t> placeholderPixels(int side);

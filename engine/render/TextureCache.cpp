@@ -60,27 +60,24 @@ void TextureCache::loadAtlas()
         if (e.page.rfind(kSharedPagePrefix, 0) == 0 && e.page != name) pages.push_back(e.page);
     std::sort(pages.begin(), pages.end());
     pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
-    for (const std::string& page : pages) {
+    for (const std::string& page : pages)
         get(page);
-        m_warming.push_back(page);
-    }
 }
 
 void TextureCache::uploadAhead(Renderer& renderer)
 {
-    for (auto it = m_warming.begin(); it != m_warming.end(); ++it) {
+    for (auto it = m_warming.begin(); it != m_warming.end();) {
         auto found = m_textures.find(*it);
-        if (found == m_textures.end()) { // dropped meanwhile
-            m_warming.erase(it);
-            return;
+        // Dropped meanwhile, or drawn (and so uploaded) already.
+        if (found == m_textures.end() || found->second->backendData() || !found->second->hasPendingDecode()) {
+            it = m_warming.erase(it);
+            continue;
         }
-        Texture& page = *found->second;
-        if (page.backendData()) { // drawn already
-            m_warming.erase(it);
-            return;
+        if (!found->second->decodeFinished()) {
+            ++it;
+            continue;
         }
-        if (!page.decodeFinished()) continue;
-        renderer.upload(page);
+        renderer.upload(*found->second);
         m_warming.erase(it);
         return;
     }
@@ -119,7 +116,10 @@ RefPtr<Texture> TextureCache::load(const std::string& file)
     PictureProbe probe = full.empty() ? PictureProbe::Missing : probePng(full, w, h);
     if (probe == PictureProbe::Ok) {
         tex = RefPtr<Texture>::adopt(new Texture(file, full, w, h));
-        if (m_decodeAhead) tex->decodeAhead();
+        if (m_decodeAhead) {
+            tex->decodeAhead();
+            m_warming.push_back(file);
+        }
     } else {
         if (m_reportedMissing.insert(file).second) {
             if (probe == PictureProbe::Missing) {

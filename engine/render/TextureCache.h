@@ -40,12 +40,15 @@ public:
     /// decoding on a worker thread as soon as it is asked for (a scene being
     /// built), so the frames that first draw it only upload.
     void setDecodeAhead(bool on) { m_decodeAhead = on; }
-    /// With decoding ahead, the pages of the pictures every scene may use
-    /// (the "shared" atlas) start decoding as soon as the atlas index is
-    /// read; each frame hands at most one finished page to `renderer`, so
-    /// the first scene that draws from them (the title, right after the
-    /// splash) neither waits for nor uploads them. A warm page nobody uses
-    /// goes with the next `removeUnused`.
+    /// With decoding ahead, each frame hands at most one picture whose
+    /// decode has finished to `renderer` (between frames), so the frames
+    /// that first draw a new scene (the middle of a fade) find most of it
+    /// uploaded, and decoded pixels do not wait in memory for a first draw
+    /// that may come late (a popup). The pages of the pictures every scene
+    /// may use (the "shared" atlas) start decoding as soon as the atlas
+    /// index is read, so the first scene that draws from them (the title,
+    /// right after the splash's straight cut) finds them ready; a page
+    /// nobody uses goes with the next `removeUnused`.
     void uploadAhead(Renderer& renderer);
     /// Never null.
     RefPtr<Texture> get(const std::string& file);
@@ -71,7 +74,7 @@ private:
     bool m_decodeAhead = false;
     bool m_atlasLoaded = false;
     std::unordered_map<std::string, AtlasEntry> m_atlas;
-    std::vector<std::string> m_warming; ///< shared pages decoding ahead
+    std::vector<std::string> m_warming; ///< pictures decoding ahead, in the order asked for
     RefPtr<Texture> load(const std::string& file);
     void loadAtlas();
     std::unordered_map<std::string, RefPtr<Texture>> m_textures;

@@ -47,12 +47,13 @@ precision mediump float;
 uniform sampler2D u_tex;
 uniform float u_alphaMin;
 uniform float u_keep;
+uniform float u_ceiling;
 varying vec2 v_uv;
 varying vec4 v_color;
 void main() {
     vec4 c = texture2D(u_tex, v_uv) * v_color;
     if (c.a <= u_alphaMin) discard;
-    gl_FragColor = vec4(c.rgb * u_keep, c.a);
+    gl_FragColor = u_ceiling > 0.5 ? vec4(u_keep) : vec4(c.rgb * u_keep, c.a);
 }
 )";
 
@@ -220,6 +221,7 @@ bool Gles2Renderer::initGL(bool offscreenFrames, std::string* whyNot)
     m_locTex = glGetUniformLocation(m_program, "u_tex");
     m_locAlphaMin = glGetUniformLocation(m_program, "u_alphaMin");
     m_locKeep = glGetUniformLocation(m_program, "u_keep");
+    m_locCeiling = glGetUniformLocation(m_program, "u_ceiling");
 
     GLuint bufs[4];
     glGenBuffers(4, bufs);
@@ -236,6 +238,7 @@ bool Gles2Renderer::initGL(bool offscreenFrames, std::string* whyNot)
 
     const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     m_packedDepthStencil = ext && std::strstr(ext, "GL_OES_packed_depth_stencil");
+    m_blendMin = ext && std::strstr(ext, "GL_EXT_blend_minmax");
     m_offscreen = offscreenFrames;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -295,6 +298,9 @@ void Gles2Renderer::beginFrame(Size pixels, Size visible)
     m_keep = 1;
     m_colourBlendLastFrame = m_colourBlendSeen;
     m_colourBlendSeen = false;
+    m_addingBlendLastFrame = m_addingBlendSeen;
+    m_addingBlendSeen = false;
+    glUniform1f(m_locCeiling, 0);
     glEnable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     applyTarget();
@@ -313,7 +319,8 @@ void Gles2Renderer::applyKeep()
 
 bool Gles2Renderer::shadeFrame(float amount)
 {
-    if (!m_ready || m_targets.size() != 1 || m_colourBlendLastFrame) return false;
+    if (!m_ready || m_targets.size() != 1 || m_colourBlendLastFrame || (m_addingBlendLastFrame && !m_blendMin))
+        return false;
     flush();
     m_keep = 1 - std::clamp(amount, 0.0f, 1.0f);
     applyKeep();
@@ -395,6 +402,7 @@ void Gles2Renderer::applyBlend(BlendFunc blend)
         return f == GL_SRC_COLOR || f == GL_ONE_MINUS_SRC_COLOR || f == GL_DST_COLOR || f == GL_ONE_MINUS_DST_COLOR;
     };
     if (readsColour(blend.src) || readsColour(blend.dst)) m_colourBlendSeen = true;
+    if (!(blend == BlendFunc::ALPHA_NON_PREMULTIPLIED)) m_addingBlendSeen = true;
     // Alpha accumulates as "over", so render targets end up premultiplied.
     glBlendFuncSeparate(GLenum(blend.src), GLenum(blend.dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -519,6 +527,7 @@ void Gles2Renderer::append(unsigned name, const QuadVertex* v, size_t nv, const 
         area += visibleTriangleArea(v[idx[k]].pos, v[idx[k + 1]].pos, v[idx[k + 2]].pos, t.visible);
     }
     m_pixelsFilled += area * double(kx) * double(ky);
+    m_batchPixels += area * double(kx) * double(ky);
     ++m_quads;
 }
 
@@ -541,6 +550,24 @@ void Gles2Renderer::flush()
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), bufferOffset(offsetof(GpuVertex, r)));
     glDrawElements(GL_TRIANGLES, GLsizei(m_batchIndices.size()), GL_UNSIGNED_SHORT, nullptr);
     ++m_drawCalls;
+    if (m_keep < 1 && m_targets.size() == 1 && !m_maskPass && m_blendMin &&
+        !(m_batchBlend == BlendFunc::ALPHA_NON_PREMULTIPLIED)) {
+        // Under a shade every pixel stays at most the shade's share, as it
+        // would end under the black quad, except where a blend that adds
+        // (additive, premultiplied) went past it: what the quad path clamps
+        // at full colour. Cap those pixels at the share again.
+        constexpr GLenum kBlendMin = 0x8007; // GL_MIN_EXT
+        glBlendEquation(kBlendMin);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        glUniform1f(m_locCeiling, 1);
+        glDrawElements(GL_TRIANGLES, GLsizei(m_batchIndices.size()), GL_UNSIGNED_SHORT, nullptr);
+        ++m_drawCalls;
+        m_pixelsFilled += m_batchPixels;
+        glUniform1f(m_locCeiling, 0);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glBlendEquation(GL_FUNC_ADD);
+    }
+    m_batchPixels = 0;
     m_batch.clear();
     m_batchIndices.clear();
 }

@@ -41,8 +41,12 @@ public:
     /// Scales every colour drawn into the frame by 1 − amount in the
     /// fragment shader: blending is linear in colour for every blend factor
     /// but the colour-reading ones (SRC_COLOR, DST_COLOR and their
-    /// complements), so the frame ends as the black quad would leave it.
-    /// Refused for a frame after one that blended with those.
+    /// complements), so the frame ends as the black quad would leave it,
+    /// once pixels that adding blends pushed past the shade's share are
+    /// capped there again (a second pass over those batches, as the quad
+    /// path's clamp at full colour). Refused for a frame after one that
+    /// blended with colour-reading factors, or added without the driver's
+    /// GL_EXT_blend_minmax.
     bool shadeFrame(float amount) override;
     void endFrame() override;
 
@@ -98,6 +102,10 @@ private:
     int m_locProj = -1, m_locTex = -1, m_locAlphaMin = -1, m_locKeep = -1;
     float m_keep = 1; ///< share of colour the frame keeps (1: no shade)
     bool m_colourBlendSeen = false, m_colourBlendLastFrame = false;
+    bool m_addingBlendSeen = false, m_addingBlendLastFrame = false; ///< blends other than plain alpha
+    bool m_blendMin = false;                                        ///< GL_EXT_blend_minmax
+    int m_locCeiling = -1;
+    double m_batchPixels = 0; ///< pixels the current batch covers
     unsigned m_quadVbo = 0, m_quadIbo = 0, m_triVbo = 0, m_triIbo = 0;
     unsigned m_white = 0;
     bool m_packedDepthStencil = false;

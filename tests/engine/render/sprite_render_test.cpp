@@ -410,9 +410,10 @@ TEST_F(SpriteRender, PackedPictureCoversOnlyWhereItShows)
 }
 
 // A fade drawn as a shade of every colour in the shader ends as the black
-// quad over the frame would, for each blend the game uses, filling the
-// window once less; a frame after one blending with colour-reading factors
-// gets the quad.
+// quad over the frame would, for each blend the game uses (adding ones
+// pushed past full colour, where the quad path clamps), filling the window
+// once less; a frame after one blending with colour-reading factors gets
+// the quad.
 struct ShadeCase {
     const char* name;
     BlendFunc blend;
@@ -426,8 +427,10 @@ TEST_P(FrameShade, EndsAsTheBlackQuadWouldWithLessFill)
 {
     halves("halves.png", 40, 20);
     solid("glass.png", 30, 30, {40, 200, 90, 140});
+    solid("flare.png", 20, 20, {230, 230, 230, 200}); // adds past full red over the red half
     Renderer& r = engine->renderer();
     RefPtr<Texture> halves = engine->textures().get("halves.png"), glass = engine->textures().get("glass.png");
+    RefPtr<Texture> flare = engine->textures().get("flare.png");
     auto quad = [&](Texture* t, float x, float y, float w, float h, BlendFunc b) {
         const Color4B c{255, 255, 255, 200};
         QuadVertex q[4] = {{{x, y}, 0, 1, c}, {{x + w, y}, 1, 1, c}, {{x, y + h}, 0, 0, c}, {{x + w, y + h}, 1, 0, c}};
@@ -439,6 +442,7 @@ TEST_P(FrameShade, EndsAsTheBlackQuadWouldWithLessFill)
         bool shaded = shade && r.shadeFrame(float(kShade) / 255);
         quad(halves.get(), 4, 4, 40, 20, BlendFunc::ALPHA_NON_PREMULTIPLIED);
         quad(glass.get(), 20, 10, 30, 30, GetParam().blend);
+        quad(flare.get(), 6, 6, 20, 20, GetParam().blend);
         if (!shaded) r.fillScreen({0, 0, 0, kShade});
         r.endFrame();
         std::vector<uint8_t> px;
@@ -450,7 +454,9 @@ TEST_P(FrameShade, EndsAsTheBlackQuadWouldWithLessFill)
     const double quadFill = r.pixelsFilledLastFrame();
     auto [shaded, byShade] = draw(true);
     EXPECT_TRUE(shaded);
-    EXPECT_DOUBLE_EQ(r.pixelsFilledLastFrame(), quadFill - 64 * 48);
+    // Less the quad, plus the cap's pass over the adding quads.
+    const bool adds = !(GetParam().blend == BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    EXPECT_DOUBLE_EQ(r.pixelsFilledLastFrame(), quadFill - 64 * 48 + (adds ? 30 * 30 + 20 * 20 : 0));
     ASSERT_EQ(byShade.size(), byQuad.size());
     int worst = 0;
     for (size_t i = 0; i < byQuad.size(); ++i)
@@ -469,26 +475,35 @@ TEST_P(FrameShade, EndsAsTheBlackQuadWouldWithLessFill)
 INSTANTIATE_TEST_SUITE_P(Blends, FrameShade, ::testing::ValuesIn(kShadeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The shared atlas's pages decode as soon as the index is read and go to
-// the GL between frames, before anything draws from them; one nobody uses
-// goes with the next scene switch.
-TEST_F(SpriteRender, SharedPagesAreUploadedAheadAndDroppedWhenUnused)
+// Pictures decoded ahead go to the GL between frames, drawn or not yet (a
+// sprite still transparent holds no decoded pixels for long); the shared
+// atlas's pages decode as soon as the index is read, before any scene asks
+// for them, and one nobody uses goes with the next scene switch.
+TEST_F(SpriteRender, DecodedPicturesAreUploadedAheadAndSharedPagesComeEarly)
 {
     solid("atlas_shared_0.png", 8, 8, {0, 255, 0, 255});
     solid("own.png", 4, 4, {255, 0, 0, 255});
+    solid("later.png", 4, 4, {0, 0, 255, 255});
     {
         std::ofstream index(dir.path() + "atlas.txt");
         index << "green.png atlas_shared_0.png 0 0 8 8\n";
     }
-    scene->addChild(Sprite::create("own.png")); // reads the index
-    ASSERT_TRUE(engine->textures().contains("atlas_shared_0.png"));
+    Sprite* later = Sprite::create("later.png");
+    later->setOpacity(0);
+    scene->addChild(later);
+    scene->addChild(Sprite::create("own.png"));
+    ASSERT_TRUE(engine->textures().contains("atlas_shared_0.png")) << "read with the index, at the first picture";
     RefPtr<Texture> page = engine->textures().get("atlas_shared_0.png");
-    for (int i = 0; i < 5000 && !page->decodeFinished() && !page->hasPixels(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    frame();
-    EXPECT_NE(Gles2Renderer::glNameOf(*page), 0u) << "uploaded with nothing drawing from it";
-    EXPECT_FALSE(page->hasPixels());
+    for (Texture* t : {page.get(), later->getTexture()}) {
+        for (int i = 0; i < 5000 && !t->decodeFinished() && !t->hasPixels(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    frame(3); // one upload a frame
     EXPECT_EQ(engine->renderer().quadsLastFrame(), 1);
+    for (Texture* t : {page.get(), later->getTexture()}) {
+        EXPECT_NE(Gles2Renderer::glNameOf(*t), 0u) << t->key() << " uploaded with nothing drawing from it";
+        EXPECT_FALSE(t->hasPixels()) << t->key();
+    }
     page = nullptr;
 
     engine->director().replaceScene(Scene::create());
