@@ -109,13 +109,6 @@ def lips(g, frame, color=c.MOUTH):
 LINE = 3  # outline weight of every jointed piece
 
 
-def joint_points(w, h, anchor, child):
-    """Local SVG points of a limb picture: its anchor and its child's place."""
-    a = (anchor[0] * w, (1 - anchor[1]) * h)
-    b = (child[0], h - child[1])
-    return a, b
-
-
 def _hull(a, r0, b, r1):
     """The straight part between two discs: the quad joining their outer
     tangent points (with the two discs it makes a tapered capsule)."""
@@ -163,77 +156,9 @@ def capsule_shapes(a, r0, b, r1):
     return out
 
 
-def limb(w, h, anchor, child, width, fill, sleeve=None, sleeve_to=0.0, also=(), shoulder=False, end_width=None,
-         fit_also=True):
-    """A limb piece from its pivot (the anchor) to where its child hangs: a
-    tapered capsule with a round outlined disc at both ends. The disc at the
-    child's place has the child's pivot radius (`end_width`), so parent and
-    child draw the same circle about the same centre: however the child turns,
-    the joint stays round and outlined, and wherever a picture edge cuts a
-    disc the other piece's copy of it fills in. `also` lists more (anchor,
-    child) pairs, for a picture also worn mirrored with other placements."""
-    del shoulder  # every pivot is round now
-    pairs = [joint_points(w, h, anchor, child)]
-    for an, ch in also:
-        pairs.append(joint_points(w, h, an, ch))
-    r0 = width / 2.0
-    r1 = (end_width if end_width is not None else width) / 2.0
-    shapes = []
-    for i, (a, b) in enumerate(pairs):
-        end = r1
-        if i and fit_also:
-            # another character's placement of this shared picture: keep its
-            # elbow inside the picture, so no edge cuts it straight
-            end = max(2.0, min(r1, b[0] - LINE - 0.5, w - b[0] - LINE - 0.5, b[1] - LINE - 0.5))
-        shapes += capsule_shapes(a, r0, b, end)
-    out = shapes_svg(shapes, fill)
-    if sleeve:
-        cuff = []
-        for a, b in pairs:
-            m = (a[0] + (b[0] - a[0]) * sleeve_to, a[1] + (b[1] - a[1]) * sleeve_to)
-            cuff += capsule_shapes(a, r0 + 3, m, r1 + 3)
-        out += shapes_svg(cuff, sleeve)
-    return out
-
-
 def joint_disc(x, y, width, fill):
     """The body's copy of a limb's pivot disc (an arm turning over the torso)."""
     return shapes_svg([("disc", (x, y), width / 2.0)], fill)
-
-
-def mitten(w, h, anchor, direction, r, fill, also_anchor=None, wrist=None, reach=0.9, fist=None, grip=None):
-    """A round little hand hanging from the anchor point toward `direction`
-    (dx, dy in SVG units), with a thumb. `wrist` is the forearm's end width,
-    so the wrist disc matches the forearm's; `fist` puts the fist's centre
-    at an exact point of the picture; `grip` (x, y, rx, ry) adds the curled
-    fingers under the fist, closing over whatever hangs from it."""
-    ax, ay = anchor[0] * w, (1 - anchor[1]) * h
-    dx, dy = direction if direction else (0, 1)
-    if fist is not None:
-        cx, cy = fist
-        dx, dy = cx - ax, cy - ay
-    n = math.hypot(dx, dy) or 1
-    ux, uy = dx / n, dy / n
-    if fist is None:
-        cx, cy = ax + ux * r * reach, ay + uy * r * reach
-    rw = (wrist / 2.0) if wrist else r * 0.6
-    shapes = capsule_shapes((ax, ay), rw, (cx, cy), r)
-    if also_anchor:
-        bx, by = also_anchor[0] * w, (1 - also_anchor[1]) * h
-        shapes += capsule_shapes((bx, by), rw, (cx, cy), r)
-    if grip:
-        shapes.append(("ellipse", (grip[0], grip[1]), grip[2], grip[3]))
-    # thumb on the side facing away from the body (perpendicular)
-    tx, ty = cx - uy * r * 0.85, cy + ux * r * 0.85
-    rot = "rotate(%s %s %s)" % (c.fmt(math.degrees(math.atan2(uy, ux))), c.fmt(tx), c.fmt(ty))
-    out = shapes_svg(shapes, fill)
-    out += shapes_svg([("ellipse", (tx, ty), r * 0.42, r * 0.3, rot)], fill, line=2.5)
-    out += c.circle(cx, cy, r - 1.5, fill, sw=0)
-    # two finger creases
-    for k in (-0.35, 0.2):
-        px, py = cx + ux * r * 0.55 - uy * r * k, cy + uy * r * 0.55 + ux * r * k
-        out += c.line(px - ux * r * 0.25, py - uy * r * 0.25, px, py, c.OUTLINE, 1.6, opacity=0.6)
-    return out
 
 
 # ---------------------------------------------------------------- torso

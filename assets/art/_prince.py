@@ -61,10 +61,6 @@ def lips(g, frame):
     return p.lips(g, frame, color=LIPS)
 
 
-def arm(w, h, anchor, child, width, end_width):
-    return p.limb(w, h, anchor, child, width, COAT, end_width=end_width)
-
-
 def hand(x, y, r):
     return p.shapes_svg([("disc", (x, y), r)], SKIN, line=2.5)
 

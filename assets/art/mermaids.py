@@ -68,11 +68,26 @@ ARMS = {
 }
 
 
+# Where the two sisters' joints fall apart on a shared picture (the young
+# mermaid's left elbow 12 above the sister's on the upper arm, 10 beside it
+# on the forearm; her right elbow 14 beside the sister's), each draws her
+# joint a few units off its pivot, toward the other's: the two meet halfway,
+# and neither sister's arm shows more than half the gap beside the other's.
+NUDGES = {
+    "mermaid_left": {1: (-2.5, 3), 2: (2.2, 0)},
+    "sister_left": {1: (-2.5, -3), 2: (2.2, 0)},
+    # the right shoulder's round top, too, inside the picture (its pivot
+    # is 9 below the picture's top edge)
+    "mermaid_right": {0: (0, 7), 1: (-3.5, 0.3)},
+    "sister_right": {0: (0, 7), 1: (-3.5, -0.3)},
+}
+
+
 def arm_placement(key):
     """The arm of one placement in its holder's frame, with each piece's
     rectangle there."""
     size, flip, _, steps, sizes, fist = ARMS[key]
-    return p.arm_placement(size, flip, steps, sizes, fist, RADII)
+    return p.arm_placement(size, flip, steps, sizes, fist, RADII, nudge=NUDGES[key])
 
 
 def arm_piece(keys, k, hand_side=None, extra=()):
@@ -304,10 +319,11 @@ BOOK.add("MH_T3_Dust.png", 150, 470, leg_dust)
 def flake(seed, color, dark, size=50):
     # a fluffy dust bunny with a few specks
     h = size / 2
-    out = c.path(c.blob_path(h, h, h * 0.78, 12, seed, 0.3), color, stroke=dark, sw=2)
+    # its bumps (up to 1.3 times the radius) and outline stay inside the picture
+    out = c.path(c.blob_path(h, h, h * 0.72, 12, seed, 0.3), color, stroke=dark, sw=2)
     rnd = c.Lcg(seed)
     for _ in range(5):
-        out += c.circle(rnd.uniform(h * 0.5, h * 1.5), rnd.uniform(h * 0.5, h * 1.5), rnd.uniform(1.5, 3.2),
+        out += c.circle(rnd.uniform(h * 0.62, h * 1.38), rnd.uniform(h * 0.62, h * 1.38), rnd.uniform(1.5, 3.2),
                         dark, sw=0)
     return out
 
@@ -315,7 +331,7 @@ def flake(seed, color, dark, size=50):
 for _i in range(1, 6):
     BOOK.add("CS_T1_Dust_%d.png" % _i, 50, 50, (lambda i=_i: flake(i, "#b8ab98", "#7d6f5c")))
     BOOK.add("CS_T3_Dust_%d.png" % _i, 64, 54,
-             (lambda i=_i: smudge(32, 27, 22, 60 + i)))
+             (lambda i=_i: smudge(32, 27, 20, 60 + i)))  # its bumps stay inside the picture
     BOOK.add("MH_T2_Dust_%d.png" % _i, 46, 46, (lambda i=_i: flake(80 + i, "#e8d3a0", "#b89a5c", 46)))
 
 

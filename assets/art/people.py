@@ -1,6 +1,8 @@
 """The prince and the human mermaid of levels 6 to 8 (MM_, DS_, KS_) and the
 title screen's group picture (Main_)."""
 
+import math
+
 import common as c
 import _people as p
 import _prince as pr
@@ -432,7 +434,15 @@ TITLE_FIN = p.Placement(p.Chain([_fin.pt("root", (505, 230)), _fin.pt("sholder",
 
 
 def title_fin(k):
-    out = p.shared_limb_piece([TITLE_FIN], k, n.ORANGE_DARK)
+    extra = []
+    if k == 1:
+        # the fin's end fans out into two round lobes
+        (jx, jy), (tx, ty) = (TITLE_FIN.to_pic(1, q) for q in TITLE_FIN.chain.pts[1:])
+        d = math.hypot(tx - jx, ty - jy)
+        ux, uy = (tx - jx) / d, (ty - jy) / d
+        for side in (-1, 1):
+            extra.append(("disc", (tx + ux * 3 + side * uy * 7, ty + uy * 3 - side * ux * 7), 8))
+    out = p.shared_limb_piece([TITLE_FIN], k, n.ORANGE_DARK, extra=extra)
     a, b = TITLE_FIN.to_pic(k, TITLE_FIN.chain.pts[k]), TITLE_FIN.to_pic(k, TITLE_FIN.chain.pts[k + 1])
     for off in (-1, 0, 1):  # rays fanning out toward the tip
         r0, r1 = TITLE_FIN.chain.radii[k] * 0.5, TITLE_FIN.chain.radii[k + 1] * 0.6
