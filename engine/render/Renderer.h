@@ -64,8 +64,9 @@ public:
     /// must be drawn whole.
     virtual bool countsTransparentPixels() const { return false; }
     /// Hands a picture to the backend ahead of its first draw (between
-    /// frames), so that draw need not upload it.
-    virtual void upload(Texture& /*texture*/) {}
+    /// frames), so that draw need not upload it; a big one may go a part a
+    /// call: false while some is still to go.
+    virtual bool upload(Texture& /*texture*/) { return true; }
     /// True when frames really reach pixels (screenshots possible).
     virtual bool isReal() const { return false; }
     /// Reads the last finished frame as RGBA8 rows, top row first; false when

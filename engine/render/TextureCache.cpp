@@ -68,18 +68,22 @@ void TextureCache::uploadAhead(Renderer& renderer)
 {
     for (auto it = m_warming.begin(); it != m_warming.end();) {
         auto found = m_textures.find(*it);
-        // Dropped meanwhile, or drawn (and so uploaded) already.
-        if (found == m_textures.end() || found->second->backendData() || !found->second->hasPendingDecode()) {
+        if (found == m_textures.end()) { // dropped meanwhile
             it = m_warming.erase(it);
             continue;
         }
-        if (!found->second->decodeFinished()) {
+        Texture& t = *found->second;
+        const bool decoding = t.hasPendingDecode();
+        if (decoding && !t.decodeFinished()) {
             ++it;
             continue;
         }
-        renderer.upload(*found->second);
-        m_warming.erase(it);
-        return;
+        if (!decoding && !t.hasPixels()) { // drawn, so on the GL and freed already
+            it = m_warming.erase(it);
+            continue;
+        }
+        if (renderer.upload(t)) m_warming.erase(it);
+        return; // one picture (or one part of a big one) a frame
     }
 }
 

@@ -41,7 +41,8 @@ public:
     /// built), so the frames that first draw it only upload.
     void setDecodeAhead(bool on) { m_decodeAhead = on; }
     /// With decoding ahead, each frame hands at most one picture whose
-    /// decode has finished to `renderer` (between frames), so the frames
+    /// decode has finished (or a strip of a big one) to `renderer` (between
+    /// frames), so the frames
     /// that first draw a new scene (the middle of a fade) find most of it
     /// uploaded, and decoded pixels do not wait in memory for a first draw
     /// that may come late (a popup). The pages of the pictures every scene

@@ -208,14 +208,19 @@ Pass runPass(const Walk& w, eng::Size window, bool gl, const std::string& shotDi
         eng::HeadlessHost host(std::move(ho));
         host.engine().trace().setKeepInMemory(false);
         host.queue(script);
+        // Screenshots are taken here, after each frame's timing: writing a
+        // PNG is the benchmark's work, not the game's (one landing on a
+        // switch frame would otherwise count against it).
+        std::vector<std::pair<double, std::string>> shots;
         if (!shotDir.empty()) {
             for (double f : {0.3, 0.6, 0.95}) {
                 double t = std::floor(w.seconds * f * 10) / 10;
                 char name[64];
                 std::snprintf(name, sizeof name, "%s-%05.1f.png", w.name.c_str(), t);
-                host.queueScreenshot(t, shotDir + "/" + name);
+                shots.emplace_back(t, shotDir + "/" + name);
             }
         }
+        size_t nextShot = 0;
         AppDelegate app(w.start.empty() ? AppDelegate::SceneFactory([] { return game::createFirstScene(); })
                                         : game::findScene(w.start));
         host.launch(app);
@@ -235,6 +240,8 @@ Pass runPass(const Walk& w, eng::Size window, bool gl, const std::string& shotDi
             f.wallMs = msSince(w0);
             f.cpuMs = cpuNowMs() - c0;
             if (i == 0) pass.firstFrameMs = msSince(t0);
+            for (; nextShot < shots.size() && shots[nextShot].first <= host.now() + 1e-9; ++nextShot)
+                host.screenshot(shots[nextShot].second);
             f.draws = renderer.drawCallsLastFrame();
             f.quads = renderer.quadsLastFrame();
             if (glCounter()) f.glDraws = (long long)(glCounter()() - g0);

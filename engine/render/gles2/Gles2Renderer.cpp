@@ -71,6 +71,7 @@ public:
     }
     GLuint name = 0;
     uint32_t version = 0;
+    int rowsDone = -1; ///< rows on the GL so far while a picture goes up in strips; -1: all of it
     GLuint fbo = 0, depthStencil = 0;
     int width = 0, height = 0;
     bool isTarget = false;
@@ -424,7 +425,17 @@ unsigned Gles2Renderer::textureName(Texture* texture)
         texture->setBackendData(nullptr);
         data = nullptr;
     }
-    if (data && (data->isTarget || data->version == texture->version())) return data->name;
+    if (data && (data->isTarget || (data->version == texture->version() && data->rowsDone < 0))) return data->name;
+    if (data && data->version == texture->version()) {
+        // Drawn while going up in strips: the rest now.
+        const std::vector<uint8_t>& px = texture->pixels();
+        glBindTexture(GL_TEXTURE_2D, data->name);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, data->rowsDone, data->width, data->height - data->rowsDone, GL_RGBA,
+                        GL_UNSIGNED_BYTE, px.data() + size_t(data->rowsDone) * size_t(data->width) * 4);
+        data->rowsDone = -1;
+        texture->releasePixels();
+        return data->name;
+    }
     if (!data) {
         auto fresh = std::make_unique<GlTextureData>(m_life);
         data = fresh.get();
@@ -444,15 +455,54 @@ unsigned Gles2Renderer::textureName(Texture* texture)
     data->version = texture->version();
     data->width = w;
     data->height = h;
+    data->rowsDone = -1;
     texture->releasePixels(); // GL has its copy now
     return data->name;
 }
 
-void Gles2Renderer::upload(Texture& texture)
+bool Gles2Renderer::upload(Texture& texture)
 {
-    if (!m_ready) return;
+    // Rows a call: about 2 MB of a page 2048 wide, a few milliseconds.
+    constexpr int kStripRows = 256;
+    if (!m_ready || texture.page()) return true;
     flush();
-    textureName(&texture);
+    auto* data = dynamic_cast<GlTextureData*>(texture.backendData());
+    if (data && data->life() != m_life) {
+        texture.setBackendData(nullptr);
+        data = nullptr;
+    }
+    if (data && (data->isTarget || (data->version == texture.version() && data->rowsDone < 0))) return true;
+    const std::vector<uint8_t>& px = texture.pixels();
+    const int w = texture.width(), h = texture.height();
+    if (w <= 0 || h <= kStripRows || px.size() < size_t(w) * size_t(h) * 4) {
+        textureName(&texture); // small enough (or a placeholder): at once
+        return true;
+    }
+    if (!data || data->version != texture.version()) {
+        if (!data) {
+            auto fresh = std::make_unique<GlTextureData>(m_life);
+            data = fresh.get();
+            texture.setBackendData(std::move(fresh));
+        }
+        if (!data->name) glGenTextures(1, &data->name);
+        glBindTexture(GL_TEXTURE_2D, data->name);
+        setTextureParams();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        data->version = texture.version();
+        data->width = w;
+        data->height = h;
+        data->rowsDone = 0;
+    } else {
+        glBindTexture(GL_TEXTURE_2D, data->name);
+    }
+    const int rows = std::min(kStripRows, h - data->rowsDone);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, data->rowsDone, w, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                    px.data() + size_t(data->rowsDone) * size_t(w) * 4);
+    data->rowsDone += rows;
+    if (data->rowsDone < h) return false;
+    data->rowsDone = -1;
+    texture.releasePixels();
+    return true;
 }
 
 void Gles2Renderer::drawQuad(Texture* texture, const QuadVertex (&in)[4], BlendFunc blend)

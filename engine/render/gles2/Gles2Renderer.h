@@ -55,7 +55,9 @@ public:
     double pixelsFilledLastFrame() const override { return m_lastPixelsFilled; }
     bool isReal() const override { return m_ready; }
     bool countsTransparentPixels() const override { return m_maskPass && m_alphaMin < 0; }
-    void upload(Texture& texture) override;
+    /// Pictures taller than a strip go up a strip of rows a call (a
+    /// picture drawn before it is all up gets the rest at once).
+    bool upload(Texture& texture) override;
     bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
 
     void beginStencilMask(float alphaThreshold) override;

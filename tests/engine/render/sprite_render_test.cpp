@@ -492,9 +492,15 @@ TEST_F(SpriteRender, DecodedPicturesAreUploadedAheadAndSharedPagesComeEarly)
     later->setOpacity(0);
     scene->addChild(later);
     scene->addChild(Sprite::create("own.png"));
+    // Taller than a strip: it goes up a strip a frame.
+    picture("tall.png", 4, 600, [](int, int y) { return y < 300 ? Color4B(255, 0, 0, 255) : Color4B(0, 255, 0, 255); });
+    Sprite* tall = Sprite::create("tall.png");
+    tall->setAnchorPoint({0, 0});
+    tall->setOpacity(0);
+    scene->addChild(tall);
     ASSERT_TRUE(engine->textures().contains("atlas_shared_0.png")) << "read with the index, at the first picture";
     RefPtr<Texture> page = engine->textures().get("atlas_shared_0.png");
-    for (Texture* t : {page.get(), later->getTexture()}) {
+    for (Texture* t : {page.get(), later->getTexture(), tall->getTexture()}) {
         for (int i = 0; i < 5000 && !t->decodeFinished() && !t->hasPixels(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -504,6 +510,11 @@ TEST_F(SpriteRender, DecodedPicturesAreUploadedAheadAndSharedPagesComeEarly)
         EXPECT_NE(Gles2Renderer::glNameOf(*t), 0u) << t->key() << " uploaded with nothing drawing from it";
         EXPECT_FALSE(t->hasPixels()) << t->key();
     }
+    EXPECT_TRUE(tall->getTexture()->hasPixels()) << "one strip up, the rest to go";
+    tall->setOpacity(255); // drawn now: the rest goes up at once
+    frame();
+    EXPECT_TRUE(near(at(1, 5), kGreen)) << at(1, 5);
+    EXPECT_FALSE(tall->getTexture()->hasPixels());
     page = nullptr;
 
     engine->director().replaceScene(Scene::create());
