@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# `make bench`: replays every scene's walkthrough through the offscreen GL
-# renderer with the GL call counter preloaded and prints one row a scene and
-# the goals that hold; then the sprite batching benchmark.
+# `make bench`: the sprite batching benchmark, then every scene's walkthrough
+# (and the whole game) replayed through the offscreen GL renderer with the GL
+# call counter preloaded: one row a scene, and last the goals that hold.
 # Usage: scripts/bench.sh BUILD_DIR [replay options, e.g. --only level1]
 set -euo pipefail
 build="${1:-build/run}"
@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cmake --build "$build" -j "${JOBS:-4}" --target marel_replay marel_glcount marel_bench >/dev/null
 bench_dir="$build/tools/bench"
 export SDL_AUDIODRIVER=dummy
+"$bench_dir/marel_bench"
+echo
 LD_PRELOAD="$bench_dir/libmarel_glcount.so" "$bench_dir/marel_replay" \
   --walkthroughs "$root/tools/walkthroughs" --shots "$build/bench-shots" "$@"
-echo
-"$bench_dir/marel_bench"

@@ -13,7 +13,7 @@ PACKAGES=(
   festival festvox-us-slt-hts flite
   default-jdk-headless
   libgtest-dev googletest libbenchmark-dev
-  python3
+  python3 python3-numpy python3-pil
   fonts-dejavu-core
 )
 

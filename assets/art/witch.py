@@ -94,7 +94,10 @@ LEFT_GRIP = p.arm_placement((121, 300), False, LEFT_STEPS, LEFT_SIZES, (24, 20),
                             stub=1.3, fills=FILLS)
 RIGHT = p.arm_placement((121, 300), False, [((100, 205), (0.2, 0.9)), ((36, 20), (0.2, 0.9)),
                                             ((40, 12), (0.1, 0.9))], [(45, 88), (60, 62), (34, 34)], (17, 19), RADII,
-                        fills=FILLS, nudge={1: (-5, 4)})  # that elbow's pivot is near the sleeve picture's edge
+                        # that elbow's pivot is near the sleeve picture's edge; the shoulder's
+                        # round top is drawn 10.5 below its pivot (9 below the picture's top),
+                        # so the whole cap and its outline lie inside the picture
+                        fills=FILLS, nudge={0: (0, 10.5), 1: (-5, 4)})
 
 
 def cuff(pl, k):

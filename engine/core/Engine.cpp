@@ -1,5 +1,9 @@
 #include "engine/core/Engine.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/actions/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/null/NullAudioEngine.h"
@@ -24,8 +28,27 @@ Engine* Engine::get()
     return g_engine;
 }
 
+namespace {
+
+/// Pictures come and go by the megabyte (decoded pixels, the GL driver's
+/// copies). glibc raises its mmap threshold to the largest block freed, and
+/// from then on blocks that size come from the heap, whose freed middle
+/// stays resident: a whole game ended some 75 MB bigger so. A fixed threshold
+/// keeps every big block mapped and unmapped on its own.
+void keepBigBlocksMapped()
+{
+#if defined(__GLIBC__)
+    constexpr int kMmapThresholdBytes = 256 * 1024;
+    static const bool s_set = mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes) == 1;
+    (void)s_set;
+#endif
+}
+
+} // namespace
+
 Engine::Engine(EngineConfig config)
 {
+    keepBigBlocksMapped();
     m_previous = g_engine;
     g_engine = this;
     setLogTrace(&m_trace);

@@ -125,6 +125,7 @@ void Director::mainLoop(float dt)
         if (m_fadeElapsed + 1e-6 >= m_fade) finishTransition();
     }
     draw();
+    if (!m_drawSkipped) m_engine.textures().uploadAhead(m_engine.renderer());
     m_engine.actions().setInFrame(false);
     ++m_frames;
     m_engine.pool().drain();
@@ -146,8 +147,10 @@ void Director::draw()
             shade = (1 - t) * 2;
         }
     }
+    const uint8_t shadeAlpha = uint8_t(std::lround(shade * 255));
+    const bool shaded = shadeAlpha > 0 && r.shadeFrame(float(shadeAlpha) / 255);
     if (shown) shown->visit(r, AffineTransform::identity());
-    if (shade > 0) r.fillScreen(Color4B(0, 0, 0, uint8_t(std::lround(shade * 255))));
+    if (shadeAlpha > 0 && !shaded) r.fillScreen(Color4B(0, 0, 0, shadeAlpha));
     r.endFrame();
     if (m_view && !m_drawSkipped) m_view->swapBuffers();
 }

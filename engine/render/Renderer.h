@@ -44,6 +44,11 @@ public:
     virtual void drawQuad(Texture* texture, const QuadVertex (&v)[4], BlendFunc blend) = 0;
     /// A solid rectangle over the whole visible area (scene fades).
     virtual void fillScreen(Color4B color) = 0;
+    /// Darkens this frame towards black by `amount` (0..1), as a black
+    /// `fillScreen` of that alpha over everything drawn would, without
+    /// covering the frame once more. Call right after `beginFrame`. False
+    /// when the backend cannot for this frame: the caller then draws the quad.
+    virtual bool shadeFrame(float /*amount*/) { return false; }
     virtual void endFrame() = 0;
 
     /// Draw calls issued during the last finished frame.
@@ -54,6 +59,14 @@ public:
     /// Pixels covered by everything drawn during the last finished frame,
     /// counted once per draw that covers them (render targets included).
     virtual double pixelsFilledLastFrame() const { return 0; }
+    /// True while what is drawn marks a stencil mask without an alpha test:
+    /// every pixel a quad covers counts then, transparent or not, so quads
+    /// must be drawn whole.
+    virtual bool countsTransparentPixels() const { return false; }
+    /// Hands a picture to the backend ahead of its first draw (between
+    /// frames), so that draw need not upload it; a big one may go a part a
+    /// call: false while some is still to go.
+    virtual bool upload(Texture& /*texture*/) { return true; }
     /// True when frames really reach pixels (screenshots possible).
     virtual bool isReal() const { return false; }
     /// Reads the last finished frame as RGBA8 rows, top row first; false when

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/render/Renderer.h"
 
 #include <future>
 #include <memory>
@@ -27,8 +28,15 @@ public:
     Texture(std::string key, int width, int height, std::vector<uint8_t> rgba);
     /// A picture packed on an atlas page: the rectangle `pixels` of `page`
     /// (y down from its top row), laid out at `content` size whatever the
-    /// page's scale. Holds the page while it lives.
+    /// page's scale. Holds the page while it lives. `visible` is the part of
+    /// the picture that is not fully transparent, in the same pixels but
+    /// relative to the picture (empty size: nothing shows); by default all.
     Texture(std::string key, RefPtr<Texture> page, Rect pixels, Size content);
+    /// With `onlyVisibleOnPage` the page holds just the visible part (the
+    /// rest of `pixels` may be other pictures): it must never be sampled
+    /// outside it.
+    Texture(std::string key, RefPtr<Texture> page, Rect pixels, Size content, Rect visible,
+            bool onlyVisibleOnPage = false);
     ~Texture() override;
 
     const std::string& key() const { return m_key; }       ///< the name it was asked for
@@ -47,6 +55,11 @@ public:
     /// first draws the picture only uploads it; `pixels()` waits for the
     /// worker. Does nothing for pixels made in memory or already decoded.
     void decodeAhead();
+    /// True once a decode started by `decodeAhead` has finished (so that
+    /// `pixels()` would not wait).
+    bool decodeFinished() const;
+    /// True while a decode started by `decodeAhead` has not been taken.
+    bool hasPendingDecode() const { return m_ahead.valid(); }
     /// True while decoded or in-memory pixels are held in CPU memory.
     bool hasPixels() const { return m_decoded; }
     /// Drops the decoded pixels of a picture file once a backend has its own
@@ -63,6 +76,13 @@ public:
     /// Maps a texture coordinate of the picture (0..1, v down) onto its page.
     float pageU(float u) const { return m_u0 + u * (m_u1 - m_u0); }
     float pageV(float v) const { return m_v0 + v * (m_v1 - m_v0); }
+    /// The part of the picture that shows, in its texture coordinates (0..1,
+    /// v down): outside it every pixel is fully transparent, so a quad over
+    /// the picture may be cut down to it. (0, 0, 1, 1) unless known better;
+    /// an empty rectangle when nothing shows.
+    Rect visibleUV() const { return m_visible; }
+    /// True when only the visible part is on the page.
+    bool onlyVisibleOnPage() const { return m_onlyVisibleOnPage; }
 
     TextureBackendData* backendData() const { return m_backend.get(); }
     void setBackendData(std::unique_ptr<TextureBackendData> data) { m_backend = std::move(data); }
@@ -84,7 +104,29 @@ private:
     };
     std::future<Decoded> m_ahead;
     float m_u0 = 0, m_v0 = 0, m_u1 = 1, m_v1 = 1;
+    Rect m_visible{0, 0, 1, 1};
+    bool m_onlyVisibleOnPage = false;
 };
+
+/// `in` (lower-left, lower-right, upper-left, upper-right, as a sprite draws
+/// a picture: a parallelogram whose corners carry the corners of a
+/// rectangle of texture coordinates, one colour) cut down to the part of the
+/// picture that shows. Same pixels wherever fully transparent ones add
+/// nothing. Whole: nothing to cut (or a quad of another shape), `out`
+/// untouched; Cut: `out` holds the smaller quad; Empty: nothing shows.
+enum class QuadCut { Whole, Cut, Empty };
+QuadCut cutToVisible(const Texture& texture, const QuadVertex (&in)[4], QuadVertex (&out)[4]);
+/// True when a fully transparent pixel drawn with `blend` leaves the target
+/// as it was (colours scaled by their alpha, added or blended over).
+bool transparentAddsNothing(BlendFunc blend);
+/// What a backend draws for a quad over `texture` (null: a flat colour):
+/// nothing for a quad with no alpha or a picture part that shows nothing,
+/// the quad cut down to the part that shows where that looks the same, and
+/// always within what the page holds. `wholeQuadsCount`: a stencil mask
+/// without an alpha test is being drawn, where every covered pixel counts
+/// (and no colour is written). False: draw nothing; else draw `out`.
+bool quadToDraw(const Texture* texture, const QuadVertex (&in)[4], BlendFunc blend, bool wholeQuadsCount,
+                QuadVertex (&out)[4]);
 
 /// Largest picture side the engine loads, in pixels. Larger claims are
 /// treated as damaged files: one such header would otherwise cost gigabytes.

@@ -2,7 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +17,7 @@ void TextureCache::setContentScale(int scale)
     m_scale = scale;
     m_atlasLoaded = false;
     m_atlas.clear();
+    m_warming.clear();
 }
 
 void TextureCache::loadAtlas()
@@ -36,7 +39,51 @@ void TextureCache::loadAtlas()
             log("Atlas index %s: line %d is not \"name page x y w h\"; skipped", indexName, lineNo);
             continue;
         }
-        m_atlas[name] = {page, Rect(x, y, w, h)};
+        AtlasEntry e{page, Rect(x, y, w, h)};
+        float vx = 0, vy = 0, vw = 0, vh = 0;
+        if (ls >> vx >> vy >> vw >> vh) {
+            if (vx < 0 || vy < 0 || vw < 0 || vh < 0 || vx + vw > w || vy + vh > h) {
+                log("Atlas index %s: line %d shows a part outside its picture; drawn whole", indexName, lineNo);
+            } else {
+                e.visible = Rect(vx, vy, vw, vh);
+                int only = 0;
+                e.onlyVisibleOnPage = (ls >> only) && only == 1;
+            }
+        }
+        m_atlas[name] = e;
+    }
+    if (!m_decodeAhead) return;
+    // The shared pages, each once, in a fixed order.
+    constexpr const char* kSharedPagePrefix = "atlas_shared_";
+    std::vector<std::string> pages;
+    for (const auto& [name, e] : m_atlas)
+        if (e.page.rfind(kSharedPagePrefix, 0) == 0 && e.page != name) pages.push_back(e.page);
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    for (const std::string& page : pages)
+        get(page);
+}
+
+void TextureCache::uploadAhead(Renderer& renderer)
+{
+    for (auto it = m_warming.begin(); it != m_warming.end();) {
+        auto found = m_textures.find(*it);
+        if (found == m_textures.end()) { // dropped meanwhile
+            it = m_warming.erase(it);
+            continue;
+        }
+        Texture& t = *found->second;
+        const bool decoding = t.hasPendingDecode();
+        if (decoding && !t.decodeFinished()) {
+            ++it;
+            continue;
+        }
+        if (!decoding && !t.hasPixels()) { // drawn, so on the GL and freed already
+            it = m_warming.erase(it);
+            continue;
+        }
+        if (renderer.upload(t)) m_warming.erase(it);
+        return; // one picture (or one part of a big one) a frame
     }
 }
 
@@ -52,7 +99,10 @@ RefPtr<Texture> TextureCache::get(const std::string& file)
         if (!page->isPlaceholder()) {
             const Rect& r = entry->second.pixels;
             Size content{r.size.width / float(m_scale), r.size.height / float(m_scale)};
-            auto tex = RefPtr<Texture>::adopt(new Texture(file, page, r, content));
+            const Rect& v = entry->second.visible;
+            auto tex = RefPtr<Texture>::adopt(
+                v.size.width < 0 ? new Texture(file, page, r, content)
+                                 : new Texture(file, page, r, content, v, entry->second.onlyVisibleOnPage));
             m_textures.emplace(file, tex);
             return tex;
         }
@@ -70,7 +120,10 @@ RefPtr<Texture> TextureCache::load(const std::string& file)
     PictureProbe probe = full.empty() ? PictureProbe::Missing : probePng(full, w, h);
     if (probe == PictureProbe::Ok) {
         tex = RefPtr<Texture>::adopt(new Texture(file, full, w, h));
-        if (m_decodeAhead) tex->decodeAhead();
+        if (m_decodeAhead) {
+            tex->decodeAhead();
+            m_warming.push_back(file);
+        }
     } else {
         if (m_reportedMissing.insert(file).second) {
             if (probe == PictureProbe::Missing) {

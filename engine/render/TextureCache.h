@@ -5,10 +5,12 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
 class FileUtils;
+class Renderer;
 
 /// One texture per picture name per engine context. A missing, empty or
 /// damaged picture gets a visible placeholder of `kPlaceholderSize` and a
@@ -18,7 +20,10 @@ class FileUtils;
 /// the 2x set) a picture listed there comes from its atlas page: same name,
 /// same content size (that of the 1x picture), only the page and the
 /// rectangle on it differ. Pictures the index does not list load from their
-/// own files as before.
+/// own files as before. An index line may end with the part of the picture
+/// that is not fully transparent ("vx vy vw vh", relative to the picture);
+/// drawing then covers only that part. A further "1" says the page holds
+/// only that part.
 class TextureCache {
 public:
     static constexpr int kPlaceholderSize = kPlaceholderSide;
@@ -35,6 +40,17 @@ public:
     /// decoding on a worker thread as soon as it is asked for (a scene being
     /// built), so the frames that first draw it only upload.
     void setDecodeAhead(bool on) { m_decodeAhead = on; }
+    /// With decoding ahead, each frame hands at most one picture whose
+    /// decode has finished (or a strip of a big one) to `renderer` (between
+    /// frames), so the frames
+    /// that first draw a new scene (the middle of a fade) find most of it
+    /// uploaded, and decoded pixels do not wait in memory for a first draw
+    /// that may come late (a popup). The pages of the pictures every scene
+    /// may use (the "shared" atlas) start decoding as soon as the atlas
+    /// index is read, so the first scene that draws from them (the title,
+    /// right after the splash's straight cut) finds them ready; a page
+    /// nobody uses goes with the next `removeUnused`.
+    void uploadAhead(Renderer& renderer);
     /// Never null.
     RefPtr<Texture> get(const std::string& file);
     /// Drops every texture that no node holds any more (called after a scene
@@ -51,12 +67,15 @@ private:
     struct AtlasEntry {
         std::string page;
         Rect pixels;
+        Rect visible{0, 0, -1, -1}; ///< the part that shows; negative: not given
+        bool onlyVisibleOnPage = false;
     };
     FileUtils& m_files;
     int m_scale = 1;
     bool m_decodeAhead = false;
     bool m_atlasLoaded = false;
     std::unordered_map<std::string, AtlasEntry> m_atlas;
+    std::vector<std::string> m_warming; ///< pictures decoding ahead, in the order asked for
     RefPtr<Texture> load(const std::string& file);
     void loadAtlas();
     std::unordered_map<std::string, RefPtr<Texture>> m_textures;

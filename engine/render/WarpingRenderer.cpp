@@ -1,5 +1,7 @@
 #include "engine/render/WarpingRenderer.h"
 
+#include "engine/render/Texture.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -104,8 +106,12 @@ Vec2 WarpingRenderer::warp(Vec2 p) const
     return da * w[0] + db * w[1] + dc * w[2];
 }
 
-void WarpingRenderer::drawQuad(Texture* texture, const QuadVertex (&v)[4], BlendFunc blend)
+void WarpingRenderer::drawQuad(Texture* texture, const QuadVertex (&in)[4], BlendFunc blend)
 {
+    // Only the part of a packed picture that shows is cut and warped.
+    QuadVertex cut[4];
+    const QuadVertex(&v)[4] = cut;
+    if (!quadToDraw(texture, in, blend, m_inner.countsTransparentPixels(), cut)) return;
     // The quad as a polygon in order around its edge.
     auto corner = [](const QuadVertex& q) {
         return Corner{q.pos.x,          q.pos.y,         q.u, q.v, float(q.color.r), float(q.color.g),

@@ -25,6 +25,7 @@ public:
     void fillScreen(Color4B color) override;
     void endFrame() override { m_inner.endFrame(); }
     bool isReal() const override { return m_inner.isReal(); }
+    bool countsTransparentPixels() const override { return m_inner.countsTransparentPixels(); }
 
     void beginStencilMask(float alphaThreshold) override { m_inner.beginStencilMask(alphaThreshold); }
     void beginStencilContent(bool inverted) override { m_inner.beginStencilContent(inverted); }

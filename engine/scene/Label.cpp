@@ -107,18 +107,11 @@ int textWidth(TTF_Font* font, const std::string& s)
     return w;
 }
 
-/// One line of laid-out text and where its words are in it (byte ranges).
-struct LaidLine {
-    std::string text;
-    std::vector<std::pair<size_t, size_t>> words;
-    int width = 0;
-};
-
 /// Lines of `text`: broken at every newline and, with `wrap` > 0, greedily at
 /// the spaces so each line fits `wrap` pixels (a single longer word keeps a
 /// line of its own). A line keeps the spaces between its words and drops
 /// those at its ends.
-std::vector<LaidLine> layoutLines(TTF_Font* font, const std::string& text, int wrap)
+template <class LaidLine> std::vector<LaidLine> layoutLines(TTF_Font* font, const std::string& text, int wrap)
 {
     std::vector<LaidLine> lines;
     size_t start = 0;
@@ -180,7 +173,7 @@ bool Label::init(const std::string& text, const std::string& fontFile, float fon
     m_dimensions = dimensions;
     m_alignment = alignment;
     openFont();
-    render();
+    layout();
     return true;
 }
 
@@ -212,7 +205,7 @@ void Label::setString(const std::string& text)
     if (text == m_text) return;
     m_text = text;
     m_litWord = -1;
-    render();
+    layout();
 }
 
 void Label::setLitWord(int index, Color4B color)
@@ -221,7 +214,7 @@ void Label::setLitWord(int index, Color4B color)
     if (index == m_litWord && (index < 0 || color == m_litColor)) return;
     m_litWord = index;
     m_litColor = color;
-    render();
+    m_pixelsStale = true;
 }
 
 Rect Label::getWordBounds(int index) const
@@ -234,14 +227,14 @@ Rect Label::getWordBounds(int index) const
 void Label::setTextColor(Color4B color)
 {
     m_textColor = color;
-    render();
+    m_pixelsStale = true;
 }
 
 void Label::enableOutline(Color4B color, int width)
 {
     m_outlineColor = color;
     m_outlineWidth = std::clamp(width, 0, kMaxEffectPixels);
-    render();
+    layout();
 }
 
 void Label::enableShadow(Color4B color, Size offset, int blurRadius)
@@ -250,26 +243,26 @@ void Label::enableShadow(Color4B color, Size offset, int blurRadius)
     m_shadowColor = color;
     m_shadowOffset = offset;
     m_shadowBlur = std::clamp(blurRadius, 0, kMaxEffectPixels);
-    render();
+    layout();
 }
 
 void Label::disableEffects()
 {
     m_outlineWidth = 0;
     m_shadow = false;
-    render();
+    layout();
 }
 
 void Label::setAlignment(TextHAlignment alignment)
 {
     m_alignment = alignment;
-    render();
+    layout();
 }
 
 void Label::setDimensions(float width, float height)
 {
     m_dimensions = {std::max(0.0f, width), std::max(0.0f, height)};
-    render();
+    layout();
 }
 
 void Label::setFontSize(float size)
@@ -277,15 +270,18 @@ void Label::setFontSize(float size)
     if (size == m_fontSize) return;
     m_fontSize = size;
     if (!m_fontPath.empty()) openFont();
-    render();
+    layout();
 }
 
-void Label::render()
+void Label::layout()
 {
     const int fixedW = int(std::lround(m_dimensions.width)), fixedH = int(std::lround(m_dimensions.height));
     m_words.clear();
+    m_lines.clear();
+    m_pixelsStale = false;
     if (!m_font || m_text.empty()) {
         m_texture = nullptr;
+        m_pictureW = m_pictureH = 0;
         setContentSize({float(fixedW), float(fixedH)});
         return;
     }
@@ -293,18 +289,13 @@ void Label::render()
     const int wrap = fixedW > 0 ? std::max(1, fixedW - 2 * pad) : 0;
 
     // The layout: lines, their widths, and the block they make.
-    const std::vector<LaidLine> lines = layoutLines(m_font, m_text, wrap);
+    m_lines = layoutLines<Line>(m_font, m_text, wrap);
     const int skip = TTF_FontLineSkip(m_font);
     int widest = 0;
-    for (const LaidLine& l : lines)
+    for (const Line& l : m_lines)
         widest = std::max(widest, l.width);
-    const int tw = lines.size() > 1 && wrap > 0 ? std::max(wrap, widest) : widest;
-    const int th = int(lines.size()) * skip;
-    auto lineX = [&](const LaidLine& l) {
-        return m_alignment == TextHAlignment::CENTER  ? (tw - l.width) / 2
-               : m_alignment == TextHAlignment::RIGHT ? tw - l.width
-                                                      : 0;
-    };
+    const int tw = m_lines.size() > 1 && wrap > 0 ? std::max(wrap, widest) : widest;
+    const int th = int(m_lines.size()) * skip;
 
     // Shadow reach beyond the text (free-size labels grow to show it).
     int sx = 0, sy = 0, blurR = 0;
@@ -323,20 +314,54 @@ void Label::render()
         if (m_alignment == TextHAlignment::RIGHT) bx = W - tw - pad;
     }
     const int by = pad + (fixedH > 0 ? 0 : extraT);
+    m_pictureW = W;
+    m_pictureH = H;
+    m_blockX = bx;
+    m_blockY = by;
+    m_blockW = tw;
+    m_lineSkip = skip;
 
-    // Each line's glyphs into the text mask, each word's box beside it. A
-    // box reaches a little past the word's advance so overhanging glyph
-    // edges take its colour too.
+    // Each word's box. A box reaches a little past the word's advance so
+    // overhanging glyph edges take its colour too.
     constexpr int kBoxSlack = 2;
-    const size_t n = size_t(W) * size_t(H);
-    Mask text(n, 0);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const LaidLine& l = lines[i];
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& l = m_lines[i];
         const int x0 = bx + lineX(l), y0 = by + int(i) * skip;
         for (auto [ws, we] : l.words) {
             m_words.push_back({x0 + textWidth(m_font, l.text.substr(0, ws)) - kBoxSlack,
                                x0 + textWidth(m_font, l.text.substr(0, we)) + kBoxSlack, y0, y0 + skip});
         }
+    }
+    m_pixelsStale = true;
+    setContentSize({float(W), float(H)});
+}
+
+int Label::lineX(const Line& l) const
+{
+    return m_alignment == TextHAlignment::CENTER  ? (m_blockW - l.width) / 2
+           : m_alignment == TextHAlignment::RIGHT ? m_blockW - l.width
+                                                  : 0;
+}
+
+void Label::paint()
+{
+    if (!m_pixelsStale) return;
+    m_pixelsStale = false;
+    if (!m_font || m_lines.empty()) return;
+    ++m_paints;
+    const int W = m_pictureW, H = m_pictureH, pad = m_outlineWidth;
+    int sx = 0, sy = 0;
+    if (m_shadow) {
+        sx = int(std::lround(m_shadowOffset.width));
+        sy = int(std::lround(-m_shadowOffset.height));
+    }
+
+    // Each line's glyphs into the text mask.
+    const size_t n = size_t(W) * size_t(H);
+    Mask text(n, 0);
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& l = m_lines[i];
+        const int x0 = m_blockX + lineX(l), y0 = m_blockY + int(i) * m_lineSkip;
         if (l.text.empty()) continue;
         SDL_Surface* raw = TTF_RenderUTF8_Blended(m_font, l.text.c_str(), SDL_Color{255, 255, 255, 255});
         SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
@@ -370,7 +395,7 @@ void Label::render()
                 moved[size_t(y) * size_t(W) + size_t(x)] = shape[size_t(fy) * size_t(W) + size_t(fx)];
             }
         }
-        over(px, blur(moved, W, H, blurR), m_shadowColor);
+        over(px, blur(moved, W, H, m_shadowBlur), m_shadowColor);
     }
     if (pad > 0) over(px, outline, m_outlineColor);
     if (m_litWord >= 0 && m_litWord < int(m_words.size())) {
@@ -394,12 +419,19 @@ void Label::render()
     } else {
         m_texture = RefPtr<Texture>::adopt(new Texture("label:" + m_fontFile, W, H, std::move(px)));
     }
-    setContentSize({float(W), float(H)});
+}
+
+Texture* Label::getTexture()
+{
+    paint();
+    return m_texture.get();
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& m)
 {
-    if (!m_texture || m_opacity == 0) return;
+    if (m_opacity == 0) return;
+    paint();
+    if (!m_texture) return;
     float w = m_contentSize.width, h = m_contentSize.height;
     Color4B c(m_color, m_opacity);
     QuadVertex q[4] = {

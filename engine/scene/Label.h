@@ -20,6 +20,10 @@ enum class TextHAlignment { LEFT, CENTER, RIGHT };
 /// cannot be found or opened logs one line and the label shows nothing.
 /// One word at a time may be drawn in a colour of its own; the layout is the
 /// same whichever word is lit.
+///
+/// Setters lay the text out at once (content size and word boxes are always
+/// current) but rasterise nothing: the pixels are drawn once, when the label
+/// is next drawn or its texture asked for, however many setters ran.
 class Label : public Node {
 public:
     /// `fontFile` is looked up along the asset search path; `fontSize` in
@@ -59,7 +63,11 @@ public:
     float getFontSize() const { return m_fontSize; }
     /// False when the font file was missing or unreadable.
     bool hasFont() const { return m_font != nullptr; }
-    Texture* getTexture() const { return m_texture.get(); }
+    /// The text's pixels (drawn now if a setter changed them); null for no
+    /// text or no font.
+    Texture* getTexture();
+    /// Times the pixels were rasterised since creation.
+    int paintCount() const { return m_paints; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
@@ -87,11 +95,27 @@ private:
         int x0, x1, y0, y1;
     };
     std::vector<WordBox> m_words;
+    /// The layout's lines: text, byte ranges of its words, width in pixels.
+    struct Line {
+        std::string text;
+        std::vector<std::pair<size_t, size_t>> words;
+        int width = 0;
+    };
+    std::vector<Line> m_lines;
+    int m_pictureW = 0, m_pictureH = 0; ///< picture size in pixels
+    int m_blockX = 0, m_blockY = 0;     ///< top-left of the text block in it
+    int m_blockW = 0, m_lineSkip = 0;
+    bool m_pixelsStale = false;
+    int m_paints = 0;
 
     void openFont();
     void closeFont();
-    /// Redraws the text into the texture and updates the content size.
-    void render();
+    /// Lays the text out: lines, word boxes, content size; the pixels go stale.
+    void layout();
+    /// Rasterises the laid-out text into the texture if the pixels are stale.
+    void paint();
+    /// Where line `l` starts across the text block.
+    int lineX(const Line& l) const;
 };
 
 } // namespace eng

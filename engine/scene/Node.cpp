@@ -163,6 +163,11 @@ void Node::setLocalZOrder(int z)
 
 std::vector<Node*> Node::sortedChildren() const
 {
+    return drawOrder();
+}
+
+const std::vector<Node*>& Node::drawOrder() const
+{
     if (m_sortDirty) {
         m_sorted = getChildren();
         std::stable_sort(m_sorted.begin(), m_sorted.end(), [](const Node* a, const Node* b) {
@@ -251,7 +256,9 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld)
 {
     if (!m_visible) return;
     AffineTransform world = parentToWorld * getNodeToParentTransform();
-    auto kids = sortedChildren();
+    // Drawing changes no tree, so the sorted list itself is walked (no copy
+    // a node a frame).
+    const std::vector<Node*>& kids = drawOrder();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->m_localZ < 0; ++i)
         kids[i]->visit(renderer, world);

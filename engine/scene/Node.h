@@ -170,6 +170,8 @@ private:
     /// removed or given another z.
     mutable std::vector<Node*> m_sorted;
     mutable bool m_sortDirty = true;
+    /// The children in draw order, sorted first if they changed.
+    const std::vector<Node*>& drawOrder() const;
     int m_localZ = 0;
     int m_tag = -1;
     std::string m_name;

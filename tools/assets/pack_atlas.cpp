@@ -2,12 +2,22 @@
 //
 //   marel_pack OUT_DIR PAGE_PREFIX SUFFIX PAGE_SIZE PAD INDEX PICTURE...
 //
+// PAGE_SIZE is a side ("2048") or width and height ("2048x1024").
+//
 // Writes OUT_DIR/PAGE_PREFIX_<n>SUFFIX.png pages and the index INDEX, one
-// line a picture: "<name> <page file> <x> <y> <w> <h>" (pixels, y down from
-// the page's top row). Pictures are placed on shelves, tallest first (ties by
-// name, so the same inputs always give the same pages), `PAD` pixels apart
-// from each other and from the page's edge; each picture's edge pixels are
-// repeated into its padding, so sampling at the picture's border between two
+// line a picture: "<name> <page file> <x> <y> <w> <h> <vx> <vy> <vw> <vh>"
+// (pixels, y down from the page's top row), the last four the part of the
+// picture that shows: the box of its pixels that are not fully transparent,
+// one transparent pixel wider on every side where the picture has it (so
+// filtering at the box's edge samples what it did across the whole picture),
+// relative to the picture; 0 0 0 0 for a picture with nothing to show. The
+// renderer draws only that part, which looks the same and fills less. A last
+// field 1 says only that part is on the page (every pixel outside it was
+// transparent black, so nothing is lost): x y w h then place the whole
+// picture as if it were there, and the rest of that rectangle may hold
+// other pictures. 0: the whole picture is on the page. Pictures are placed on shelves, tallest first
+// (ties by name, so the same inputs always give the same pages), `PAD` pixels apart from each other and from the page's
+// edge; each picture's edge pixels are repeated into its padding, so sampling at the picture's border between two
 // texels never mixes in a neighbour. Pages are cut down to what they use.
 // Every file is written under a temporary name and renamed.
 #include "engine/render/Renderer.h"
@@ -16,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,20 +40,70 @@ struct Picture {
     std::string name, path;
     int w = 0, h = 0;
     int page = 0, x = 0, y = 0;
+    int vx = 0, vy = 0, vw = 0, vh = 0; ///< the part that shows
+    int sx = 0, sy = 0, sw = 0, sh = 0; ///< the part put on the page
+    bool trimmed = false;
     std::vector<uint8_t> rgba;
 };
+
+/// Puts only the visible part on the page when all the rest is transparent
+/// black (then nothing but its size is lost).
+void chooseStoredPart(Picture& p)
+{
+    bool restIsEmpty = true;
+    for (int y = 0; y < p.h && restIsEmpty; ++y) {
+        for (int x = 0; x < p.w; ++x) {
+            if (x >= p.vx && x < p.vx + p.vw && y >= p.vy && y < p.vy + p.vh) continue;
+            const uint8_t* px = &p.rgba[(size_t(y) * size_t(p.w) + size_t(x)) * 4];
+            if (px[0] | px[1] | px[2] | px[3]) {
+                restIsEmpty = false;
+                break;
+            }
+        }
+    }
+    p.trimmed = restIsEmpty;
+    if (p.trimmed) {
+        p.sx = p.vx, p.sy = p.vy, p.sw = p.vw, p.sh = p.vh;
+    } else {
+        p.sx = p.sy = 0, p.sw = p.w, p.sh = p.h;
+    }
+}
+
+/// The box of pixels with alpha above 0, grown by one pixel within the picture.
+void findVisiblePart(Picture& p)
+{
+    int x0 = p.w, y0 = p.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < p.h; ++y) {
+        for (int x = 0; x < p.w; ++x) {
+            if (p.rgba[(size_t(y) * size_t(p.w) + size_t(x)) * 4 + 3] == 0) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) {
+        p.vx = p.vy = p.vw = p.vh = 0;
+        return;
+    }
+    x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1);
+    x1 = std::min(p.w - 1, x1 + 1), y1 = std::min(p.h - 1, y1 + 1);
+    p.vx = x0, p.vy = y0, p.vw = x1 - x0 + 1, p.vh = y1 - y0 + 1;
+}
 
 struct Page {
     int w = 0, h = 0;
 };
 
-/// Shrinks a PNG losslessly in place with optipng (no shell involved).
+/// Shrinks a PNG losslessly in place with optipng (no shell involved). Rows
+/// keep filter "none": a page then decodes two to three times faster (what
+/// a scene switch waits for) than with the filters optipng would pick, and
+/// with the strongest deflate it is no bigger either.
 bool optimise(const std::string& path)
 {
     pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
-        execlp("optipng", "optipng", "-quiet", "-o1", "-strip", "all", path.c_str(), static_cast<char*>(nullptr));
+        execlp("optipng", "optipng", "-quiet", "-f0", "-zc9", "-zm8", "-zs0", "-strip", "all", path.c_str(),
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -69,7 +130,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string outDir = argv[1], prefix = argv[2], suffix = argv[3], index = argv[6];
-    const int pageSize = std::atoi(argv[4]), pad = std::atoi(argv[5]);
+    // PAGE_SIZE: "2048" (square) or "2048x1024".
+    const int pad = std::atoi(argv[5]);
+    int pageW = std::atoi(argv[4]), pageH = pageW;
+    if (const char* by = std::strchr(argv[4], 'x')) pageH = std::atoi(by + 1);
     std::vector<Picture> pics;
     for (int i = 7; i < argc; ++i) {
         Picture p;
@@ -79,10 +143,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "marel_pack: cannot read %s\n", p.path.c_str());
             return 1;
         }
-        if (p.w + 2 * pad > pageSize || p.h + 2 * pad > pageSize) {
-            std::fprintf(stderr, "marel_pack: %s (%dx%d) does not fit a %d page\n", p.name.c_str(), p.w, p.h, pageSize);
+        if (p.w + 2 * pad > pageW || p.h + 2 * pad > pageH) {
+            std::fprintf(stderr, "marel_pack: %s (%dx%d) does not fit a %dx%d page\n", p.name.c_str(), p.w, p.h, pageW,
+                         pageH);
             return 1;
         }
+        findVisiblePart(p);
+        chooseStoredPart(p);
         pics.push_back(std::move(p));
     }
     std::vector<Picture*> order;
@@ -90,31 +157,31 @@ int main(int argc, char** argv)
     for (Picture& p : pics)
         order.push_back(&p);
     std::sort(order.begin(), order.end(),
-              [](const Picture* a, const Picture* b) { return a->h != b->h ? a->h > b->h : a->name < b->name; });
+              [](const Picture* a, const Picture* b) { return a->sh != b->sh ? a->sh > b->sh : a->name < b->name; });
 
     // Shelves: left to right, then a new shelf under the tallest of the last.
     std::vector<Page> pages(1);
     int x = pad, y = pad, shelf = 0;
     for (Picture* p : order) {
-        if (x + p->w + pad > pageSize) {
+        if (x + p->sw + pad > pageW) {
             x = pad;
             y += shelf + 2 * pad;
             shelf = 0;
         }
-        if (y + p->h + pad > pageSize) {
+        if (y + p->sh + pad > pageH) {
             pages.push_back({});
             x = pad;
             y = pad;
             shelf = 0;
         }
         p->page = int(pages.size()) - 1;
-        p->x = x;
+        p->x = x; // where the stored part goes
         p->y = y;
         Page& pg = pages.back();
-        pg.w = std::max(pg.w, x + p->w + pad);
-        pg.h = std::max(pg.h, y + p->h + pad);
-        x += p->w + 2 * pad;
-        shelf = std::max(shelf, p->h);
+        pg.w = std::max(pg.w, x + p->sw + pad);
+        pg.h = std::max(pg.h, y + p->sh + pad);
+        x += p->sw + 2 * pad;
+        shelf = std::max(shelf, p->sh);
     }
 
     std::string indexText;
@@ -125,9 +192,10 @@ int main(int argc, char** argv)
             if (p.page != int(n)) continue;
             // The picture and its padding, each padding pixel a copy of the
             // nearest edge pixel.
-            for (int dy = -pad; dy < p.h + pad; ++dy) {
-                for (int dx = -pad; dx < p.w + pad; ++dx) {
-                    int sx = std::clamp(dx, 0, p.w - 1), sy = std::clamp(dy, 0, p.h - 1);
+            if (p.sw == 0 || p.sh == 0) continue;
+            for (int dy = -pad; dy < p.sh + pad; ++dy) {
+                for (int dx = -pad; dx < p.sw + pad; ++dx) {
+                    int sx = p.sx + std::clamp(dx, 0, p.sw - 1), sy = p.sy + std::clamp(dy, 0, p.sh - 1);
                     const uint8_t* s = &p.rgba[(size_t(sy) * size_t(p.w) + size_t(sx)) * 4];
                     uint8_t* d = &px[(size_t(p.y + dy) * size_t(pg.w) + size_t(p.x + dx)) * 4];
                     std::copy(s, s + 4, d);
@@ -149,8 +217,13 @@ int main(int argc, char** argv)
     std::sort(byName.begin(), byName.end(), [](const Picture* a, const Picture* b) { return a->name < b->name; });
     for (const Picture* p : byName) {
         indexText.append(p->name).append(" ").append(prefix).append("_").append(std::to_string(p->page));
-        indexText.append(suffix).append(".png ").append(std::to_string(p->x)).append(" ").append(std::to_string(p->y));
-        indexText.append(" ").append(std::to_string(p->w)).append(" ").append(std::to_string(p->h)).append("\n");
+        // The whole picture's place, as if all of it were on the page.
+        indexText.append(suffix).append(".png ").append(std::to_string(p->x - p->sx)).append(" ");
+        indexText.append(std::to_string(p->y - p->sy));
+        indexText.append(" ").append(std::to_string(p->w)).append(" ").append(std::to_string(p->h));
+        for (int v : {p->vx, p->vy, p->vw, p->vh, int(p->trimmed)})
+            indexText.append(" ").append(std::to_string(v));
+        indexText.append("\n");
     }
     std::string tmp = index + "." + std::to_string(getpid()) + ".tmp";
     {

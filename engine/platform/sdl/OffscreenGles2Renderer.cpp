@@ -4,7 +4,6 @@
 #include "engine/platform/sdl/SdlHost.h"
 
 #include <SDL.h>
-#include <algorithm>
 
 namespace eng {
 
@@ -22,8 +21,15 @@ std::unique_ptr<OffscreenGles2Renderer> OffscreenGles2Renderer::create(Size wind
     static const bool s_glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
     if (!s_glLoaded) return fail(std::string("GL library: ") + SDL_GetError());
     applySdlGLAttributes();
-    int w = std::max(1, int(window.width)), h = std::max(1, int(window.height));
-    SDL_Window* win = SDL_CreateWindow("offscreen", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    // Frames go into the renderer's own frame buffer object, never into the
+    // window's surface: a 1 x 1 surface without depth or stencil is all the
+    // context needs, and a window-sized one would cost its pixels for nothing.
+    (void)window;
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    SDL_Window* win = SDL_CreateWindow("offscreen", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!win) {
         std::string why = std::string("offscreen window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -46,12 +46,14 @@ const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D u_tex;
 uniform float u_alphaMin;
+uniform float u_keep;
+uniform float u_ceiling;
 varying vec2 v_uv;
 varying vec4 v_color;
 void main() {
     vec4 c = texture2D(u_tex, v_uv) * v_color;
     if (c.a <= u_alphaMin) discard;
-    gl_FragColor = c;
+    gl_FragColor = u_ceiling > 0.5 ? vec4(u_keep) : vec4(c.rgb * u_keep, c.a);
 }
 )";
 
@@ -69,6 +71,7 @@ public:
     }
     GLuint name = 0;
     uint32_t version = 0;
+    int rowsDone = -1; ///< rows on the GL so far while a picture goes up in strips; -1: all of it
     GLuint fbo = 0, depthStencil = 0;
     int width = 0, height = 0;
     bool isTarget = false;
@@ -103,8 +106,10 @@ void setTextureParams()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-/// A colour texture plus a stencil-capable depth buffer attached to a new
-/// framebuffer object.
+/// A colour texture plus a stencil buffer attached to a new framebuffer
+/// object: stencil alone where the driver takes it (nothing tests depth, and
+/// a depth plane would cost three bytes a pixel), else a packed depth and
+/// stencil buffer.
 bool makeFramebuffer(GLuint& fbo, GLuint colour, GLuint& depthStencil, int w, int h, bool packed)
 {
     glGenFramebuffers(1, &fbo);
@@ -112,6 +117,10 @@ bool makeFramebuffer(GLuint& fbo, GLuint colour, GLuint& depthStencil, int w, in
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
     glGenRenderbuffers(1, &depthStencil);
     glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
     if (packed) {
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
@@ -212,6 +221,8 @@ bool Gles2Renderer::initGL(bool offscreenFrames, std::string* whyNot)
     m_locProj = glGetUniformLocation(m_program, "u_proj");
     m_locTex = glGetUniformLocation(m_program, "u_tex");
     m_locAlphaMin = glGetUniformLocation(m_program, "u_alphaMin");
+    m_locKeep = glGetUniformLocation(m_program, "u_keep");
+    m_locCeiling = glGetUniformLocation(m_program, "u_ceiling");
 
     GLuint bufs[4];
     glGenBuffers(4, bufs);
@@ -228,6 +239,7 @@ bool Gles2Renderer::initGL(bool offscreenFrames, std::string* whyNot)
 
     const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     m_packedDepthStencil = ext && std::strstr(ext, "GL_OES_packed_depth_stencil");
+    m_blendMin = ext && std::strstr(ext, "GL_EXT_blend_minmax");
     m_offscreen = offscreenFrames;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -284,6 +296,12 @@ void Gles2Renderer::beginFrame(Size pixels, Size visible)
     glUniform1i(m_locTex, 0);
     m_alphaMin = kNoAlphaTest;
     glUniform1f(m_locAlphaMin, m_alphaMin);
+    m_keep = 1;
+    m_colourBlendLastFrame = m_colourBlendSeen;
+    m_colourBlendSeen = false;
+    m_addingBlendLastFrame = m_addingBlendSeen;
+    m_addingBlendSeen = false;
+    glUniform1f(m_locCeiling, 0);
     glEnable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     applyTarget();
@@ -293,9 +311,27 @@ void Gles2Renderer::beginFrame(Size pixels, Size visible)
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void Gles2Renderer::applyKeep()
+{
+    // Render targets are drawn unshaded: the shade reaches them once, when
+    // they are drawn into the frame.
+    glUniform1f(m_locKeep, m_targets.size() == 1 ? m_keep : 1.0f);
+}
+
+bool Gles2Renderer::shadeFrame(float amount)
+{
+    if (!m_ready || m_targets.size() != 1 || m_colourBlendLastFrame || (m_addingBlendLastFrame && !m_blendMin))
+        return false;
+    flush();
+    m_keep = 1 - std::clamp(amount, 0.0f, 1.0f);
+    applyKeep();
+    return true;
+}
+
 void Gles2Renderer::applyTarget()
 {
     const TargetState& t = target();
+    applyKeep();
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glViewport(0, 0, GLsizei(t.pixels.width), GLsizei(t.pixels.height));
     applyProjection();
@@ -363,6 +399,11 @@ void Gles2Renderer::applyStencil()
 
 void Gles2Renderer::applyBlend(BlendFunc blend)
 {
+    auto readsColour = [](uint32_t f) {
+        return f == GL_SRC_COLOR || f == GL_ONE_MINUS_SRC_COLOR || f == GL_DST_COLOR || f == GL_ONE_MINUS_DST_COLOR;
+    };
+    if (readsColour(blend.src) || readsColour(blend.dst)) m_colourBlendSeen = true;
+    if (!(blend == BlendFunc::ALPHA_NON_PREMULTIPLIED)) m_addingBlendSeen = true;
     // Alpha accumulates as "over", so render targets end up premultiplied.
     glBlendFuncSeparate(GLenum(blend.src), GLenum(blend.dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -384,7 +425,17 @@ unsigned Gles2Renderer::textureName(Texture* texture)
         texture->setBackendData(nullptr);
         data = nullptr;
     }
-    if (data && (data->isTarget || data->version == texture->version())) return data->name;
+    if (data && (data->isTarget || (data->version == texture->version() && data->rowsDone < 0))) return data->name;
+    if (data && data->version == texture->version()) {
+        // Drawn while going up in strips: the rest now.
+        const std::vector<uint8_t>& px = texture->pixels();
+        glBindTexture(GL_TEXTURE_2D, data->name);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, data->rowsDone, data->width, data->height - data->rowsDone, GL_RGBA,
+                        GL_UNSIGNED_BYTE, px.data() + size_t(data->rowsDone) * size_t(data->width) * 4);
+        data->rowsDone = -1;
+        texture->releasePixels();
+        return data->name;
+    }
     if (!data) {
         auto fresh = std::make_unique<GlTextureData>(m_life);
         data = fresh.get();
@@ -404,14 +455,65 @@ unsigned Gles2Renderer::textureName(Texture* texture)
     data->version = texture->version();
     data->width = w;
     data->height = h;
+    data->rowsDone = -1;
     texture->releasePixels(); // GL has its copy now
     return data->name;
 }
 
-void Gles2Renderer::drawQuad(Texture* texture, const QuadVertex (&v)[4], BlendFunc blend)
+bool Gles2Renderer::upload(Texture& texture)
+{
+    // Rows a call: about 2 MB of a page 2048 wide, a few milliseconds.
+    constexpr int kStripRows = 256;
+    if (!m_ready || texture.page()) return true;
+    flush();
+    auto* data = dynamic_cast<GlTextureData*>(texture.backendData());
+    if (data && data->life() != m_life) {
+        texture.setBackendData(nullptr);
+        data = nullptr;
+    }
+    if (data && (data->isTarget || (data->version == texture.version() && data->rowsDone < 0))) return true;
+    const std::vector<uint8_t>& px = texture.pixels();
+    const int w = texture.width(), h = texture.height();
+    if (w <= 0 || h <= kStripRows || px.size() < size_t(w) * size_t(h) * 4) {
+        textureName(&texture); // small enough (or a placeholder): at once
+        return true;
+    }
+    if (!data || data->version != texture.version()) {
+        if (!data) {
+            auto fresh = std::make_unique<GlTextureData>(m_life);
+            data = fresh.get();
+            texture.setBackendData(std::move(fresh));
+        }
+        if (!data->name) glGenTextures(1, &data->name);
+        glBindTexture(GL_TEXTURE_2D, data->name);
+        setTextureParams();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        data->version = texture.version();
+        data->width = w;
+        data->height = h;
+        data->rowsDone = 0;
+    } else {
+        glBindTexture(GL_TEXTURE_2D, data->name);
+    }
+    const int rows = std::min(kStripRows, h - data->rowsDone);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, data->rowsDone, w, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                    px.data() + size_t(data->rowsDone) * size_t(w) * 4);
+    data->rowsDone += rows;
+    if (data->rowsDone < h) return false;
+    data->rowsDone = -1;
+    texture.releasePixels();
+    return true;
+}
+
+void Gles2Renderer::drawQuad(Texture* texture, const QuadVertex (&in)[4], BlendFunc blend)
 {
     if (!m_ready || m_targets.empty()) return;
     static const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+    // What cannot change a pixel is not drawn: a quad with no alpha, and the
+    // fully transparent margins of a packed picture.
+    QuadVertex cut[4];
+    const QuadVertex(&v)[4] = cut;
+    if (!quadToDraw(texture, in, blend, countsTransparentPixels(), cut)) return;
     if (texture && texture->page()) {
         // A packed picture: the same quad on its page's rectangle.
         QuadVertex onPage[4];
@@ -475,6 +577,7 @@ void Gles2Renderer::append(unsigned name, const QuadVertex* v, size_t nv, const 
         area += visibleTriangleArea(v[idx[k]].pos, v[idx[k + 1]].pos, v[idx[k + 2]].pos, t.visible);
     }
     m_pixelsFilled += area * double(kx) * double(ky);
+    m_batchPixels += area * double(kx) * double(ky);
     ++m_quads;
 }
 
@@ -497,6 +600,24 @@ void Gles2Renderer::flush()
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), bufferOffset(offsetof(GpuVertex, r)));
     glDrawElements(GL_TRIANGLES, GLsizei(m_batchIndices.size()), GL_UNSIGNED_SHORT, nullptr);
     ++m_drawCalls;
+    if (m_keep < 1 && m_targets.size() == 1 && !m_maskPass && m_blendMin &&
+        !(m_batchBlend == BlendFunc::ALPHA_NON_PREMULTIPLIED)) {
+        // Under a shade every pixel stays at most the shade's share, as it
+        // would end under the black quad, except where a blend that adds
+        // (additive, premultiplied) went past it: what the quad path clamps
+        // at full colour. Cap those pixels at the share again.
+        constexpr GLenum kBlendMin = 0x8007; // GL_MIN_EXT
+        glBlendEquation(kBlendMin);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        glUniform1f(m_locCeiling, 1);
+        glDrawElements(GL_TRIANGLES, GLsizei(m_batchIndices.size()), GL_UNSIGNED_SHORT, nullptr);
+        ++m_drawCalls;
+        m_pixelsFilled += m_batchPixels;
+        glUniform1f(m_locCeiling, 0);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glBlendEquation(GL_FUNC_ADD);
+    }
+    m_batchPixels = 0;
     m_batch.clear();
     m_batchIndices.clear();
 }
@@ -518,9 +639,12 @@ void Gles2Renderer::endFrame()
         flush();
         m_haveFrame = true;
         // No swap ends an offscreen frame, so nothing would hand the queued
-        // commands to the rasteriser: a driver like llvmpipe then keeps
-        // every frame's commands and buffers. Flush as a swap would.
-        if (m_offscreen) glFlush();
+        // commands to the rasteriser, nor hold the game back while frames
+        // pile up: a driver like llvmpipe then keeps dozens of frames in
+        // flight, with their buffers, and the first call that must wait for
+        // them (deleting the last scene's pictures at a switch) pays for all
+        // of them at once. Wait for the frame, as a swap's throttle would.
+        if (m_offscreen) glFinish();
     }
     m_lastDrawCalls = m_drawCalls;
     m_lastQuads = m_quads;

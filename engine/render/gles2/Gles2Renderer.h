@@ -38,12 +38,26 @@ public:
     void beginFrame(Size pixels, Size visible) override;
     void drawQuad(Texture* texture, const QuadVertex (&v)[4], BlendFunc blend) override;
     void fillScreen(Color4B color) override;
+    /// Scales every colour drawn into the frame by 1 − amount in the
+    /// fragment shader: blending is linear in colour for every blend factor
+    /// but the colour-reading ones (SRC_COLOR, DST_COLOR and their
+    /// complements), so the frame ends as the black quad would leave it,
+    /// once pixels that adding blends pushed past the shade's share are
+    /// capped there again (a second pass over those batches, as the quad
+    /// path's clamp at full colour). Refused for a frame after one that
+    /// blended with colour-reading factors, or added without the driver's
+    /// GL_EXT_blend_minmax.
+    bool shadeFrame(float amount) override;
     void endFrame() override;
 
     int drawCallsLastFrame() const override { return m_lastDrawCalls; }
     int quadsLastFrame() const override { return m_lastQuads; }
     double pixelsFilledLastFrame() const override { return m_lastPixelsFilled; }
     bool isReal() const override { return m_ready; }
+    bool countsTransparentPixels() const override { return m_maskPass && m_alphaMin < 0; }
+    /// Pictures taller than a strip go up a strip of rows a call (a
+    /// picture drawn before it is all up gets the rest at once).
+    bool upload(Texture& texture) override;
     bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
 
     void beginStencilMask(float alphaThreshold) override;
@@ -87,7 +101,13 @@ private:
     bool m_offscreen = false;
     std::shared_ptr<Life> m_life;
     unsigned m_program = 0;
-    int m_locProj = -1, m_locTex = -1, m_locAlphaMin = -1;
+    int m_locProj = -1, m_locTex = -1, m_locAlphaMin = -1, m_locKeep = -1;
+    float m_keep = 1; ///< share of colour the frame keeps (1: no shade)
+    bool m_colourBlendSeen = false, m_colourBlendLastFrame = false;
+    bool m_addingBlendSeen = false, m_addingBlendLastFrame = false; ///< blends other than plain alpha
+    bool m_blendMin = false;                                        ///< GL_EXT_blend_minmax
+    int m_locCeiling = -1;
+    double m_batchPixels = 0; ///< pixels the current batch covers
     unsigned m_quadVbo = 0, m_quadIbo = 0, m_triVbo = 0, m_triIbo = 0;
     unsigned m_white = 0;
     bool m_packedDepthStencil = false;
@@ -120,6 +140,7 @@ private:
     void applyScissor();
     void applyStencil();
     void applyBlend(BlendFunc blend);
+    void applyKeep();
     void ensureFrameBuffer(int w, int h);
     void destroyFrameBuffer();
     TargetState& target() { return m_targets.back(); }

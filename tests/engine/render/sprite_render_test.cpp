@@ -3,10 +3,13 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/gles2/Gles2Renderer.h"
+#include "engine/scene/ClippingNode.h"
 #include "tests/engine/render/OffscreenFixture.h"
 
 #include <GLES2/gl2.h>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 using namespace eng;
 using namespace rtest;
@@ -331,6 +334,193 @@ TEST_P(AtlasRender, PackedPicturesKeepTheirSizeDrawFromOnePageAndFreeIt)
 
 INSTANTIATE_TEST_SUITE_P(Sets, AtlasRender, ::testing::ValuesIn(kAtlasCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A packed picture whose index says which part of it shows is drawn over
+// that part only: same pixels, less filled, also when only that part is on
+// its page; one that shows nothing is not drawn; a stencil mask without an
+// alpha test still takes the whole quad.
+TEST_F(SpriteRender, PackedPictureCoversOnlyWhereItShows)
+{
+    // An 8 x 8 picture, transparent but for a 2 x 2 green square at (3, 3),
+    // listed three times: with its visible part (one transparent pixel
+    // around the square), with nothing visible, and with no part given.
+    picture("page.png", 8, 8, [](int x, int y) {
+        return x >= 3 && x < 5 && y >= 3 && y < 5 ? Color4B(0, 255, 0, 255) : Color4B(0, 0, 0, 0);
+    });
+    solid("red.png", 64, 48, {255, 0, 0, 255});
+    {
+        std::ofstream index(dir.path() + "atlas.txt");
+        index << "dot.png page.png 0 0 8 8 2 2 4 4\n"
+              << "blank.png page.png 0 0 8 8 0 0 0 0\n"
+              << "whole.png page.png 0 0 8 8\n"
+              << "packed.png tight.png -2 -2 8 8 2 2 4 4 1\n";
+    }
+    // The same picture with only its visible part on a page, a blue
+    // neighbour packed beside it (past one pixel of the packer's padding)
+    // where its margin would be.
+    picture("tight.png", 9, 4, [](int x, int y) {
+        if (x >= 5) return Color4B(0, 0, 255, 255);
+        return x >= 1 && x < 3 && y >= 1 && y < 3 ? Color4B(0, 255, 0, 255) : Color4B(0, 0, 0, 0);
+    });
+    auto show = [&](const char* name) {
+        scene->removeAllChildren();
+        Sprite* s = Sprite::create(name);
+        s->setAnchorPoint({0, 0});
+        s->setPosition(10, 10);
+        s->setScale(4);
+        scene->addChild(s);
+        frame();
+        return rgba;
+    };
+    const std::vector<uint8_t> whole = show("whole.png");
+    EXPECT_DOUBLE_EQ(engine->renderer().pixelsFilledLastFrame(), 32 * 32);
+    const std::vector<uint8_t> cut = show("dot.png");
+    EXPECT_DOUBLE_EQ(engine->renderer().pixelsFilledLastFrame(), 16 * 16);
+    ASSERT_EQ(cut.size(), whole.size());
+    int differing = 0;
+    for (size_t i = 0; i < cut.size(); ++i)
+        differing += std::abs(int(cut[i]) - int(whole[i])) > 1;
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(near(at(24, 24), kGreen)) << at(24, 24);
+    const std::vector<uint8_t> tight = show("packed.png");
+    EXPECT_DOUBLE_EQ(engine->renderer().pixelsFilledLastFrame(), 16 * 16);
+    differing = 0;
+    for (size_t i = 0; i < tight.size(); ++i)
+        differing += std::abs(int(tight[i]) - int(whole[i])) > 1;
+    EXPECT_EQ(differing, 0) << "nothing of the neighbour shows";
+    show("blank.png");
+    EXPECT_EQ(engine->renderer().quadsLastFrame(), 0);
+
+    // The mask is the dot's whole quad (10..42 across) when every pixel counts.
+    scene->removeAllChildren();
+    Sprite* mask = Sprite::create("dot.png");
+    mask->setAnchorPoint({0, 0});
+    mask->setPosition(10, 10);
+    mask->setScale(4);
+    ClippingNode* clip = ClippingNode::create(mask);
+    clip->setAlphaThreshold(1);
+    Sprite* red = Sprite::create("red.png");
+    red->setAnchorPoint({0, 0});
+    clip->addChild(red);
+    scene->addChild(clip);
+    frame();
+    EXPECT_TRUE(near(at(11, 11), kRed)) << at(11, 11);
+    EXPECT_TRUE(near(at(40, 40), kRed)) << at(40, 40);
+    EXPECT_TRUE(near(at(5, 5), kBlack)) << at(5, 5);
+}
+
+// A fade drawn as a shade of every colour in the shader ends as the black
+// quad over the frame would, for each blend the game uses (adding ones
+// pushed past full colour, where the quad path clamps), filling the window
+// once less; a frame after one blending with colour-reading factors gets
+// the quad.
+struct ShadeCase {
+    const char* name;
+    BlendFunc blend;
+};
+const ShadeCase kShadeCases[] = {{"alpha", BlendFunc::ALPHA_NON_PREMULTIPLIED},
+                                 {"additive", BlendFunc::ADDITIVE},
+                                 {"premultiplied", kBlendPremultiplied}};
+class FrameShade : public OffscreenFixture, public ::testing::WithParamInterface<ShadeCase> {};
+
+TEST_P(FrameShade, EndsAsTheBlackQuadWouldWithLessFill)
+{
+    halves("halves.png", 40, 20);
+    solid("glass.png", 30, 30, {40, 200, 90, 140});
+    solid("flare.png", 20, 20, {230, 230, 230, 200}); // adds past full red over the red half
+    Renderer& r = engine->renderer();
+    RefPtr<Texture> halves = engine->textures().get("halves.png"), glass = engine->textures().get("glass.png");
+    RefPtr<Texture> flare = engine->textures().get("flare.png");
+    auto quad = [&](Texture* t, float x, float y, float w, float h, BlendFunc b) {
+        const Color4B c{255, 255, 255, 200};
+        QuadVertex q[4] = {{{x, y}, 0, 1, c}, {{x + w, y}, 1, 1, c}, {{x, y + h}, 0, 0, c}, {{x + w, y + h}, 1, 0, c}};
+        r.drawQuad(t, q, b);
+    };
+    constexpr uint8_t kShade = 102;
+    auto draw = [&](bool shade) {
+        r.beginFrame({64, 48}, {64, 48});
+        bool shaded = shade && r.shadeFrame(float(kShade) / 255);
+        quad(halves.get(), 4, 4, 40, 20, BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        quad(glass.get(), 20, 10, 30, 30, GetParam().blend);
+        quad(flare.get(), 6, 6, 20, 20, GetParam().blend);
+        if (!shaded) r.fillScreen({0, 0, 0, kShade});
+        r.endFrame();
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(r.readPixels(w, h, px));
+        return std::pair(shaded, px);
+    };
+    auto [quadShaded, byQuad] = draw(false);
+    const double quadFill = r.pixelsFilledLastFrame();
+    auto [shaded, byShade] = draw(true);
+    EXPECT_TRUE(shaded);
+    // Less the quad, plus the cap's pass over the adding quads.
+    const bool adds = !(GetParam().blend == BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    EXPECT_DOUBLE_EQ(r.pixelsFilledLastFrame(), quadFill - 64 * 48 + (adds ? 30 * 30 + 20 * 20 : 0));
+    ASSERT_EQ(byShade.size(), byQuad.size());
+    int worst = 0;
+    for (size_t i = 0; i < byQuad.size(); ++i)
+        worst = std::max(worst, std::abs(int(byQuad[i]) - int(byShade[i])));
+    EXPECT_LE(worst, 2);
+
+    // Multiplying blends are not linear in colour: the next frame falls back.
+    r.beginFrame({64, 48}, {64, 48});
+    quad(glass.get(), 20, 10, 30, 30, BlendFunc{GL_DST_COLOR, GL_ZERO});
+    r.endFrame();
+    r.beginFrame({64, 48}, {64, 48});
+    EXPECT_FALSE(r.shadeFrame(0.5f));
+    r.endFrame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Blends, FrameShade, ::testing::ValuesIn(kShadeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Pictures decoded ahead go to the GL between frames, drawn or not yet (a
+// sprite still transparent holds no decoded pixels for long); the shared
+// atlas's pages decode as soon as the index is read, before any scene asks
+// for them, and one nobody uses goes with the next scene switch.
+TEST_F(SpriteRender, DecodedPicturesAreUploadedAheadAndSharedPagesComeEarly)
+{
+    solid("atlas_shared_0.png", 8, 8, {0, 255, 0, 255});
+    solid("own.png", 4, 4, {255, 0, 0, 255});
+    solid("later.png", 4, 4, {0, 0, 255, 255});
+    {
+        std::ofstream index(dir.path() + "atlas.txt");
+        index << "green.png atlas_shared_0.png 0 0 8 8\n";
+    }
+    Sprite* later = Sprite::create("later.png");
+    later->setOpacity(0);
+    scene->addChild(later);
+    scene->addChild(Sprite::create("own.png"));
+    // Taller than a strip: it goes up a strip a frame.
+    picture("tall.png", 4, 600, [](int, int y) { return y < 300 ? Color4B(255, 0, 0, 255) : Color4B(0, 255, 0, 255); });
+    Sprite* tall = Sprite::create("tall.png");
+    tall->setAnchorPoint({0, 0});
+    tall->setOpacity(0);
+    scene->addChild(tall);
+    ASSERT_TRUE(engine->textures().contains("atlas_shared_0.png")) << "read with the index, at the first picture";
+    RefPtr<Texture> page = engine->textures().get("atlas_shared_0.png");
+    for (Texture* t : {page.get(), later->getTexture(), tall->getTexture()}) {
+        for (int i = 0; i < 5000 && !t->decodeFinished() && !t->hasPixels(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    frame(3); // one upload a frame
+    EXPECT_EQ(engine->renderer().quadsLastFrame(), 1);
+    for (Texture* t : {page.get(), later->getTexture()}) {
+        EXPECT_NE(Gles2Renderer::glNameOf(*t), 0u) << t->key() << " uploaded with nothing drawing from it";
+        EXPECT_FALSE(t->hasPixels()) << t->key();
+    }
+    EXPECT_TRUE(tall->getTexture()->hasPixels()) << "one strip up, the rest to go";
+    tall->setOpacity(255); // drawn now: the rest goes up at once
+    frame();
+    EXPECT_TRUE(near(at(1, 5), kGreen)) << at(1, 5);
+    EXPECT_FALSE(tall->getTexture()->hasPixels());
+    page = nullptr;
+
+    engine->director().replaceScene(Scene::create());
+    frame(2);
+    EXPECT_FALSE(engine->textures().contains("atlas_shared_0.png"));
+}
 
 TEST_F(SpriteRender, MissingPictureShowsThePlaceholder)
 {

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Texture.h"
+#include "engine/render/null/NullRenderer.h"
 #include "engine/scene/Label.h"
 #include "tests/engine/render/OffscreenFixture.h"
 
@@ -146,6 +147,49 @@ TEST_F(HeadlessLabel, LitWordTakesItsColourAndTheLayoutStays)
     l->setLitWord(3, yellow);
     l->setString("A new line.");
     EXPECT_EQ(l->getLitWord(), -1) << "new text starts unlit";
+}
+
+// A caption is set up by several setters and changes line and lit word
+// together: its pixels are drawn once per draw that follows a change, and
+// they are those of a label made in its final state at once.
+TEST_F(HeadlessLabel, PixelsAreDrawnOncePerChangeNotPerSetter)
+{
+    const Color4B yellow{255, 214, 64, 255}, rim{141, 56, 236, 100};
+    const std::string first = "Happy birthday, my dearest sister.", second = "Thank you, my dear brother!";
+    Label* l = Label::createWithTTF(first, kFont, 30, {300, 0}, TextHAlignment::CENTER);
+    ASSERT_TRUE(l->hasFont());
+    l->setTextColor(Color4B::WHITE);
+    l->enableOutline(rim, 2);
+    l->enableShadow({0, 0, 0, 255}, {2, -2}, 0);
+    EXPECT_EQ(l->paintCount(), 0) << "setters lay out, they do not draw";
+    EXPECT_EQ(l->getWordCount(), 5);
+    const Size laidOut = l->getContentSize();
+
+    NullRenderer r;
+    r.beginFrame({1024, 768}, {1024, 768});
+    l->draw(r, AffineTransform::identity());
+    l->draw(r, AffineTransform::identity());
+    r.endFrame();
+    EXPECT_EQ(r.quadsLastFrame(), 2);
+    EXPECT_EQ(l->paintCount(), 1);
+    EXPECT_EQ(l->getTexture()->width(), int(laidOut.width));
+    EXPECT_EQ(l->getTexture()->height(), int(laidOut.height));
+
+    // A line change: new text, then its first word lit.
+    l->setString(second);
+    l->setLitWord(-1, yellow);
+    l->setLitWord(0, yellow);
+    EXPECT_EQ(l->paintCount(), 1);
+    EXPECT_EQ(l->getWordCount(), 5) << "the layout is current before any draw";
+    const std::vector<uint8_t> drawn = l->getTexture()->pixels();
+    EXPECT_EQ(l->paintCount(), 2);
+
+    Label* fresh = Label::createWithTTF(second, kFont, 30, {300, 0}, TextHAlignment::CENTER);
+    fresh->enableOutline(rim, 2);
+    fresh->enableShadow({0, 0, 0, 255}, {2, -2}, 0);
+    fresh->setLitWord(0, yellow);
+    EXPECT_EQ(fresh->getContentSize(), l->getContentSize());
+    EXPECT_EQ(fresh->getTexture()->pixels(), drawn);
 }
 
 using LabelRender = OffscreenFixture;
