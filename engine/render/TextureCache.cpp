@@ -149,6 +149,15 @@ size_t TextureCache::decodedBytes() const
     return bytes;
 }
 
+std::vector<std::string> TextureCache::picturesInUse() const
+{
+    std::vector<std::string> out;
+    for (const auto& [name, tex] : m_textures)
+        if (tex->referenceCount() > 1 && (m_atlas.empty() || m_atlas.count(name) != 0)) out.push_back(name);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 void TextureCache::removeUnused()
 {
     // Dropping a packed picture can leave its page unused: repeat until

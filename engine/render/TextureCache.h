@@ -62,6 +62,10 @@ public:
     /// Bytes of decoded picture-file pixels held in CPU memory (pictures a
     /// backend has uploaded hold none).
     size_t decodedBytes() const;
+    /// Names of the pictures something outside this cache holds (nodes,
+    /// actions), sorted; atlas pages themselves are not listed. The asset
+    /// build's page grouping is made from what each scene holds.
+    std::vector<std::string> picturesInUse() const;
 
 private:
     struct AtlasEntry {

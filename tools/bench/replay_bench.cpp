@@ -176,6 +176,14 @@ double g_reportSlowMs = 0;
 /// Frames filling more than this many windows are listed on stderr; 0: none.
 double g_reportFill = 0;
 
+/// How a scene holds a picture.
+struct HeldBy {
+    bool fromStart = false; ///< already in its first frame alone on screen
+};
+/// Picture name -> the scenes that hold it, filled by a logic pass when set.
+using PicturesByScene = std::map<std::string, std::map<std::string, HeldBy>>;
+PicturesByScene* g_heldBy = nullptr;
+
 Pass runPass(const Walk& w, eng::Size window, bool gl, const std::string& shotDir)
 {
     Pass pass;
@@ -229,6 +237,7 @@ Pass runPass(const Walk& w, eng::Size window, bool gl, const std::string& shotDi
         const int frames = int(std::lround(w.seconds * kFramesPerSecond));
         const double windowPixels = double(window.width) * double(window.height);
         int tail = 0;
+        const eng::Scene* steadyScene = nullptr;
         for (int i = 0; i < frames; ++i) {
             eng::Scene* before = director.getRunningScene();
             bool wasSwitching = director.isTransitioning();
@@ -267,6 +276,24 @@ Pass runPass(const Walk& w, eng::Size window, bool gl, const std::string& shotDi
                              now ? now->displayName().c_str() : "-", f.switching ? " (switch)" : "");
             }
             pass.frames.push_back(f);
+            if (getenv("MAREL_RSSLOG")) {
+                long pages = 0, rss = 0;
+                FILE* sf = fopen("/proc/self/statm", "r");
+                if (sf) { if (fscanf(sf, "%ld %ld", &pages, &rss) != 2) rss = 0; fclose(sf); }
+                static long best = 0;
+                eng::Scene* now = director.getRunningScene();
+                if (rss > best) { best = rss; fprintf(stderr, "RSS %.1f MB t=%.2f %s%s\n", rss * 4096.0 / 1048576, host.now(), now ? now->displayName().c_str() : "-", director.isTransitioning() ? " (switch)" : ""); }
+            }
+            // What a scene holds while it runs alone (a fade shows two);
+            // what it did not hold in its first such frame it took later.
+            if (eng::Scene* now = director.getRunningScene(); g_heldBy && now && !director.isTransitioning()) {
+                const bool first = now != steadyScene;
+                steadyScene = now;
+                for (const std::string& pic : host.engine().textures().picturesInUse()) {
+                    HeldBy& h = (*g_heldBy)[pic][now->displayName()];
+                    if (first) h.fromStart = true;
+                }
+            }
         }
         pass.heldPixelBytes = heldBytes(host.engine().textures());
         for (const auto& e : host.errors())
@@ -308,6 +335,36 @@ template <class F> std::vector<double> column(const std::vector<Frame>& frames, 
 double maxOf(const std::vector<double>& v)
 {
     return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+/// Replays every walk without a renderer and writes, for each picture some
+/// scene holds, the scenes that hold it: the asset build packs the pictures
+/// of the same scenes onto the same atlas pages.
+int writePicturesByScene(const std::vector<Walk>& walks, const std::string& out)
+{
+    PicturesByScene held;
+    g_heldBy = &held;
+    for (const Walk& w : walks)
+        runPass(w, {1024, 768}, false, "");
+    g_heldBy = nullptr;
+    std::ofstream f(out + ".tmp");
+    f << "# Which scenes hold each picture while they run, from replaying every walkthrough\n"
+         "# (marel_replay --pictures-by-scene): picture, then each scene that holds it, marked\n"
+         "# \":later\" where the scene only takes it after its first frame (a choice shown).\n"
+         "# The asset build packs pictures held by the same scenes onto the same atlas\n"
+         "# pages. Regenerate with `make atlas-scenes`.\n";
+    for (const auto& [pic, scenes] : held) {
+        f << pic;
+        for (const auto& [scene, how] : scenes)
+            f << ' ' << scene << (how.fromStart ? "" : ":later");
+        f << '\n';
+    }
+    f.close();
+    if (!f || held.empty() || std::rename((out + ".tmp").c_str(), out.c_str()) != 0) {
+        std::fprintf(stderr, "marel_replay: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 /// The same run in this process, written to `fd` for the parent.
@@ -402,7 +459,7 @@ Pass spawnPass(const std::string& self, const Walk& w, PassKind kind, const std:
 
 int main(int argc, char** argv) // NOLINT(bugprone-exception-escape): a throw ends the run, as it should
 {
-    std::string dir = "tools/walkthroughs", shots, only, child, profile;
+    std::string dir = "tools/walkthroughs", shots, only, child, profile, byScene;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--walkthroughs" && i + 1 < argc) {
@@ -415,6 +472,8 @@ int main(int argc, char** argv) // NOLINT(bugprone-exception-escape): a throw en
             g_reportSlowMs = std::atof(argv[++i]);
         } else if (a == "--fill-over" && i + 1 < argc) {
             g_reportFill = std::atof(argv[++i]);
+        } else if (a == "--pictures-by-scene" && i + 1 < argc) {
+            byScene = argv[++i];
         } else if ((a == "--child" || a == "--pass") && i + 1 < argc) {
             (a == "--child" ? child : profile) = argv[++i];
         } else {
@@ -422,7 +481,8 @@ int main(int argc, char** argv) // NOLINT(bugprone-exception-escape): a throw en
                 stderr,
                 "usage: marel_replay [--walkthroughs DIR] [--shots DIR] [--only NAME] [--slow MS] [--fill-over N]\n"
                 "                    [--pass small|big|logic]  (one pass in this process, for a "
-                "profiler)\n");
+                "profiler)\n"
+                "                    [--pictures-by-scene FILE]  (which scenes hold each picture)\n");
             return 2;
         }
     }
@@ -440,6 +500,7 @@ int main(int argc, char** argv) // NOLINT(bugprone-exception-escape): a throw en
         walks.erase(std::remove_if(walks.begin(), walks.end(), [&](const Walk& w) { return w.name != only; }),
                     walks.end());
     }
+    if (!byScene.empty()) return writePicturesByScene(walks, byScene);
     if (!child.empty() || !profile.empty()) {
         PassKind kind{};
         if (!kindOf(child.empty() ? profile : child, kind) || walks.size() != 1) {
