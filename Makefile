@@ -15,7 +15,7 @@ TSAN_ENV    := TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppression
 ASSET_DIR   := $(CURDIR)/build/assets
 CMAKE_FLAGS := -DMAREL_ASSET_OUT=$(ASSET_DIR)
 
-.PHONY: all deps run test lint bench assets assets-sheet voices-report gallery clean
+.PHONY: all deps run test lint bench assets assets-sheet voices-report gallery atlas-scenes clean
 
 all: deps
 	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAREL_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
@@ -80,6 +80,13 @@ voices-report: deps
 
 # Every scene at its key moments at three window sizes, and a sheet per
 # character: build/gallery/index.html.
+# Which scenes hold each picture (every walkthrough replayed), the record
+# the asset build packs atlas pages by: run it after changing what a scene
+# shows, then build again.
+atlas-scenes: all
+	SDL_AUDIODRIVER=dummy $(BUILD_RUN)/tools/bench/marel_replay --walkthroughs tools/walkthroughs \
+	  --pictures-by-scene assets/atlas_scenes.txt
+
 gallery: all
 	python3 tools/gallery/gallery.py --marel $(BUILD_RUN)/host/marel --walkthroughs tools/walkthroughs \
 	  --assets $(ASSET_DIR) --out build/gallery --jobs $(JOBS)

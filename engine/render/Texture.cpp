@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <png.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace eng {
 
@@ -101,6 +103,7 @@ bool Texture::decodeFinished() const
 
 const std::vector<uint8_t>& Texture::pixels()
 {
+    if (m_rowsReleased) releasePixels(); // part of them is gone: decode again
     if (!m_decoded && m_ahead.valid()) {
         Decoded d = m_ahead.get();
         if (d.ok && d.width == m_width && d.height == m_height) {
@@ -129,6 +132,19 @@ void Texture::releasePixels()
     if (m_path.empty() || !m_decoded) return;
     std::vector<uint8_t>().swap(m_pixels);
     m_decoded = false;
+    m_rowsReleased = false;
+}
+
+void Texture::releaseCopiedRows(int rows)
+{
+    if (m_path.empty() || !m_decoded || rows <= 0) return;
+    static const size_t kPage = size_t(::sysconf(_SC_PAGESIZE));
+    const size_t bytes = std::min(m_pixels.size(), size_t(rows) * size_t(std::max(m_width, 0)) * 4);
+    // Whole memory pages inside the copied rows only.
+    const auto start = reinterpret_cast<uintptr_t>(m_pixels.data());
+    const uintptr_t from = (start + kPage - 1) / kPage * kPage, to = (start + bytes) / kPage * kPage;
+    if (to <= from) return;
+    if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) == 0) m_rowsReleased = true;
 }
 
 void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba)
@@ -245,6 +261,15 @@ bool readPng(const std::string& path, int& width, int& height, std::vector<uint8
                 png_read_row(png, out->data() + rowBytes * y, nullptr);
         }
     } else {
+        // Room for the whole picture up front where the file is big enough
+        // to plausibly hold it (growing row by row would copy the rows
+        // decoded so far at each doubling and, for a moment, hold them twice:
+        // half as much again as the picture, on a full-screen page); a file
+        // far too short for the size it claims grows only with what decodes.
+        constexpr size_t kPlausibleInflation = 256;
+        struct stat st {};
+        if (::fstat(fileno(f), &st) == 0 && st.st_size > 0)
+            out->reserve(std::min(rowBytes * h, size_t(st.st_size) * kPlausibleInflation));
         for (png_uint_32 y = 0; y < h; ++y) {
             size_t at = out->size();
             out->resize(at + rowBytes);

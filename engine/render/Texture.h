@@ -66,6 +66,16 @@ public:
     /// copy; `pixels()` decodes the file again if they are ever needed (a
     /// lost GL context). Pixels made in memory have no file and are kept.
     void releasePixels();
+    /// While a backend copies a big picture file's pixels in strips: gives
+    /// the memory of the first `rows` rows (already copied) back to the
+    /// system, so the picture is not held twice, decoded and on the GL,
+    /// for the frames the strips take. Those rows read as zero until the
+    /// next `releasePixels`; asking for `pixels()` again decodes the file
+    /// anew. Pixels made in memory are kept.
+    void releaseCopiedRows(int rows);
+    /// The decoded pixels as they are, for copying the rest of a picture
+    /// after `releaseCopiedRows`: the rows given back read as zero.
+    const std::vector<uint8_t>& pixelsLeftToCopy() const { return m_pixels; }
     /// Replaces in-memory pixels (text labels redraw); bumps `version()`.
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
     /// Changes whenever the pixels change, so backends know to re-upload.
@@ -93,6 +103,7 @@ private:
     int m_width = 0, m_height = 0;
     bool m_placeholder = false;
     bool m_decoded = false;
+    bool m_rowsReleased = false; ///< some decoded rows were given back
     uint32_t m_version = 1;
     std::vector<uint8_t> m_pixels;
     std::unique_ptr<TextureBackendData> m_backend;
@@ -149,9 +160,11 @@ PictureProbe probePng(const std::string& path, int& width, int& height);
 /// Same, true only for a usable header.
 bool readPngSize(const std::string& path, int& width, int& height);
 /// Decodes a PNG into RGBA8 rows, top row first. Sides over kMaxPictureSide
-/// are refused before anything is allocated, and the output grows only with
-/// rows that actually decoded, so a short file claiming a huge size costs
-/// what it holds. On failure `rgba` is left empty.
+/// are refused before anything is allocated, and the output takes room only
+/// for rows that actually decoded or that the file is big enough to hold
+/// (at most 256 bytes of pixels per byte of file), so a short file claiming
+/// a huge size costs little more than what it holds. On failure `rgba` is
+/// left empty.
 bool decodePng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
 /// The placeholder's pixels: magenta and white checks in a dark border.
 std::vector<uint8_t> placeholderPixels(int side);

@@ -276,14 +276,6 @@ Pass runPass(const Walk& w, eng::Size window, bool gl, const std::string& shotDi
                              now ? now->displayName().c_str() : "-", f.switching ? " (switch)" : "");
             }
             pass.frames.push_back(f);
-            if (getenv("MAREL_RSSLOG")) {
-                long pages = 0, rss = 0;
-                FILE* sf = fopen("/proc/self/statm", "r");
-                if (sf) { if (fscanf(sf, "%ld %ld", &pages, &rss) != 2) rss = 0; fclose(sf); }
-                static long best = 0;
-                eng::Scene* now = director.getRunningScene();
-                if (rss > best) { best = rss; fprintf(stderr, "RSS %.1f MB t=%.2f %s%s\n", rss * 4096.0 / 1048576, host.now(), now ? now->displayName().c_str() : "-", director.isTransitioning() ? " (switch)" : ""); }
-            }
             // What a scene holds while it runs alone (a fade shows two);
             // what it did not hold in its first such frame it took later.
             if (eng::Scene* now = director.getRunningScene(); g_heldBy && now && !director.isTransitioning()) {

@@ -428,7 +428,7 @@ unsigned Gles2Renderer::textureName(Texture* texture)
     if (data && (data->isTarget || (data->version == texture->version() && data->rowsDone < 0))) return data->name;
     if (data && data->version == texture->version()) {
         // Drawn while going up in strips: the rest now.
-        const std::vector<uint8_t>& px = texture->pixels();
+        const std::vector<uint8_t>& px = texture->pixelsLeftToCopy();
         glBindTexture(GL_TEXTURE_2D, data->name);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, data->rowsDone, data->width, data->height - data->rowsDone, GL_RGBA,
                         GL_UNSIGNED_BYTE, px.data() + size_t(data->rowsDone) * size_t(data->width) * 4);
@@ -472,7 +472,8 @@ bool Gles2Renderer::upload(Texture& texture)
         data = nullptr;
     }
     if (data && (data->isTarget || (data->version == texture.version() && data->rowsDone < 0))) return true;
-    const std::vector<uint8_t>& px = texture.pixels();
+    const bool continuing = data && data->version == texture.version() && data->rowsDone > 0;
+    const std::vector<uint8_t>& px = continuing ? texture.pixelsLeftToCopy() : texture.pixels();
     const int w = texture.width(), h = texture.height();
     if (w <= 0 || h <= kStripRows || px.size() < size_t(w) * size_t(h) * 4) {
         textureName(&texture); // small enough (or a placeholder): at once
@@ -499,7 +500,10 @@ bool Gles2Renderer::upload(Texture& texture)
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, data->rowsDone, w, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                     px.data() + size_t(data->rowsDone) * size_t(w) * 4);
     data->rowsDone += rows;
-    if (data->rowsDone < h) return false;
+    if (data->rowsDone < h) {
+        texture.releaseCopiedRows(data->rowsDone);
+        return false;
+    }
     data->rowsDone = -1;
     texture.releasePixels();
     return true;

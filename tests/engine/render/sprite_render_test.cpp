@@ -522,6 +522,67 @@ TEST_F(SpriteRender, DecodedPicturesAreUploadedAheadAndSharedPagesComeEarly)
     EXPECT_FALSE(engine->textures().contains("atlas_shared_0.png"));
 }
 
+// A picture taller than a strip goes up a strip a frame and gives back the
+// memory of the rows already copied: whatever happens meanwhile (the picture
+// drawn before its last strip, the GL context lost half-way, which re-uploads
+// from the start), every band of it shows.
+TEST_F(SpriteRender, RowsGivenBackAfterTheirStripNeverShowAsHoles)
+{
+    auto& gl = static_cast<Gles2Renderer&>(engine->renderer());
+    for (bool loseContext : {false, true}) {
+        SCOPED_TRACE(loseContext ? "context lost half-way" : "drawn before the last strip");
+        const std::string name = loseContext ? "bands_lost.png" : "bands.png";
+        // 1100 rows of 40 pixels: four bands, top to bottom red, green, blue, white.
+        picture(name, 40, 1100, [](int, int y) {
+            const Color4B bands[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+            return bands[std::min(3, y / 275)];
+        });
+        Sprite* s = Sprite::create(name);
+        s->setAnchorPoint({0, 0});
+        s->setScaleY(48.0f / 1100);
+        s->setOpacity(0);
+        scene->addChild(s);
+        Texture* t = s->getTexture();
+        for (int i = 0; i < 5000 && !t->decodeFinished() && !t->hasPixels(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        frame(3); // three strips of 256 rows up
+        ASSERT_TRUE(t->hasPixels()) << "the last strip is still to go";
+        if (loseContext) {
+            gl.releaseGL();
+            std::string why;
+            ASSERT_TRUE(gl.initGL(true, &why)) << why;
+        }
+        s->setOpacity(255);
+        frame(2);
+        const struct {
+            int y;
+            Rgba want;
+        } probes[] = {{42, kRed}, {30, kGreen}, {18, kBlue}, {6, kWhite}};
+        for (const auto& p : probes)
+            EXPECT_TRUE(near(at(20, p.y), p.want)) << "y " << p.y << ": " << at(20, p.y);
+        EXPECT_FALSE(t->hasPixels());
+        s->removeFromParent();
+    }
+}
+
+// What the atlas grouping is recorded from: the pictures something outside
+// the cache holds, packed or not, and never the pages themselves.
+TEST_F(SpriteRender, PicturesInUseAreThoseSomethingHolds)
+{
+    solid("page_0.png", 12, 6, {255, 0, 0, 255});
+    solid("own.png", 4, 4, {0, 0, 255, 255});
+    {
+        std::ofstream index(dir.path() + "atlas.txt");
+        index << "a.png page_0.png 1 1 4 4\nb.png page_0.png 7 1 4 4\nown.png own.png 0 0 4 4\n";
+    }
+    RefPtr<Texture> a = engine->textures().get("a.png");
+    RefPtr<Texture> own = engine->textures().get("own.png");
+    engine->textures().get("b.png"); // asked for, then let go
+    EXPECT_EQ(engine->textures().picturesInUse(), (std::vector<std::string>{"a.png", "own.png"}));
+    own = nullptr;
+    EXPECT_EQ(engine->textures().picturesInUse(), (std::vector<std::string>{"a.png"}));
+}
+
 TEST_F(SpriteRender, MissingPictureShowsThePlaceholder)
 {
     Sprite* s = Sprite::create("nowhere.png");
