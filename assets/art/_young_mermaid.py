@@ -106,3 +106,21 @@ def arm_radii(hw):
 
 def torso(w, g, neck_x, **kw):
     return p.torso(w, neck_x, SKIN, neck_w=head_width(g) * NECK, **kw)
+
+
+# her gold bands at the elbows and wrists (her sister wears the same), each
+# with a darker stripe round it and sea-green beads on the stripe
+BAND, BAND_DARK, BEAD = c.GOLD, c.GOLD_DARK, FIN
+
+
+def band(corners, stripe, beads=2):
+    """A band drawn over a limb's joint: its outline through `corners`
+    (rounded), `stripe` the line (x1, y1, x2, y2) round the limb along
+    which its `beads` sit, evenly spaced."""
+    out = c.path(p.rounded_polygon(corners, 5), BAND, stroke=c.OUTLINE, sw=2.5)
+    x1, y1, x2, y2 = stripe
+    out += c.line(x1, y1, x2, y2, BAND_DARK, 2.5)
+    for i in range(beads):
+        t = (i + 1) / (beads + 1)
+        out += c.circle(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, 2.4, BEAD, stroke=c.OUTLINE, sw=1.2)
+    return out
