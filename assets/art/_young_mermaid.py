@@ -3,6 +3,8 @@ hair, her clip, her fin-ears and the widths of her arms, as fractions of her
 head so every scene's pieces of her, whatever their size, agree. Every
 picture of her, mermaid or human, is drawn from here."""
 
+import math
+
 import common as c
 import _people as p
 
@@ -124,3 +126,16 @@ def band(corners, stripe, beads=2):
         t = (i + 1) / (beads + 1)
         out += c.circle(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, 2.4, BEAD, stroke=c.OUTLINE, sw=1.2)
     return out
+
+
+def band_round(centre, toward, half_len, half_w, beads=1):
+    """A band round a limb at `centre`, the limb running toward `toward`:
+    `half_len` along the limb, `half_w` across it."""
+    (x, y), (tx, ty) = centre, toward
+    n = math.hypot(tx - x, ty - y) or 1
+    ux, uy = (tx - x) / n, (ty - y) / n
+    vx, vy = -uy, ux
+    corners = [(x + su * half_len * ux + sv * half_w * vx, y + su * half_len * uy + sv * half_w * vy)
+               for su, sv in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
+    stripe = (x - half_w * 0.8 * vx, y - half_w * 0.8 * vy, x + half_w * 0.8 * vx, y + half_w * 0.8 * vy)
+    return band(corners, stripe, beads)

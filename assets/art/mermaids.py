@@ -233,9 +233,11 @@ BOOK.add("CS_Body.png", 169, 310, cs_body)
 # the picture's right edge); the hand picture wears the sisters' band at
 # its top over both sides' elbows, as the BP_ arms do.
 BOOK.add("CS_Sholder.png", 75, 90, lambda: banded_piece([CS_SHOULDER, (65, 78)], CS_RADII[:2]))
+# Her wrist's band is in the same picture, over the wrist.
 BOOK.add("CS_Hand.png", 70, 64, lambda: banded_piece(
     [(10, 8), CS_WRIST, CS_FIST], CS_RADII[1:],
-    ([(1.5, 1.5), (24, 1.5), (30, 10), (22, 22), (8, 22), (1.5, 14)], (8, 18, 22, 4), 1), -1))
+    ([(1.5, 1.5), (24, 1.5), (30, 10), (22, 22), (8, 22), (1.5, 14)], (8, 18, 22, 4), 1), -1) +
+    ym.band_round(CS_WRIST, CS_FIST, 5, CS_RADII[2] + 4.5))
 
 
 def cs_tail():
