@@ -460,14 +460,16 @@ TEST(Pictures, JointsAreCoveredAtRest)
                 if (sx * sx + sy * sy > kLook * kLook) continue;
                 const Mixed& m = cell(sx, sy);
                 if (m.skin() && (cell(sx - 1, sy).clear() || cell(sx + 1, sy).clear() || cell(sx, sy - 1).clear() ||
-                                 cell(sx, sy + 1).clear()))
+                                 cell(sx, sy + 1).clear())) {
                     ++cuts;
+                }
                 if (!m.outline()) continue;
                 for (const auto& st : kSteps) {
                     bool across = true;
-                    for (int d = 3; d <= 4; ++d)
+                    for (int d = 3; d <= 4; ++d) {
                         across = across && cell(sx + d * st[0], sy + d * st[1]).skin() &&
                                  cell(sx - d * st[0], sy - d * st[1]).skin();
+                    }
                     if (across) {
                         ++lines;
                         break;
