@@ -1,7 +1,7 @@
 """Model sheet of the young mermaid, the heroine: her colours, her face and
-hair, her clip, her fin-ears and the widths of her arms, as fractions of her
-head so every scene's pieces of her, whatever their size, agree. Every
-picture of her, mermaid or human, is drawn from here."""
+hair, her clip, her fin-ears, her gold bands and the widths of her arms, as
+fractions of her head so every scene's pieces of her, whatever their size,
+agree. Every picture of her, mermaid or human, is drawn from here."""
 
 import math
 
