@@ -11,12 +11,13 @@ ORANGE = n.ORANGE
 # lower fin's top at (145, 15), the back fin's centre at (190, 230), the
 # tail's root at (347, 121), the side fin's root at (190, 50). His round
 # body is small, no bigger than her torso, as a clownfish beside a child
-# should be: the body picture draws the roots of the lower and back fins
-# from his belly and back out to where those fins' own pictures begin, and
-# a stalk that tapers to the tail's root; his belly is just low enough to
-# hold the side fin's root. Fins and tail, drawn small too, make up the
-# rest of his outline.
-G = n.Geo(118, 300, 130, 64)
+# should be: just tall enough that its back covers the foot of the back
+# fin's picture (the fin sways; its picture's edge must stay under the
+# body) and its belly holds the side fin's root. The lower fin's root,
+# drawn in the body picture, reaches down to where that fin's own picture
+# begins, and a stalk tapers to the tail's root. Fins and tail, drawn
+# small too, make up the rest of his outline.
+G = n.Geo(118, 300, 125, 70)
 STALK = (351, 21)  # the stalk's end (on the tail picture's root) and half height
 EYE_C = G.eye()[:2]
 MOUTH_C = G.mouth()
@@ -27,15 +28,14 @@ FISH.add("wing3", "root", (190, 230), (0.5, 0.5), (150, 100))
 FISH.add("tail", "root", (347, 121), (0, 0.45), (120, 160))
 FISH.add("wing1", "root", (190, 50), (0, 0.6), (90, 62))
 WING2_TOP = FISH.rects["wing2"][1]
-WING3_BOTTOM = FISH.rects["wing3"][1] + FISH.rects["wing3"][3]
 
 # each fin as one outline in the holder frame (SVG), with its rays
 LOWER_FIN = ("M140,176 C140,200 136,224 126,240 C120,250 118,258 116,268 C128,266 138,260 146,250 "
              "C152,258 158,264 166,268 C164,250 166,230 170,212 C172,198 172,186 168,176 Z")
 LOWER_RAYS = [((148, 205), (122, 262)), ((154, 208), (144, 258)), ((160, 210), (164, 262))]
-BACK_FIN = ("M152,90 C150,56 164,24 190,8 C204,0 224,-6 246,-4 C238,8 234,22 234,36 "
-            "C234,56 232,74 230,90 Z")
-BACK_RAYS = [((172, 60), (196, 14)), ((190, 62), (218, 4)), ((210, 64), (238, 2))]
+BACK_FIN = ("M162,74 C156,46 166,22 190,8 C204,0 224,-6 246,-4 C238,8 232,22 228,36 "
+            "C222,50 216,62 212,74 Z")
+BACK_RAYS = [((178, 56), (196, 14)), ((192, 58), (218, 4)), ((204, 60), (238, 2))]
 SIDE_FIN = ("M196,178 C204,172 218,168 234,168 C246,168 256,171 264,176 C258,184 256,190 260,198 "
             "C252,206 238,212 224,212 C212,212 202,206 198,198 C195,192 194,184 196,178 Z")
 SIDE_RAYS = [((202, 184), (256, 177)), ((202, 189), (252, 196)), ((202, 194), (238, 208))]
@@ -54,13 +54,9 @@ def fin_svg(d, rays, color=n.ORANGE_DARK):
 
 
 def body():
-    # the lower fin's root, under the belly, down into its own picture, and
-    # the back fin's, over the back, up into its own
-    root = ('<defs><clipPath id="root"><rect x="0" y="0" width="%d" height="%s"/></clipPath>'
-            '<clipPath id="back"><rect x="0" y="%s" width="%d" height="%d"/></clipPath></defs>'
-            '<g clip-path="url(#root)">%s</g><g clip-path="url(#back)">%s</g>') % (
-        BODY_W, c.fmt(WING2_TOP + 7), c.fmt(WING3_BOTTOM - 7), BODY_W, BODY_H, fin_svg(LOWER_FIN, LOWER_RAYS),
-        fin_svg(BACK_FIN, BACK_RAYS))
+    # the lower fin's root, under the belly, down into its own picture
+    root = ('<defs><clipPath id="root"><rect x="0" y="0" width="%d" height="%s"/></clipPath></defs>'
+            '<g clip-path="url(#root)">%s</g>') % (BODY_W, c.fmt(WING2_TOP + 7), fin_svg(LOWER_FIN, LOWER_RAYS))
     return root + n.body(G, stalk=STALK)
 
 
