@@ -10,7 +10,7 @@ ORANGE = n.ORANGE
 # The level fixes where his fins and tail hang on the 350 x 240 holder: the
 # lower fin's top at (145, 15), the back fin's centre at (190, 230), the
 # tail's root at (347, 121), the side fin's root at (190, 50). His round
-# body is small, no bigger than her torso, as a clownfish beside a child
+# body is kept small, near her torso's size, as a clownfish beside a child
 # should be: just tall enough that its back covers the foot of the back
 # fin's picture (the fin sways; its picture's edge must stay under the
 # body) and its belly holds the side fin's root. The lower fin's root,
