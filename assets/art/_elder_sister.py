@@ -1,6 +1,6 @@
 """Model sheet of the young mermaid's elder sister: golden hair with a pink
 crown, pink tail, the same mermaid build as her sister (same face geometry,
-arm widths and outline), so the two read as sisters."""
+arm widths, outline and jewellery), so the two read as sisters."""
 
 import common as c
 import _people as p
@@ -17,6 +17,10 @@ CROWN = "#ff8fc7"
 UPPER_ARM, FOREARM, WRIST, FIST_R, NECK = ym.UPPER_ARM, ym.FOREARM, ym.WRIST, ym.FIST_R, ym.NECK
 head_width = ym.head_width
 arm_widths = ym.arm_widths
+# the same gold bands at her elbows and wrists as her sister's (the two
+# wear the same arm pictures)
+BAND, BAND_DARK, BEAD = ym.BAND, ym.BAND_DARK, ym.BEAD
+band, band_round = ym.band, ym.band_round
 
 
 def face(g):

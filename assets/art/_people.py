@@ -221,7 +221,9 @@ def fish_tail(top, bottom_fin, width, color, dark, curl=1):
         x0 - hw, y0, x0 - hw, y0 + (y1 - y0) * 0.4, midx - hw * 0.55, midy, x1 - 6, y1 - 8,
         x1 + 6, y1 - 8, midx + hw * 0.55, midy + 4, x0 + hw, y0 + (y1 - y0) * 0.35, x0 + hw, y0)))
     out = c.path(d, color, stroke=c.OUTLINE, sw=3)
-    # scales: little arcs
+    # scales: little arcs, kept inside the tail (near its narrow end an arc
+    # would reach past the outline)
+    scales = ""
     for i in range(1, 7):
         t = i / 7.0
         sx = x0 + (midx - x0) * min(1, t * 2) if t < 0.5 else midx + (x1 - midx) * (t - 0.5) * 2
@@ -229,9 +231,12 @@ def fish_tail(top, bottom_fin, width, color, dark, curl=1):
         ww = hw * (1 - t * 0.75)
         for k in (-1, 0, 1):
             px = sx + k * ww * 0.5
-            out += c.path("M%s,%s q%s,%s %s,0" % (c.fmt(px - ww * 0.22), c.fmt(sy), c.fmt(ww * 0.22),
-                                                 c.fmt(ww * 0.22), c.fmt(ww * 0.44)),
-                          "none", stroke=dark, sw=2, opacity=0.7)
+            scales += c.path("M%s,%s q%s,%s %s,0" % (c.fmt(px - ww * 0.22), c.fmt(sy), c.fmt(ww * 0.22),
+                                                    c.fmt(ww * 0.22), c.fmt(ww * 0.44)),
+                             "none", stroke=dark, sw=2, opacity=0.7)
+    cid = "t%08x" % hash_text(d)
+    out += '<defs><clipPath id="%s"><path d="%s"/></clipPath></defs><g clip-path="url(#%s)">%s</g>' % (
+        cid, d, cid, scales)
     # fin
     fw = width * 1.25
     fin = ("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % tuple(c.fmt(v) for v in (
@@ -241,8 +246,12 @@ def fish_tail(top, bottom_fin, width, color, dark, curl=1):
     fin = fin[:-1] + ("C%s,%s %s,%s %s,%s Z" % tuple(c.fmt(v) for v in (
         x1 + fw * 0.7, y1 + fw * 0.1, x1 + fw * 0.3, y1, x1, y1 - 10)))
     out += c.path(fin, color, stroke=c.OUTLINE, sw=3)
+    ribs = ""
     for k in (-0.4, -0.2, 0.2, 0.4):
-        out += c.line(x1 + k * fw * 0.3, y1 + 4, x1 + k * fw, y1 + fw * 0.3, dark, 2, opacity=0.7)
+        ribs += c.line(x1 + k * fw * 0.3, y1 + 4, x1 + k * fw, y1 + fw * 0.3, dark, 2, opacity=0.7)
+    cid = "f%08x" % hash_text(fin)
+    out += '<defs><clipPath id="%s"><path d="%s"/></clipPath></defs><g clip-path="url(#%s)">%s</g>' % (
+        cid, fin, cid, ribs)
     return out
 
 
@@ -602,3 +611,22 @@ def whole_limb(pts, radii, fill, hand_side=None):
     if hand_side is not None:
         out += fist_creases(ch, hand_side)
     return out
+
+
+def rounded_polygon(pts, r):
+    """A closed path through the corners `pts`, each corner rounded off
+    (a quadratic curve starting and ending up to `r` from it)."""
+    n = len(pts)
+    d = ""
+    for i in range(n):
+        p0, p1, p2 = pts[i - 1], pts[i], pts[(i + 1) % n]
+        cut = []
+        for q in (p0, p2):
+            dx, dy = q[0] - p1[0], q[1] - p1[1]
+            ln = math.hypot(dx, dy) or 1
+            t = min(r, ln / 2) / ln
+            cut.append((p1[0] + dx * t, p1[1] + dy * t))
+        a, b = cut
+        d += ("M" if i == 0 else "L") + "%s,%s Q%s,%s %s,%s " % tuple(c.fmt(v) for v in (
+            a[0], a[1], p1[0], p1[1], b[0], b[1]))
+    return d + "Z"

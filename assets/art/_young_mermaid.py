@@ -1,7 +1,9 @@
 """Model sheet of the young mermaid, the heroine: her colours, her face and
-hair, her clip, her fin-ears and the widths of her arms, as fractions of her
-head so every scene's pieces of her, whatever their size, agree. Every
-picture of her, mermaid or human, is drawn from here."""
+hair, her clip, her fin-ears, her gold bands and the widths of her arms, as
+fractions of her head so every scene's pieces of her, whatever their size,
+agree. Every picture of her, mermaid or human, is drawn from here."""
+
+import math
 
 import common as c
 import _people as p
@@ -106,3 +108,34 @@ def arm_radii(hw):
 
 def torso(w, g, neck_x, **kw):
     return p.torso(w, neck_x, SKIN, neck_w=head_width(g) * NECK, **kw)
+
+
+# her gold bands at the elbows and wrists (her sister wears the same), each
+# with a darker stripe round it and sea-green beads on the stripe
+BAND, BAND_DARK, BEAD = c.GOLD, c.GOLD_DARK, FIN
+
+
+def band(corners, stripe, beads=2):
+    """A band drawn over a limb's joint: its outline through `corners`
+    (rounded), `stripe` the line (x1, y1, x2, y2) round the limb along
+    which its `beads` sit, evenly spaced."""
+    out = c.path(p.rounded_polygon(corners, 5), BAND, stroke=c.OUTLINE, sw=2.5)
+    x1, y1, x2, y2 = stripe
+    out += c.line(x1, y1, x2, y2, BAND_DARK, 2.5)
+    for i in range(beads):
+        t = (i + 1) / (beads + 1)
+        out += c.circle(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, 2.4, BEAD, stroke=c.OUTLINE, sw=1.2)
+    return out
+
+
+def band_round(centre, toward, half_len, half_w, beads=1):
+    """A band round a limb at `centre`, the limb running toward `toward`:
+    `half_len` along the limb, `half_w` across it."""
+    (x, y), (tx, ty) = centre, toward
+    n = math.hypot(tx - x, ty - y) or 1
+    ux, uy = (tx - x) / n, (ty - y) / n
+    vx, vy = -uy, ux
+    corners = [(x + su * half_len * ux + sv * half_w * vx, y + su * half_len * uy + sv * half_w * vy)
+               for su, sv in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
+    stripe = (x - half_w * 0.8 * vx, y - half_w * 0.8 * vy, x + half_w * 0.8 * vx, y + half_w * 0.8 * vy)
+    return band(corners, stripe, beads)

@@ -10,12 +10,14 @@ ORANGE = n.ORANGE
 # The level fixes where his fins and tail hang on the 350 x 240 holder: the
 # lower fin's top at (145, 15), the back fin's centre at (190, 230), the
 # tail's root at (347, 121), the side fin's root at (190, 50). His round
-# body is only as big as those places need (its back under the back fin,
-# its belly under the side fin's root); a narrow stalk carries it on to the
-# tail's root, and the lower fin's root, drawn in the body picture, reaches
-# down to where that fin's own picture begins. Big fins and tail make up
-# the rest of his outline, so he reads as a small round fish.
-G = n.Geo(72, 300, 127, 78)
+# body is kept small, near her torso's size, as a clownfish beside a child
+# should be: just tall enough that its back covers the foot of the back
+# fin's picture (the fin sways; its picture's edge must stay under the
+# body) and its belly holds the side fin's root. The lower fin's root,
+# drawn in the body picture, reaches down to where that fin's own picture
+# begins, and a stalk tapers to the tail's root. Fins and tail, drawn
+# small too, make up the rest of his outline.
+G = n.Geo(118, 300, 125, 70)
 STALK = (351, 21)  # the stalk's end (on the tail picture's root) and half height
 EYE_C = G.eye()[:2]
 MOUTH_C = G.mouth()
@@ -28,18 +30,18 @@ FISH.add("wing1", "root", (190, 50), (0, 0.6), (90, 62))
 WING2_TOP = FISH.rects["wing2"][1]
 
 # each fin as one outline in the holder frame (SVG), with its rays
-LOWER_FIN = ("M136,190 C136,214 132,236 118,256 C112,266 110,276 108,286 C122,284 136,276 146,262 "
-             "C152,270 160,278 170,282 C166,262 168,238 172,214 C174,204 172,192 166,186 Z")
-LOWER_RAYS = [((146, 205), (114, 278)), ((154, 208), (142, 268)), ((162, 210), (164, 274))]
-BACK_FIN = ("M146,62 C144,28 160,-2 190,-20 C206,-30 230,-36 258,-34 C246,-22 240,-6 238,8 "
-            "C236,26 232,44 226,62 Z")
-BACK_RAYS = [((170, 50), (196, -12)), ((190, 52), (222, -22)), ((210, 54), (240, -26))]
-SIDE_FIN = ("M196,184 C204,176 220,170 240,169 C254,168 266,171 276,176 C268,186 266,194 272,204 "
-            "C262,214 244,222 224,223 C210,224 200,216 196,206 C193,198 193,190 196,184 Z")
-SIDE_RAYS = [((202, 190), (266, 177)), ((202, 195), (262, 200)), ((202, 200), (246, 216))]
-TAIL_FIN = ("M344,100 C372,86 394,62 416,42 C430,34 450,34 462,38 C450,64 444,92 450,118 "
-            "C444,144 450,166 462,184 C450,190 432,190 418,184 C394,170 372,150 344,138 Z")
-TAIL_RAYS = [((352, 112), (444, 48)), ((352, 119), (438, 118)), ((352, 126), (444, 178))]
+LOWER_FIN = ("M140,176 C140,200 136,224 126,240 C120,250 118,258 116,268 C128,266 138,260 146,250 "
+             "C152,258 158,264 166,268 C164,250 166,230 170,212 C172,198 172,186 168,176 Z")
+LOWER_RAYS = [((148, 205), (122, 262)), ((154, 208), (144, 258)), ((160, 210), (164, 262))]
+BACK_FIN = ("M162,74 C156,46 166,22 190,8 C204,0 224,-6 246,-4 C238,8 232,22 228,36 "
+            "C222,50 216,62 212,74 Z")
+BACK_RAYS = [((178, 56), (196, 14)), ((192, 58), (218, 4)), ((204, 60), (238, 2))]
+SIDE_FIN = ("M196,178 C204,172 218,168 234,168 C246,168 256,171 264,176 C258,184 256,190 260,198 "
+            "C252,206 238,212 224,212 C212,212 202,206 198,198 C195,192 194,184 196,178 Z")
+SIDE_RAYS = [((202, 184), (256, 177)), ((202, 189), (252, 196)), ((202, 194), (238, 208))]
+TAIL_FIN = ("M344,102 C364,90 380,74 396,60 C406,54 420,54 430,56 C422,80 418,100 422,120 "
+            "C418,140 422,160 430,180 C420,184 406,184 396,178 C380,164 364,150 344,136 Z")
+TAIL_RAYS = [((352, 112), (418, 64)), ((352, 119), (414, 119)), ((352, 126), (418, 172))]
 
 
 def fin_svg(d, rays, color=n.ORANGE_DARK):

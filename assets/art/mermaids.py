@@ -68,48 +68,70 @@ ARMS = {
 }
 
 
-# Where the two sisters' joints fall apart on a shared picture (the young
-# mermaid's left elbow 12 above the sister's on the upper arm, 10 beside it
-# on the forearm; her right elbow 14 beside the sister's), each draws her
-# joint a few units off its pivot, toward the other's: the two meet halfway,
-# and neither sister's arm shows more than half the gap beside the other's.
-NUDGES = {
-    "mermaid_left": {1: (-2.5, 3), 2: (2.2, 0)},
-    "sister_left": {1: (-2.5, -3), 2: (2.2, 0)},
-    # the right shoulder's round top, too, inside the picture (its pivot
-    # is 9 below the picture's top edge)
-    "mermaid_right": {0: (0, 7), 1: (-3.5, 0.3)},
-    "sister_right": {0: (0, 7), 1: (-3.5, -0.3)},
-}
-
-
-def arm_placement(key):
-    """The arm of one placement in its holder's frame, with each piece's
-    rectangle there."""
-    size, flip, _, steps, sizes, fist = ARMS[key]
-    return p.arm_placement(size, flip, steps, sizes, fist, RADII, nudge=NUDGES[key])
-
-
-def arm_piece(keys, k, hand_side=None, extra=()):
-    """Piece k (0 upper arm, 1 forearm, 2 hand) of the arms `keys`, all
-    wearing the same picture, in that picture's own frame."""
-    return p.shared_limb_piece([arm_placement(key) for key in keys], k, c.SKIN, hand_side=hand_side, extra=extra)
+def pic_pivot(key, k):
+    """Where piece k of placement `key` turns, in its picture's own frame."""
+    size, flip, _, steps, sizes, _ = ARMS[key]
+    (ax, ay), (w, h) = steps[k][1], sizes[k]
+    return ((1 - ax) * w if flip else ax * w, (1 - ay) * h)
 
 
 def arm_parts(prefix):
-    """The arm pictures both sisters wear. The young mermaid's placements come
-    first (she is in three scenes): her arm is drawn exactly; the sister's
-    is drawn into the same pictures, and where her joints sit a few units
-    off the young mermaid's the two overlap into one rounded joint."""
-    left, right = ("mermaid_left", "sister_left"), ("mermaid_right", "sister_right")
-    for name, keys, k, sz in (("LSolder", left, 0, L_SIZES[0]), ("LHand", left, 1, L_SIZES[1]),
-                              ("RSolder", right, 0, R_SIZES[0]), ("RHand", right, 1, R_SIZES[1])):
-        BOOK.add(prefix + name + ".png", sz[0], sz[1], (lambda keys=keys, k=k: arm_piece(keys, k)))
+    """The arm pictures both sisters wear. Their joints lie 10-15 apart on
+    the shared pictures (the young mermaid's left elbow 12 above the
+    sister's on the upper arm, 10 beside it on the forearm; her right elbow
+    14 beside the sister's; her left wrist 15 beside the sister's), so each
+    picture draws one limb of its own, between where the two sisters'
+    joints fall and wholly inside the picture, and every child piece (drawn
+    over its parent) wears a gold band at its top that covers the parent's
+    end wherever either sister wears it."""
+    for name, (w, h) in (("LSolder", L_SIZES[0]), ("LHand", L_SIZES[1]), ("LFinger", L_SIZES[2]),
+                         ("RSolder", R_SIZES[0]), ("RHand", R_SIZES[1]), ("RFinger", R_SIZES[2])):
+        BOOK.add(prefix + name + ".png", w, h, (lambda name=name: banded_piece(*BANDED[name])))
+
+
+def banded_piece(pts, radii, band=None, hand_side=None, extra=()):
+    """One arm piece: a capsule through `pts` (its radii there), the fist's
+    thumb and creases on a hand (`hand_side`), then its band over the joint
+    it hangs from."""
+    ch = p.Chain(pts, radii)
+    own = list(extra)
+    for j in range(len(pts) - 1):
+        own += ch.segment(j)
+    if hand_side is not None:
+        own.append(p.thumb(ch, hand_side))
+    out = p.union_svg([(own, None)], c.SKIN)
+    if hand_side is not None:
+        out += p.fist_creases(ch, hand_side)
+    if band:
+        out += ym.band(*band)
+    return out
+
+
+# Each picture's limb (points and radii in the picture's own frame) and the
+# band over the joint it hangs from (corners, stripe, beads). Each limb runs
+# from where the parent's band lies over both sisters' joints to where its
+# own band does; each band spans the parent's end as both sisters place
+# it (the left elbow's is long: there the sisters' elbows lie 15 apart
+# along the forearm) and stays 1.5 inside its picture, so its outline
+# is whole.
+BANDED = {
+    # the upper arm ends on the sister's elbow, at the picture's corner
+    "LSolder": ([pic_pivot("sister_left", 0), (14, 84)], [RADII[0], RADII[1]]),
+    "LHand": ([(80, 12), (14, 51)], [RADII[1], RADII[2]],
+              ([(58, 13), (69, 1.5), (98.5, 1.5), (98.5, 9), (90, 21.5), (58, 21.5)], (75, 4.5, 84.5, 19), 2)),
     # the left fist sits low in its picture: on the young mermaid it closes
     # over the neck of the bottle that hangs from her hand
-    grip = [("ellipse", (11, 27.5), 7.5, 4)]
-    BOOK.add(prefix + "LFinger.png", 34, 34, lambda: arm_piece(left, 2, hand_side=1, extra=grip))
-    BOOK.add(prefix + "RFinger.png", 34, 34, lambda: arm_piece(right, 2, hand_side=-1))
+    "LFinger": ([(24, 8), L_FIST], [RADII[2], RADII[3]],
+                ([(7, 1.5), (32.5, 1.5), (32.5, 17), (7, 17)], (16.5, 3.5, 23.5, 15), 1), 1,
+                [("ellipse", (11, 27.5), 7.5, 4)]),
+    # the right shoulder's round top inside the picture (its pivot is 9
+    # below the picture's top edge)
+    "RSolder": ([(pic_pivot("sister_right", 0)[0], 15.8), (30, 72.5)], [RADII[0], RADII[1]]),
+    "RHand": ([(14, 12), (47.5, 49.5)], [RADII[1], RADII[2]],
+              ([(1.5, 1.5), (35, 1.5), (36, 14), (26, 24), (4, 22)], (10, 20, 30, 4), 2)),
+    "RFinger": ([(6, 6), R_FIST], [RADII[2], RADII[3]],
+                ([(1.5, 1.5), (16, 1.5), (17, 9), (9, 17), (1.5, 16)], (3.5, 12.5, 12.5, 3.5), 1), -1),
+}
 
 
 arm_parts("BP_C1_")
@@ -189,28 +211,13 @@ BOOK.add("CS_Eyes.png", CS_FACE[0], CS_FACE[1], lambda: ym.eyes(CG))
 BOOK.add("CS_Close.png", CS_FACE[0], CS_FACE[1], lambda: ym.closed(CG))
 BOOK.add("CS_Lips_1.png", CS_FACE[0], CS_FACE[1], lambda: ym.lips(CG, 1))
 # The close-up's arms: both sides wear the same two pictures, the left
-# mirrored with its hand at the upper arm's edge, the right plain. Her arm
-# radii are her sheet's, capped to what the narrow pictures hold.
-# (the elbow slimmer than her sheet's: see the left elbow below)
+# mirrored with its hand on the upper arm's edge (at (0, 12)), the right
+# plain (at (63, 16)), so on the upper arm picture the two elbows lie 12
+# apart. Her arm radii are her sheet's, capped to what the narrow pictures
+# hold.
 CS_RADII = tuple(min(v, cap) for v, cap in zip(ym.arm_radii(ym.head_width(CG)), (13, 8.5, 8, 11.5)))
+CS_SHOULDER = (15, 18)  # both sides' shoulder pivot, in the upper arm picture
 CS_WRIST, CS_FIST = (41, 33), (51, 44)  # in the hand picture's own frame
-
-
-def cs_arm(flip, shoulder, anchor, hand_pos, hand_anchor, nudge=None):
-    pl = p.arm_placement((169, 310), flip, [(shoulder, anchor), (hand_pos, hand_anchor)], [(75, 90), (70, 64)],
-                         CS_WRIST, CS_RADII[:3], nudge)
-    # the hand picture holds the forearm down to the wrist and the fist beyond it
-    fist = p.holder_point(pl.rects[1], flip, CS_FIST)
-    return p.Placement(p.Chain(pl.chain.pts + [fist], CS_RADII), pl.rects + [pl.rects[1]], flip)
-
-
-# The left elbow's pivot is on the upper arm picture's edge and 6 below the
-# hand picture's top: the two pictures leave a corner open on either side of
-# it, 23 apart. The elbow is drawn between those corners (7 in and 3 down of
-# the pivot, the same place in the shared hand picture for both sides), and
-# slim enough (8.5 and its outline) to lie wholly inside the two pictures.
-CS_RIGHT = cs_arm(False, (145, 246), (0.2, 0.8), (63, 16), (0.2, 0.9), nudge={1: (-7, 3)})
-CS_LEFT = cs_arm(True, (20, 246), (0.8, 0.8), (0, 12), (0.8, 0.9), nudge={1: (7, 3)})
 
 
 def cs_body():
@@ -221,10 +228,16 @@ def cs_body():
 
 
 BOOK.add("CS_Body.png", 169, 310, cs_body)
-# The left arm, whose elbow has the least room, is drawn exactly; the right
-# one's own upper arm and forearm are added to the same pictures.
-BOOK.add("CS_Sholder.png", 75, 90, lambda: p.shared_limb_piece([CS_LEFT, CS_RIGHT], 0, c.SKIN))
-BOOK.add("CS_Hand.png", 70, 64, lambda: p.shared_limb_piece([CS_LEFT, CS_RIGHT], (1, 2), c.SKIN, hand_side=-1))
+# The upper arm runs to between the two elbows, its round end inside the
+# picture but for a sliver under the band (the left elbow's pivot is on
+# the picture's right edge); the hand picture wears the sisters' band at
+# its top over both sides' elbows, as the BP_ arms do.
+BOOK.add("CS_Sholder.png", 75, 90, lambda: banded_piece([CS_SHOULDER, (65, 78)], CS_RADII[:2]))
+# Her wrist's band is in the same picture, over the wrist.
+BOOK.add("CS_Hand.png", 70, 64, lambda: banded_piece(
+    [(10, 8), CS_WRIST, CS_FIST], CS_RADII[1:],
+    ([(1.5, 1.5), (24, 1.5), (30, 10), (22, 22), (8, 22), (1.5, 14)], (8, 18, 22, 4), 1), -1) +
+    ym.band_round(CS_WRIST, CS_FIST, 5, CS_RADII[2] + 4.5))
 
 
 def cs_tail():

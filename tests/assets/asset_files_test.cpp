@@ -312,21 +312,26 @@ TEST(Pictures, OverlaysCoverTheirParentExactly)
 // Where a jointed piece hangs from its parent the two pictures, placed as
 // the scene places them at rest, must together cover the joint: every point
 // within a few units of the pivot is solid in one of them. A gap there is a
-// limb broken at the elbow, or a fin floating off the body.
-struct Alpha {
+// limb broken at the elbow, or a fin floating off the body. Around the joint
+// the two put together (the child over its parent) must also show no cut:
+// no skin beside a clear pixel (a picture edge through a limb, a light
+// notch), and no outline across the limb (a piece's edge drawn over the
+// other's skin).
+struct Pixels {
     int width = 0;
     int height = 0;
-    std::vector<png_byte> a;
-    int at(int x, int y) const
+    std::vector<png_byte> rgba;
+    const png_byte* px(int x, int y) const
     {
-        if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-        return a[static_cast<std::size_t>(y) * width + x];
+        static const png_byte kClear[4] = {0, 0, 0, 0};
+        if (x < 0 || y < 0 || x >= width || y >= height) return kClear;
+        return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
     }
 };
 
-Alpha alphaOf(const std::string& path)
+Pixels pixelsOf(const std::string& path)
 {
-    Alpha out;
+    Pixels out;
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -336,11 +341,33 @@ Alpha alphaOf(const std::string& path)
     if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
         out.width = static_cast<int>(image.width);
         out.height = static_cast<int>(image.height);
-        for (std::size_t i = 3; i < pixels.size(); i += 4)
-            out.a.push_back(pixels[i]);
+        out.rgba = std::move(pixels);
     }
     png_image_free(&image);
     return out;
+}
+
+// One pixel of the two pictures put together, the child over its parent.
+struct Mixed {
+    float r = 0, g = 0, b = 0, a = 0;
+    bool solid() const { return a >= 128; }
+    bool clear() const { return a < 64; }
+    bool skin() const { return solid() && r > 150 && b > 100; }    // light, warm fill
+    bool outline() const { return solid() && r < 140 && g < 140; } // the dark line colour
+};
+
+Mixed over(const png_byte* top, const png_byte* under)
+{
+    const float at = top[3] / 255.0f;
+    const float au = under[3] / 255.0f * (1 - at);
+    Mixed m;
+    m.a = (at + au) * 255;
+    if (at + au > 0) {
+        m.r = (top[0] * at + under[0] * au) / (at + au);
+        m.g = (top[1] * at + under[1] * au) / (at + au);
+        m.b = (top[2] * at + under[2] * au) / (at + au);
+    }
+    return m;
 }
 
 struct JointCase {
@@ -387,35 +414,76 @@ const JointCase kJoints[] = {
 
 TEST(Pictures, JointsAreCoveredAtRest)
 {
-    const int kReach = 5; // design units around the pivot
+    const int kReach = 5; // design units around the pivot that must be solid
+    const int kLook = 16; // and where no cut may show
+    // outline pixels with skin on either side: a few where a bead, a stripe
+    // or a band's corner meets a limb; a line across a limb is as long as
+    // the limb is wide
+    const int kMostLine = 20;
     for (const auto& j : kJoints) {
-        Alpha parent = alphaOf(assetPath(j.parent));
-        Alpha child = alphaOf(assetPath(j.child));
+        Pixels parent = pixelsOf(assetPath(j.parent));
+        Pixels child = pixelsOf(assetPath(j.child));
         ASSERT_GT(parent.width, 0) << j.parent;
         ASSERT_GT(child.width, 0) << j.child;
         // the pivot in each picture's own pixels (y down; a mirrored
         // picture shows its columns the other way round)
         const float cx = j.ax * child.width;
         const float cy = j.ay * child.height;
+        const int pad = kLook + 4; // the line test looks 4 beyond
+        const int n = 2 * pad + 1;
+        std::vector<Mixed> mixed(static_cast<std::size_t>(n) * n);
+        auto cell = [&](int sx, int sy) -> Mixed& {
+            return mixed[static_cast<std::size_t>(sy + pad) * n + (sx + pad)];
+        };
         int holes = 0;
-        for (int sy = -kReach; sy <= kReach; ++sy) {
-            for (int sx = -kReach; sx <= kReach; ++sx) {
-                if (sx * sx + sy * sy > kReach * kReach) continue;
+        for (int sy = -pad; sy <= pad; ++sy) {
+            for (int sx = -pad; sx <= pad; ++sx) {
                 const float dx = sx + j.ox;
                 const float dy = sy + j.oy;
                 const float px = j.x + dx;
                 const float ppx = j.mirrored ? parent.width - px : px;
                 const float qx = cx + dx;
                 const float cpx = j.mirrored ? child.width - qx : qx;
-                const int a = std::max(parent.at(static_cast<int>(std::floor(ppx)),
-                                                 static_cast<int>(std::floor(parent.height - (j.y + dy)))),
-                                       child.at(static_cast<int>(std::floor(cpx)),
-                                                static_cast<int>(std::floor(child.height - (cy + dy)))));
-                if (a < 128) ++holes;
+                const png_byte* under = parent.px(static_cast<int>(std::floor(ppx)),
+                                                  static_cast<int>(std::floor(parent.height - (j.y + dy))));
+                const png_byte* top =
+                    child.px(static_cast<int>(std::floor(cpx)), static_cast<int>(std::floor(child.height - (cy + dy))));
+                cell(sx, sy) = over(top, under);
+                if (sx * sx + sy * sy <= kReach * kReach && std::max(under[3], top[3]) < 128) ++holes;
             }
         }
-        EXPECT_EQ(holes, 0) << j.child << " on " << j.parent << (j.mirrored ? " (mirrored)" : "") << " at (" << j.x
-                            << ", " << j.y << "): " << holes << " open points around the joint";
+        int cuts = 0;
+        int lines = 0;
+        const int kSteps[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+        for (int sy = -kLook; sy <= kLook; ++sy) {
+            for (int sx = -kLook; sx <= kLook; ++sx) {
+                if (sx * sx + sy * sy > kLook * kLook) continue;
+                const Mixed& m = cell(sx, sy);
+                if (m.skin() && (cell(sx - 1, sy).clear() || cell(sx + 1, sy).clear() || cell(sx, sy - 1).clear() ||
+                                 cell(sx, sy + 1).clear())) {
+                    ++cuts;
+                }
+                if (!m.outline()) continue;
+                for (const auto& st : kSteps) {
+                    bool across = true;
+                    for (int d = 3; d <= 4; ++d) {
+                        across = across && cell(sx + d * st[0], sy + d * st[1]).skin() &&
+                                 cell(sx - d * st[0], sy - d * st[1]).skin();
+                    }
+                    if (across) {
+                        ++lines;
+                        break;
+                    }
+                }
+            }
+        }
+        std::ostringstream at;
+        at << j.child << " on " << j.parent << (j.mirrored ? " (mirrored)" : "") << " at (" << j.x << ", " << j.y
+           << ")";
+        const std::string where = at.str();
+        EXPECT_EQ(holes, 0) << where << ": " << holes << " open points around the joint";
+        EXPECT_EQ(cuts, 0) << where << ": " << cuts << " skin pixels beside a clear one (a cut edge)";
+        EXPECT_LE(lines, kMostLine) << where << ": " << lines << " outline pixels with skin on both sides";
     }
 }
 
