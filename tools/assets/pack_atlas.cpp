@@ -15,10 +15,13 @@
 // field 1 says only that part is on the page (every pixel outside it was
 // transparent black, so nothing is lost): x y w h then place the whole
 // picture as if it were there, and the rest of that rectangle may hold
-// other pictures. 0: the whole picture is on the page. Pictures are placed on shelves, tallest first
-// (ties by name, so the same inputs always give the same pages), `PAD` pixels apart from each other and from the page's
-// edge; each picture's edge pixels are repeated into its padding, so sampling at the picture's border between two
-// texels never mixes in a neighbour. Pages are cut down to what they use.
+// other pictures. 0: the whole picture is on the page. Pictures are packed
+// along a skyline, tallest first (ties by name, so the same inputs always give
+// the same pages), at the page width that covers the fewest pixels; `PAD`
+// pixels apart from each other and from the page's edge; each picture's edge
+// pixels are repeated into its padding, so sampling at the picture's border
+// between two texels never mixes in a neighbour. Pages are cut down to what
+// they use.
 // Every file is written under a temporary name and renamed.
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -30,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -92,6 +96,84 @@ void findVisiblePart(Picture& p)
 struct Page {
     int w = 0, h = 0;
 };
+
+/// Page widths tried, in steps of this many pixels.
+constexpr int kWidthStep = 64;
+
+struct Place {
+    int page = 0, x = 0, y = 0;
+};
+
+/// Where every picture goes for one page width.
+struct Layout {
+    bool ok = false;
+    int width = 0;
+    std::vector<Page> pages;
+    std::vector<Place> places; ///< in the order given
+    long long area() const
+    {
+        long long a = 0;
+        for (const Page& p : pages)
+            a += (long long)p.w * p.h;
+        return a;
+    }
+};
+
+/// Skyline packing, bottom-left: each picture (tallest first) goes where its
+/// top edge ends highest up on the page (ties: leftmost), `pad` pixels from
+/// its neighbours and from the page's edge; a picture that fits nowhere
+/// starts the next page.
+Layout layOut(const std::vector<Picture*>& order, int pageW, int pageH, int pad)
+{
+    Layout l;
+    l.width = pageW;
+    struct Segment {
+        int x, w, y; ///< a stretch of the skyline: first free row below it
+    };
+    std::vector<Segment> sky;
+    auto newPage = [&] {
+        l.pages.push_back({});
+        sky.assign(1, {0, pageW, 0});
+    };
+    newPage();
+    for (const Picture* p : order) {
+        const int w = p->sw + 2 * pad, h = p->sh + 2 * pad;
+        if (w > pageW || h > pageH) return l;
+        int bestY = -1, bestX = 0;
+        size_t bestAt = 0;
+        for (int attempt = 0; attempt < 2 && bestY < 0; ++attempt) {
+            if (attempt == 1) newPage();
+            for (size_t i = 0; i < sky.size(); ++i) {
+                const int x = sky[i].x;
+                if (x + w > pageW) break;
+                int y = 0;
+                for (size_t j = i, covered = 0; covered < size_t(w); ++j) {
+                    y = std::max(y, sky[j].y);
+                    covered = size_t(sky[j].x + sky[j].w - x);
+                }
+                if (y + h > pageH) continue;
+                if (bestY < 0 || y < bestY) bestY = y, bestX = x, bestAt = i;
+            }
+        }
+        if (bestY < 0) return l;
+        // The skyline over [bestX, bestX + w) rises to bestY + h.
+        std::vector<Segment> next(sky.begin(), sky.begin() + long(bestAt));
+        next.push_back({bestX, w, bestY + h});
+        for (size_t j = bestAt; j < sky.size(); ++j) {
+            const int end = sky[j].x + sky[j].w;
+            if (end <= bestX + w) continue;
+            const int from = std::max(sky[j].x, bestX + w);
+            next.push_back({from, end - from, sky[j].y});
+        }
+        sky.swap(next);
+        l.places.push_back({int(l.pages.size()) - 1, bestX + pad, bestY + pad});
+        Page& pg = l.pages.back();
+        pg.w = std::max(pg.w, bestX + w);
+        pg.h = std::max(pg.h, bestY + h);
+    }
+    l.ok = true;
+    return l;
+}
 
 /// Shrinks a PNG losslessly in place with optipng (no shell involved). Rows
 /// keep filter "none": a page then decodes two to three times faster (what
@@ -159,30 +241,29 @@ int main(int argc, char** argv)
     std::sort(order.begin(), order.end(),
               [](const Picture* a, const Picture* b) { return a->sh != b->sh ? a->sh > b->sh : a->name < b->name; });
 
-    // Shelves: left to right, then a new shelf under the tallest of the last.
-    std::vector<Page> pages(1);
-    int x = pad, y = pad, shelf = 0;
-    for (Picture* p : order) {
-        if (x + p->sw + pad > pageW) {
-            x = pad;
-            y += shelf + 2 * pad;
-            shelf = 0;
-        }
-        if (y + p->sh + pad > pageH) {
-            pages.push_back({});
-            x = pad;
-            y = pad;
-            shelf = 0;
-        }
-        p->page = int(pages.size()) - 1;
-        p->x = x; // where the stored part goes
-        p->y = y;
-        Page& pg = pages.back();
-        pg.w = std::max(pg.w, x + p->sw + pad);
-        pg.h = std::max(pg.h, y + p->sh + pad);
-        x += p->sw + 2 * pad;
-        shelf = std::max(shelf, p->sh);
+    // Every page width from the full side down in steps is tried; the one
+    // whose pages cover the fewest pixels wins (ties: fewer pages, then the
+    // wider), so a scene with a few pictures gets a small page rather than a
+    // strip of the full width with room left under its short pictures.
+    Layout best;
+    for (int w = pageW; w >= kWidthStep; w -= kWidthStep) {
+        Layout l = layOut(order, w, pageH, pad);
+        if (!l.ok) break; // narrower still: some picture no longer fits at all
+        const auto cost = [](const Layout& x) {
+            return std::make_tuple(x.area(), x.pages.size(), -x.width);
+        };
+        if (!best.ok || cost(l) < cost(best)) best = std::move(l);
     }
+    if (!best.ok) {
+        std::fprintf(stderr, "marel_pack: the pictures do not fit %dx%d pages\n", pageW, pageH);
+        return 1;
+    }
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i]->page = best.places[i].page;
+        order[i]->x = best.places[i].x; // where the stored part goes
+        order[i]->y = best.places[i].y;
+    }
+    const std::vector<Page>& pages = best.pages;
 
     std::string indexText;
     for (size_t n = 0; n < pages.size(); ++n) {
