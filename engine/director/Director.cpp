@@ -26,7 +26,7 @@ void Director::setOpenGLView(GLView* view)
     if (view && Engine::get()) {
         TextureCache& textures = Engine::get()->textures();
         textures.setContentScale(TextureCache::contentScaleForWindowHeight(view->getFrameSize().height));
-        textures.setDecodeAhead(Engine::get()->renderer().isReal());
+        textures.setDecodeAhead(Engine::get()->renderer().isReal() && !m_drawsFewFrames);
     }
 }
 

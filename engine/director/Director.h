@@ -68,6 +68,11 @@ public:
     /// that draws nothing, and nothing is presented. A headless run that only
     /// needs pixels at a few instants uses it for every other frame.
     void setDrawSkipped(bool skipped) { m_drawSkipped = skipped; }
+    /// For a run that skips most frames: pictures are then not decoded ahead
+    /// of their first draw, since the frames that would upload them between
+    /// draws are skipped and their decoded pixels would wait in memory for
+    /// a frame that may never be drawn. Set before the view.
+    void setDrawsFewFrames(bool few) { m_drawsFewFrames = few; }
     /// Releases every scene (engine shutdown).
     void shutdown();
 
@@ -88,6 +93,7 @@ private:
     uint64_t m_frames = 0;
     Touch m_touch;
     bool m_drawSkipped = false;
+    bool m_drawsFewFrames = false;
     NullRenderer m_skipRenderer;
 
     void applyPendingScene();

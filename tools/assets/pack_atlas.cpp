@@ -33,8 +33,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <tuple>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -249,9 +249,7 @@ int main(int argc, char** argv)
     for (int w = pageW; w >= kWidthStep; w -= kWidthStep) {
         Layout l = layOut(order, w, pageH, pad);
         if (!l.ok) break; // narrower still: some picture no longer fits at all
-        const auto cost = [](const Layout& x) {
-            return std::make_tuple(x.area(), x.pages.size(), -x.width);
-        };
+        const auto cost = [](const Layout& x) { return std::make_tuple(x.area(), x.pages.size(), -x.width); };
         if (!best.ok || cost(l) < cost(best)) best = std::move(l);
     }
     if (!best.ok) {

@@ -175,6 +175,17 @@ std::vector<Walk> findWalks(const std::string& dir)
 double g_reportSlowMs = 0;
 /// Frames filling more than this many windows are listed on stderr; 0: none.
 double g_reportFill = 0;
+/// Each new peak of resident memory is listed on stderr (scene and time).
+bool g_reportPeaks = false;
+
+/// Resident memory of this process now, in MB.
+double residentMb()
+{
+    long pages = 0, resident = 0;
+    std::ifstream statm("/proc/self/statm");
+    if (!(statm >> pages >> resident)) return 0;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 /// How a scene holds a picture.
 struct HeldBy {
@@ -276,6 +287,16 @@ Pass runPass(const Walk& w, eng::Size window, bool gl, const std::string& shotDi
                              now ? now->displayName().c_str() : "-", f.switching ? " (switch)" : "");
             }
             pass.frames.push_back(f);
+            if (g_reportPeaks) {
+                static double peak = 0;
+                eng::Scene* now = director.getRunningScene();
+                if (double mb = residentMb(); mb > peak + 0.5) {
+                    peak = mb;
+                    std::fprintf(stderr, "resident peak: %s %gx%g t=%.2f s %.1f MB in %s%s\n", w.name.c_str(),
+                                 window.width, window.height, host.now(), mb, now ? now->displayName().c_str() : "-",
+                                 f.switching ? " (switch)" : "");
+                }
+            }
             // What a scene holds while it runs alone (a fade shows two);
             // what it did not hold in its first such frame it took later.
             if (eng::Scene* now = director.getRunningScene(); g_heldBy && now && !director.isTransitioning()) {
@@ -391,6 +412,7 @@ Pass spawnPass(const std::string& self, const Walk& w, PassKind kind, const std:
     std::vector<std::string> args = {self, "--child", nameOf(kind), "--only", w.name, "--walkthroughs", dir};
     if (kind == PassKind::Big && !shots.empty()) args.insert(args.end(), {"--shots", shots});
     if (g_reportSlowMs > 0) args.insert(args.end(), {"--slow", std::to_string(g_reportSlowMs)});
+    if (g_reportPeaks) args.emplace_back("--peaks");
     if (g_reportFill > 0) args.insert(args.end(), {"--fill-over", std::to_string(g_reportFill)});
     std::fflush(nullptr);
     pid_t pid = fork();
@@ -464,6 +486,8 @@ int main(int argc, char** argv) // NOLINT(bugprone-exception-escape): a throw en
             g_reportSlowMs = std::atof(argv[++i]);
         } else if (a == "--fill-over" && i + 1 < argc) {
             g_reportFill = std::atof(argv[++i]);
+        } else if (a == "--peaks") {
+            g_reportPeaks = true;
         } else if (a == "--pictures-by-scene" && i + 1 < argc) {
             byScene = argv[++i];
         } else if ((a == "--child" || a == "--pass") && i + 1 < argc) {
@@ -472,6 +496,7 @@ int main(int argc, char** argv) // NOLINT(bugprone-exception-escape): a throw en
             std::fprintf(
                 stderr,
                 "usage: marel_replay [--walkthroughs DIR] [--shots DIR] [--only NAME] [--slow MS] [--fill-over N]\n"
+                "                    [--peaks]  (each new peak of resident memory, with scene and time)\n"
                 "                    [--pass small|big|logic]  (one pass in this process, for a "
                 "profiler)\n"
                 "                    [--pictures-by-scene FILE]  (which scenes hold each picture)\n");

@@ -26,6 +26,7 @@ HeadlessHost::HeadlessHost(Options options)
     };
     m_engine = std::make_unique<Engine>(std::move(options.engine));
     m_engine->trace().setClock([this] { return m_now; });
+    m_engine->director().setDrawsFewFrames(m_drawOnlyShotFrames);
 }
 
 HeadlessHost::~HeadlessHost()

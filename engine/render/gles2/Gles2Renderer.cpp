@@ -669,14 +669,16 @@ bool Gles2Renderer::readPixels(int& width, int& height, std::vector<uint8_t>& rg
     }
     if (w <= 0 || h <= 0) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    std::vector<uint8_t> bottomUp(size_t(w) * size_t(h) * 4);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    rgba.assign(size_t(w) * size_t(h) * 4, 0);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     if (!m_targets.empty()) glBindFramebuffer(GL_FRAMEBUFFER, target().fbo);
     if (glGetError() != GL_NO_ERROR) return false;
-    rgba.resize(bottomUp.size());
+    // GL gives the bottom row first: turned over in place (a second frame's
+    // worth of memory would be taken for every screenshot).
     const size_t row = size_t(w) * 4;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&rgba[size_t(y) * row], &bottomUp[size_t(h - 1 - y) * row], row);
+    for (int y = 0; y < h / 2; ++y)
+        std::swap_ranges(rgba.begin() + long(size_t(y) * row), rgba.begin() + long(size_t(y + 1) * row),
+                         rgba.begin() + long(size_t(h - 1 - y) * row));
     // The window is opaque whatever alpha the drawing left behind.
     for (size_t i = 3; i < rgba.size(); i += 4)
         rgba[i] = 255;
