@@ -18,7 +18,7 @@ ORANGE = n.ORANGE
 # begins, and a stalk tapers to the tail's root. Fins and tail, drawn
 # small too, make up the rest of his outline.
 G = n.Geo(118, 300, 125, 70)
-STALK = (351, 21)  # the stalk's end (on the tail picture's root) and half height
+STALK = (351, 16, 119)  # the stalk's end on the tail's root: x, half height, centre (the tail's pivot)
 EYE_C = G.eye()[:2]
 MOUTH_C = G.mouth()
 
