@@ -141,10 +141,11 @@ void Texture::releaseCopiedRows(int rows)
     static const size_t kPage = size_t(::sysconf(_SC_PAGESIZE));
     const size_t bytes = std::min(m_pixels.size(), size_t(rows) * size_t(std::max(m_width, 0)) * 4);
     // Whole memory pages inside the copied rows only.
-    const auto start = reinterpret_cast<uintptr_t>(m_pixels.data());
-    const uintptr_t from = (start + kPage - 1) / kPage * kPage, to = (start + bytes) / kPage * kPage;
-    if (to <= from) return;
-    if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) == 0) m_rowsReleased = true;
+    uint8_t* base = m_pixels.data();
+    const size_t skip = (kPage - reinterpret_cast<uintptr_t>(base) % kPage) % kPage;
+    if (bytes <= skip) return;
+    const size_t length = (bytes - skip) / kPage * kPage;
+    if (length > 0 && ::madvise(base + skip, length, MADV_DONTNEED) == 0) m_rowsReleased = true;
 }
 
 void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba)

@@ -676,9 +676,10 @@ bool Gles2Renderer::readPixels(int& width, int& height, std::vector<uint8_t>& rg
     // GL gives the bottom row first: turned over in place (a second frame's
     // worth of memory would be taken for every screenshot).
     const size_t row = size_t(w) * 4;
-    for (int y = 0; y < h / 2; ++y)
+    for (int y = 0; y < h / 2; ++y) {
         std::swap_ranges(rgba.begin() + long(size_t(y) * row), rgba.begin() + long(size_t(y + 1) * row),
                          rgba.begin() + long(size_t(h - 1 - y) * row));
+    }
     // The window is opaque whatever alpha the drawing left behind.
     for (size_t i = 3; i < rgba.size(); i += 4)
         rgba[i] = 255;
