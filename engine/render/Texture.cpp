@@ -50,8 +50,6 @@ Texture::Texture(std::string key, RefPtr<Texture> page, Rect pixels, Size conten
     m_visible = Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
-Texture::~Texture() = default;
-
 bool transparentAddsNothing(BlendFunc blend)
 {
     constexpr uint32_t kSrcAlpha = 0x302, kOneMinusSrcAlpha = 0x303, kOne = 1;
@@ -239,43 +237,6 @@ RgbaRead prepareRgbaRead(png_structp png, png_infop info)
     return r;
 }
 
-/// A non-interlaced PNG of `width` x `height`, band by band through `band`
-/// into `sink`; false for anything else or on damage (some bands may have
-/// gone to `sink` by then).
-bool readPngBands(const std::string& path, int width, int height, int bandRows, std::vector<uint8_t>& band,
-                  const std::function<void(int, const uint8_t*, int)>& sink)
-{
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_read_struct(png ? &png : nullptr, nullptr, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    const RgbaRead r = prepareRgbaRead(png, info);
-    if (r.passes > 1 || r.width != png_uint_32(width) || r.height != png_uint_32(height)) png_longjmp(png, 1);
-    band.resize(r.rowBytes * size_t(bandRows));
-    for (png_uint_32 y = 0; y < r.height;) {
-        const int n = int(std::min<png_uint_32>(png_uint_32(bandRows), r.height - y));
-        for (int k = 0; k < n; ++k)
-            png_read_row(png, band.data() + r.rowBytes * size_t(k), nullptr);
-        sink(int(y), band.data(), n);
-        y += png_uint_32(n);
-    }
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return true;
-}
-
 // One pass over a PNG file. With `out` it appends each RGBA8 row as it
 // decodes (non-interlaced files) or fills a buffer of the final size
 // (interlaced files, which a validating pass has already read through).
@@ -345,11 +306,83 @@ bool readPng(const std::string& path, int& width, int& height, std::vector<uint8
 
 } // namespace
 
+/// A non-interlaced PNG file read a band of rows at a time, the file and
+/// the decoder kept open between bands (across frames).
+struct Texture::RowStream {
+    std::FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    RgbaRead read;
+    int next = 0; ///< first row of the next band
+    std::vector<uint8_t> band;
+
+    ~RowStream()
+    {
+        if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        if (file) std::fclose(file);
+    }
+    /// False when the file is not a non-interlaced PNG of that size.
+    bool open(const std::string& path, int width, int height)
+    {
+        file = std::fopen(path.c_str(), "rb");
+        if (!file) return false;
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+        info = png ? png_create_info_struct(png) : nullptr;
+        if (!png || !info) return false;
+        if (setjmp(png_jmpbuf(png))) return false;
+        png_init_io(png, file);
+        read = prepareRgbaRead(png, info);
+        return read.passes == 1 && read.width == png_uint_32(width) && read.height == png_uint_32(height);
+    }
+    /// The next up to `rows` rows into `band`: how many, 0 at the end, -1 on damage.
+    int nextBand(int rows)
+    {
+        const int n = std::min(rows, int(read.height) - next);
+        if (n <= 0) return 0;
+        band.resize(read.rowBytes * size_t(n));
+        if (setjmp(png_jmpbuf(png))) return -1;
+        for (int k = 0; k < n; ++k)
+            png_read_row(png, band.data() + read.rowBytes * size_t(k), nullptr);
+        return n;
+    }
+};
+
+Texture::~Texture() = default;
+
+int Texture::streamNextRows(int rows, const std::function<void(int first, const uint8_t* rows, int count)>& sink)
+{
+    if (!m_stream) {
+        if (m_path.empty() || m_decoded || m_ahead.valid() || m_placeholder || rows <= 0) return -1;
+        m_stream = std::make_unique<RowStream>();
+        if (!m_stream->open(m_path, m_width, m_height)) {
+            m_stream.reset();
+            return -1;
+        }
+    }
+    const int n = m_stream->nextBand(rows);
+    if (n < 0) {
+        m_stream.reset();
+        return -1;
+    }
+    if (n > 0) sink(m_stream->next, m_stream->band.data(), n);
+    m_stream->next += n;
+    if (m_stream->next >= m_height) m_stream.reset(); // all of it: the file is closed
+    return n;
+}
+
+void Texture::endStream()
+{
+    m_stream.reset();
+}
+
 bool Texture::streamRows(int bandRows, const std::function<void(int first, const uint8_t* rows, int count)>& sink)
 {
-    if (m_path.empty() || m_decoded || m_ahead.valid() || m_placeholder || bandRows <= 0) return false;
-    std::vector<uint8_t> band;
-    return readPngBands(m_path, m_width, m_height, bandRows, band, sink);
+    endStream();
+    for (int n = 0, done = 0; done < m_height; done += n) {
+        n = streamNextRows(bandRows, sink);
+        if (n <= 0) return false;
+    }
+    return true;
 }
 
 bool decodePng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba)

@@ -82,6 +82,21 @@ public:
     /// held already, an interlaced or damaged file, a size other than the
     /// header's): `pixels()` is then the way, and reports any damage.
     bool streamRows(int bandRows, const std::function<void(int first, const uint8_t* rows, int count)>& sink);
+    /// The same, one band a call, the file kept open between calls: hands
+    /// `sink` the next up to `rows` rows and says how many (-1 when it
+    /// cannot be done, as above). The call that hands the last rows closes
+    /// the file (`isStreaming()` turns false); a further call starts at the
+    /// top row again.
+    int streamNextRows(int rows, const std::function<void(int first, const uint8_t* rows, int count)>& sink);
+    /// True between a `streamNextRows` that started a picture and the one
+    /// that finished it.
+    bool isStreaming() const { return m_stream != nullptr; }
+    /// Closes a stream part-way (its next call starts at the top again).
+    void endStream();
+    /// A picture file this tall or taller is not decoded ahead whole: a
+    /// backend reads it from the file a strip at a time.
+    static constexpr int kStreamedMinRows = 257;
+    bool isStreamedFromFile() const { return !m_path.empty() && !m_decoded && m_height >= kStreamedMinRows; }
     /// The decoded pixels as they are, for copying the rest of a picture
     /// after `releaseCopiedRows`: the rows given back read as zero.
     const std::vector<uint8_t>& pixelsLeftToCopy() const { return m_pixels; }
@@ -123,6 +138,8 @@ private:
         std::vector<uint8_t> rgba;
     };
     std::future<Decoded> m_ahead;
+    struct RowStream;
+    std::unique_ptr<RowStream> m_stream;
     float m_u0 = 0, m_v0 = 0, m_u1 = 1, m_v1 = 1;
     Rect m_visible{0, 0, 1, 1};
     bool m_onlyVisibleOnPage = false;

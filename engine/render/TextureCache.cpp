@@ -78,7 +78,7 @@ void TextureCache::uploadAhead(Renderer& renderer)
             ++it;
             continue;
         }
-        if (!decoding && !t.hasPixels()) { // drawn, so on the GL and freed already
+        if (!decoding && !t.hasPixels() && !t.isStreamedFromFile()) { // drawn, so on the GL and freed already
             it = m_warming.erase(it);
             continue;
         }
@@ -121,7 +121,9 @@ RefPtr<Texture> TextureCache::load(const std::string& file)
     if (probe == PictureProbe::Ok) {
         tex = RefPtr<Texture>::adopt(new Texture(file, full, w, h));
         if (m_decodeAhead) {
-            tex->decodeAhead();
+            // A big one is read from its file a strip at a time instead, so
+            // it is never held whole in memory beside its GL copy.
+            if (!tex->isStreamedFromFile()) tex->decodeAhead();
             m_warming.push_back(file);
         }
     } else {

@@ -38,7 +38,8 @@ public:
     static int contentScaleForWindowHeight(float pixels) { return pixels >= kTwiceScaleMinHeight ? 2 : 1; }
     /// With a renderer that uploads pictures, each picture file starts
     /// decoding on a worker thread as soon as it is asked for (a scene being
-    /// built), so the frames that first draw it only upload.
+    /// built), so the frames that first draw it only upload; a picture taller
+    /// than a strip is instead read from its file a strip a frame.
     void setDecodeAhead(bool on) { m_decodeAhead = on; }
     /// With decoding ahead, each frame hands at most one picture whose
     /// decode has finished (or a strip of a big one) to `renderer` (between

@@ -433,6 +433,23 @@ unsigned Gles2Renderer::textureName(Texture* texture)
         data = nullptr;
     }
     if (data && (data->isTarget || (data->version == texture->version() && data->rowsDone < 0))) return data->name;
+    if (data && data->version == texture->version() && texture->isStreaming()) {
+        // Drawn while coming from its file in strips: the rest now.
+        glBindTexture(GL_TEXTURE_2D, data->name);
+        const int w = data->width;
+        int n = 0;
+        do {
+            n = texture->streamNextRows(data->height, [w](int first, const uint8_t* rows, int count) {
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, w, count, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+            });
+        } while (n > 0 && texture->isStreaming()); // the stream closes with its last rows
+        if (n > 0) {
+            data->rowsDone = -1;
+            return data->name;
+        }
+        data = nullptr; // the file went bad on the way: the usual way below reports it
+        texture->setBackendData(nullptr);
+    }
     if (data && data->version == texture->version()) {
         // Drawn while going up in strips: the rest now.
         const std::vector<uint8_t>& px = texture->pixelsLeftToCopy();
@@ -493,6 +510,7 @@ bool Gles2Renderer::upload(Texture& texture)
         data = nullptr;
     }
     if (data && (data->isTarget || (data->version == texture.version() && data->rowsDone < 0))) return true;
+    if (!texture.hasPendingDecode() && texture.isStreamedFromFile()) return uploadFromFile(texture);
     const bool continuing = data && data->version == texture.version() && data->rowsDone > 0;
     const std::vector<uint8_t>& px = continuing ? texture.pixelsLeftToCopy() : texture.pixels();
     const int w = texture.width(), h = texture.height();
@@ -527,6 +545,45 @@ bool Gles2Renderer::upload(Texture& texture)
     }
     data->rowsDone = -1;
     texture.releasePixels();
+    return true;
+}
+
+bool Gles2Renderer::uploadFromFile(Texture& texture)
+{
+    auto* data = dynamic_cast<GlTextureData*>(texture.backendData());
+    const int w = texture.width(), h = texture.height();
+    if (!data || data->version != texture.version() || data->rowsDone <= 0 || !texture.isStreaming()) {
+        // From the top (again, after a lost context).
+        texture.endStream();
+        if (!data) {
+            auto fresh = std::make_unique<GlTextureData>(m_life);
+            data = fresh.get();
+            texture.setBackendData(std::move(fresh));
+        }
+        if (!data->name) glGenTextures(1, &data->name);
+        glBindTexture(GL_TEXTURE_2D, data->name);
+        setTextureParams();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        data->version = texture.version();
+        data->width = w;
+        data->height = h;
+        data->rowsDone = 0;
+    } else {
+        glBindTexture(GL_TEXTURE_2D, data->name);
+    }
+    const int n = texture.streamNextRows(kStripRows, [w](int first, const uint8_t* rows, int count) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, w, count, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+    });
+    if (n < 0) {
+        // Not a file that reads in strips after all (or a damaged one): the
+        // usual way, which shows the placeholder for damage.
+        texture.setBackendData(nullptr);
+        textureName(&texture);
+        return true;
+    }
+    data->rowsDone += n;
+    if (data->rowsDone < h) return false;
+    data->rowsDone = -1;
     return true;
 }
 

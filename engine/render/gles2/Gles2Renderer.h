@@ -132,6 +132,9 @@ private:
     double m_pixelsFilled = 0, m_lastPixelsFilled = 0;
 
     unsigned textureName(Texture* texture);
+    /// `upload` of a big picture file nobody decoded: the next strip of it,
+    /// read from the file.
+    bool uploadFromFile(Texture& texture);
     void flush();
     /// Adds vertices and their triangles to the batch, flushing first when
     /// the texture or blend changes or the batch is full.

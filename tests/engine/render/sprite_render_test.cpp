@@ -493,7 +493,7 @@ TEST_F(SpriteRender, DecodedPicturesAreUploadedAheadAndSharedPagesComeEarly)
     later->setOpacity(0);
     scene->addChild(later);
     scene->addChild(Sprite::create("own.png"));
-    // Taller than a strip: it goes up a strip a frame.
+    // Taller than a strip: read from its file a strip a frame, never decoded whole.
     picture("tall.png", 4, 600, [](int, int y) { return y < 300 ? Color4B(255, 0, 0, 255) : Color4B(0, 255, 0, 255); });
     Sprite* tall = Sprite::create("tall.png");
     tall->setAnchorPoint({0, 0});
@@ -501,7 +501,8 @@ TEST_F(SpriteRender, DecodedPicturesAreUploadedAheadAndSharedPagesComeEarly)
     scene->addChild(tall);
     ASSERT_TRUE(engine->textures().contains("atlas_shared_0.png")) << "read with the index, at the first picture";
     RefPtr<Texture> page = engine->textures().get("atlas_shared_0.png");
-    for (Texture* t : {page.get(), later->getTexture(), tall->getTexture()}) {
+    EXPECT_FALSE(tall->getTexture()->hasPendingDecode());
+    for (Texture* t : {page.get(), later->getTexture()}) {
         for (int i = 0; i < 5000 && !t->decodeFinished() && !t->hasPixels(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -511,7 +512,8 @@ TEST_F(SpriteRender, DecodedPicturesAreUploadedAheadAndSharedPagesComeEarly)
         EXPECT_NE(Gles2Renderer::glNameOf(*t), 0u) << t->key() << " uploaded with nothing drawing from it";
         EXPECT_FALSE(t->hasPixels()) << t->key();
     }
-    EXPECT_TRUE(tall->getTexture()->hasPixels()) << "one strip up, the rest to go";
+    EXPECT_TRUE(tall->getTexture()->isStreaming()) << "one strip up, the rest to go";
+    EXPECT_FALSE(tall->getTexture()->hasPixels());
     tall->setOpacity(255); // drawn now: the rest goes up at once
     frame();
     EXPECT_TRUE(near(at(1, 5), kGreen)) << at(1, 5);
@@ -523,24 +525,26 @@ TEST_F(SpriteRender, DecodedPicturesAreUploadedAheadAndSharedPagesComeEarly)
     EXPECT_FALSE(engine->textures().contains("atlas_shared_0.png"));
 }
 
-// A picture taller than a strip never has to be held whole twice: decoded
-// ahead, it goes up a strip a frame and gives back the rows already copied;
-// first needed by a draw, it goes from its file to the GL a strip at a time.
-// Whatever happens meanwhile (drawn before its last strip, the GL context
-// lost half-way, which re-uploads from the start), every band of it shows,
-// and a file damaged half-way still ends as the placeholder.
-enum class TallCase { DrawnBeforeLastStrip, ContextLostHalfWay, FirstNeededByADraw, DamagedHalfWay };
+// A picture taller than a strip is never held whole twice. Asked for ahead
+// of its first draw, it comes from its file a strip a frame; first needed by
+// a draw, it comes from its file at once, a strip at a time; already decoded,
+// it goes up a strip a frame and gives back the rows copied. Whatever happens
+// meanwhile (drawn before its last strip, the GL context lost half-way, which
+// starts over from the top), every band of it shows, and a file damaged
+// half-way still ends as the placeholder.
+enum class Tall { StreamedDrawnEarly, StreamedContextLost, DecodedContextLost, FirstNeededByADraw, Damaged };
 
 TEST_F(SpriteRender, TallPicturesGoUpInStripsAndNeverShowHoles)
 {
     auto& gl = static_cast<Gles2Renderer&>(engine->renderer());
     const struct {
-        TallCase what;
+        Tall what;
         const char* name;
-    } cases[] = {{TallCase::DrawnBeforeLastStrip, "drawn before the last strip"},
-                 {TallCase::ContextLostHalfWay, "context lost half-way"},
-                 {TallCase::FirstNeededByADraw, "first needed by a draw"},
-                 {TallCase::DamagedHalfWay, "damaged half-way"}};
+    } cases[] = {{Tall::StreamedDrawnEarly, "from the file, drawn before the last strip"},
+                 {Tall::StreamedContextLost, "from the file, context lost half-way"},
+                 {Tall::DecodedContextLost, "decoded, context lost half-way"},
+                 {Tall::FirstNeededByADraw, "first needed by a draw"},
+                 {Tall::Damaged, "file damaged half-way"}};
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -553,24 +557,28 @@ TEST_F(SpriteRender, TallPicturesGoUpInStripsAndNeverShowHoles)
             col.a = uint8_t(250 + (x * 7 + y * 13) % 6);
             return col;
         });
-        if (c.what == TallCase::DamagedHalfWay) {
+        if (c.what == Tall::Damaged) {
             const std::string path = dir.path() + name;
             std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
         }
-        const bool ahead = c.what == TallCase::DrawnBeforeLastStrip || c.what == TallCase::ContextLostHalfWay;
-        engine->textures().setDecodeAhead(ahead);
+        engine->textures().setDecodeAhead(c.what != Tall::FirstNeededByADraw);
         Sprite* s = Sprite::create(name);
         s->setAnchorPoint({0, 0});
         s->setScaleY(48.0f / 1100);
         scene->addChild(s);
         Texture* t = s->getTexture();
-        if (ahead) {
+        EXPECT_FALSE(t->hasPendingDecode()) << "too tall to be decoded whole ahead";
+        if (c.what != Tall::FirstNeededByADraw) {
             s->setOpacity(0);
-            for (int i = 0; i < 5000 && !t->decodeFinished() && !t->hasPixels(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (c.what == Tall::DecodedContextLost) t->pixels();
             frame(3); // three strips of 256 rows up
-            ASSERT_TRUE(t->hasPixels()) << "the last strip is still to go";
-            if (c.what == TallCase::ContextLostHalfWay) {
+            if (c.what == Tall::DecodedContextLost) {
+                ASSERT_TRUE(t->hasPixels()) << "the last strip is still to go";
+            } else if (c.what != Tall::Damaged) {
+                ASSERT_TRUE(t->isStreaming()) << "the last strip is still to go";
+                EXPECT_FALSE(t->hasPixels());
+            }
+            if (c.what == Tall::StreamedContextLost || c.what == Tall::DecodedContextLost) {
                 gl.releaseGL();
                 std::string why;
                 ASSERT_TRUE(gl.initGL(true, &why)) << why;
@@ -578,7 +586,7 @@ TEST_F(SpriteRender, TallPicturesGoUpInStripsAndNeverShowHoles)
             s->setOpacity(255);
         }
         frame(2);
-        if (c.what == TallCase::DamagedHalfWay) {
+        if (c.what == Tall::Damaged) {
             EXPECT_TRUE(t->isPlaceholder());
         } else {
             const struct {
@@ -588,6 +596,7 @@ TEST_F(SpriteRender, TallPicturesGoUpInStripsAndNeverShowHoles)
             for (const auto& p : probes)
                 EXPECT_TRUE(near(at(20, p.y), p.want)) << "y " << p.y << ": " << at(20, p.y);
             EXPECT_FALSE(t->hasPixels());
+            EXPECT_FALSE(t->isStreaming());
         }
         s->removeFromParent();
     }
