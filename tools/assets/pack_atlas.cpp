@@ -17,7 +17,8 @@
 // picture as if it were there, and the rest of that rectangle may hold
 // other pictures. 0: the whole picture is on the page. Pictures are packed
 // along a skyline, tallest first (ties by name, so the same inputs always give
-// the same pages), at the page width that covers the fewest pixels; `PAD`
+// the same pages), at the page width that needs the fewest pages and then
+// covers the fewest pixels; `PAD`
 // pixels apart from each other and from the page's edge; each picture's edge
 // pixels are repeated into its padding, so sampling at the picture's border
 // between two texels never mixes in a neighbour. Pages are cut down to what
@@ -242,14 +243,15 @@ int main(int argc, char** argv)
               [](const Picture* a, const Picture* b) { return a->sh != b->sh ? a->sh > b->sh : a->name < b->name; });
 
     // Every page width from the full side down in steps is tried; the one
-    // whose pages cover the fewest pixels wins (ties: fewer pages, then the
-    // wider), so a scene with a few pictures gets a small page rather than a
+    // with the fewest pages wins (each page costs a draw call wherever it is
+    // used), then the one whose pages cover the fewest pixels, then the
+    // wider: a scene with a few pictures gets a small page rather than a
     // strip of the full width with room left under its short pictures.
     Layout best;
     for (int w = pageW; w >= kWidthStep; w -= kWidthStep) {
         Layout l = layOut(order, w, pageH, pad);
         if (!l.ok) break; // narrower still: some picture no longer fits at all
-        const auto cost = [](const Layout& x) { return std::make_tuple(x.area(), x.pages.size(), -x.width); };
+        const auto cost = [](const Layout& x) { return std::make_tuple(x.pages.size(), x.area(), -x.width); };
         if (!best.ok || cost(l) < cost(best)) best = std::move(l);
     }
     if (!best.ok) {
