@@ -72,6 +72,14 @@ public:
     /// Reads the last finished frame as RGBA8 rows, top row first; false when
     /// this backend has no pixels.
     virtual bool readPixels(int& /*width*/, int& /*height*/, std::vector<uint8_t>& /*rgba*/) { return false; }
+    /// The same for a band of it: up to `rows` rows from `top` rows below
+    /// the top edge (fewer at the bottom); `width` and `height` are the whole
+    /// frame's. False when this backend has no pixels or `top` is outside.
+    virtual bool readPixelRows(int /*top*/, int /*rows*/, int& /*width*/, int& /*height*/,
+                               std::vector<uint8_t>& /*rgba*/)
+    {
+        return false;
+    }
 
     // --- clipping ---------------------------------------------------------------
     // Backends without a stencil or scissor draw clipped content unclipped.
@@ -107,5 +115,11 @@ public:
 
 /// Writes RGBA8 rows (top row first) as a PNG file.
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+/// Writes the last finished frame of `renderer` as a PNG file a band of rows
+/// at a time, so the frame is never held whole in memory. A file that could
+/// not be finished is removed. False when the renderer has no pixels or the
+/// file cannot be written.
+bool writeFramePng(Renderer& renderer, const std::string& path);
 
 } // namespace eng

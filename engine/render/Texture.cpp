@@ -209,6 +209,73 @@ namespace {
 }
 void pngWarning(png_structp, png_const_charp) {}
 
+/// What a read set up by `prepareRgbaRead` gives.
+struct RgbaRead {
+    png_uint_32 width = 0, height = 0;
+    int passes = 1; ///< over 1: interlaced
+    size_t rowBytes = 0;
+};
+
+/// Reads the header and asks for RGBA8 rows whatever the file holds. Called
+/// after png_init_io; a bad header long-jumps to the caller's setjmp, as
+/// every libpng error does.
+RgbaRead prepareRgbaRead(png_structp png, png_infop info)
+{
+    png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
+    png_read_info(png, info);
+    RgbaRead r;
+    r.width = png_get_image_width(png, info);
+    r.height = png_get_image_height(png, info);
+    int colorType = png_get_color_type(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    r.passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    r.rowBytes = png_get_rowbytes(png, info);
+    if (r.width == 0 || r.height == 0 || r.rowBytes != size_t(r.width) * 4) png_longjmp(png, 1);
+    return r;
+}
+
+/// A non-interlaced PNG of `width` x `height`, band by band through `band`
+/// into `sink`; false for anything else or on damage (some bands may have
+/// gone to `sink` by then).
+bool readPngBands(const std::string& path, int width, int height, int bandRows, std::vector<uint8_t>& band,
+                  const std::function<void(int, const uint8_t*, int)>& sink)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_read_struct(png ? &png : nullptr, nullptr, nullptr);
+        std::fclose(f);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    const RgbaRead r = prepareRgbaRead(png, info);
+    if (r.passes > 1 || r.width != png_uint_32(width) || r.height != png_uint_32(height)) png_longjmp(png, 1);
+    band.resize(r.rowBytes * size_t(bandRows));
+    for (png_uint_32 y = 0; y < r.height;) {
+        const int n = int(std::min<png_uint_32>(png_uint_32(bandRows), r.height - y));
+        for (int k = 0; k < n; ++k)
+            png_read_row(png, band.data() + r.rowBytes * size_t(k), nullptr);
+        sink(int(y), band.data(), n);
+        y += png_uint_32(n);
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return true;
+}
+
 // One pass over a PNG file. With `out` it appends each RGBA8 row as it
 // decodes (non-interlaced files) or fills a buffer of the final size
 // (interlaced files, which a validating pass has already read through).
@@ -234,19 +301,10 @@ bool readPng(const std::string& path, int& width, int& height, std::vector<uint8
         return false;
     }
     png_init_io(png, f);
-    png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
-    png_read_info(png, info);
-    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    int colorType = png_get_color_type(png, info);
-    png_set_expand(png);
-    png_set_strip_16(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
-        png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
-    int passes = png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    const size_t rowBytes = png_get_rowbytes(png, info);
-    if (w == 0 || h == 0 || rowBytes != size_t(w) * 4) png_longjmp(png, 1);
+    const RgbaRead r = prepareRgbaRead(png, info);
+    const png_uint_32 w = r.width, h = r.height;
+    const int passes = r.passes;
+    const size_t rowBytes = r.rowBytes;
     interlaced = passes > 1;
 
     if (!out || (interlaced && out->size() != rowBytes * h)) {
@@ -286,6 +344,13 @@ bool readPng(const std::string& path, int& width, int& height, std::vector<uint8
 }
 
 } // namespace
+
+bool Texture::streamRows(int bandRows, const std::function<void(int first, const uint8_t* rows, int count)>& sink)
+{
+    if (m_path.empty() || m_decoded || m_ahead.valid() || m_placeholder || bandRows <= 0) return false;
+    std::vector<uint8_t> band;
+    return readPngBands(m_path, m_width, m_height, bandRows, band, sink);
+}
 
 bool decodePng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba)
 {

@@ -3,6 +3,7 @@
 #include "engine/base/Types.h"
 #include "engine/render/Renderer.h"
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -73,6 +74,14 @@ public:
     /// next `releasePixels`; asking for `pixels()` again decodes the file
     /// anew. Pixels made in memory are kept.
     void releaseCopiedRows(int rows);
+    /// For a picture file not decoded yet (nor decoding ahead): decodes it
+    /// band by band, handing `sink` each band of up to `bandRows` RGBA8 rows
+    /// (its first row, the rows, how many) and keeping none of them, so a
+    /// backend can copy a big picture without ever holding it whole. False,
+    /// with nothing kept, when that cannot be done (pixels made in memory or
+    /// held already, an interlaced or damaged file, a size other than the
+    /// header's): `pixels()` is then the way, and reports any damage.
+    bool streamRows(int bandRows, const std::function<void(int first, const uint8_t* rows, int count)>& sink);
     /// The decoded pixels as they are, for copying the rest of a picture
     /// after `releaseCopiedRows`: the rows given back read as zero.
     const std::vector<uint8_t>& pixelsLeftToCopy() const { return m_pixels; }

@@ -111,13 +111,14 @@ void HeadlessHost::takeDueShots()
 
 bool HeadlessHost::screenshot(const std::string& path)
 {
+    Renderer& renderer = m_engine->renderer();
     int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    if (!m_engine->renderer().readPixels(w, h, rgba)) {
+    std::vector<uint8_t> row;
+    if (!renderer.readPixelRows(0, 1, w, h, row)) {
         m_errors.push_back("screenshot " + path + ": this renderer has no pixels (no GL context)");
         return false;
     }
-    if (!writePng(path, w, h, rgba)) {
+    if (!writeFramePng(renderer, path)) {
         m_errors.push_back("screenshot " + path + ": cannot write the file");
         return false;
     }

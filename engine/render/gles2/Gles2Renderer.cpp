@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <tuple>
 
 namespace eng {
@@ -408,6 +409,12 @@ void Gles2Renderer::applyBlend(BlendFunc blend)
     glBlendFuncSeparate(GLenum(blend.src), GLenum(blend.dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+namespace {
+// Rows a strip of a big picture going up: about 2 MB of a page 2048 wide, a
+// few milliseconds.
+constexpr int kStripRows = 256;
+} // namespace
+
 unsigned Gles2Renderer::glNameOf(const Texture& texture)
 {
     const Texture& own = texture.page() ? *texture.page() : texture;
@@ -441,11 +448,27 @@ unsigned Gles2Renderer::textureName(Texture* texture)
         data = fresh.get();
         texture->setBackendData(std::move(fresh));
     }
-    const std::vector<uint8_t>& px = texture->pixels();
-    int w = texture->width(), h = texture->height();
     if (!data->name) glGenTextures(1, &data->name);
     glBindTexture(GL_TEXTURE_2D, data->name);
     setTextureParams();
+    int w = texture->width(), h = texture->height();
+    // A big picture first needed by a draw (nothing decoded it ahead) goes
+    // straight from its file to the GL a strip at a time, never held whole.
+    if (h > kStripRows && w > 0) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        const bool streamed = texture->streamRows(kStripRows, [w](int first, const uint8_t* rows, int count) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, w, count, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+        });
+        if (streamed) {
+            data->version = texture->version();
+            data->width = w;
+            data->height = h;
+            data->rowsDone = -1;
+            return data->name;
+        }
+    }
+    const std::vector<uint8_t>& px = texture->pixels();
+    w = texture->width(), h = texture->height();
     if (w > 0 && h > 0 && px.size() >= size_t(w) * size_t(h) * 4) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     } else {
@@ -462,8 +485,6 @@ unsigned Gles2Renderer::textureName(Texture* texture)
 
 bool Gles2Renderer::upload(Texture& texture)
 {
-    // Rows a call: about 2 MB of a page 2048 wide, a few milliseconds.
-    constexpr int kStripRows = 256;
     if (!m_ready || texture.page()) return true;
     flush();
     auto* data = dynamic_cast<GlTextureData*>(texture.backendData());
@@ -657,6 +678,11 @@ void Gles2Renderer::endFrame()
 
 bool Gles2Renderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba)
 {
+    return readPixelRows(0, std::numeric_limits<int>::max(), width, height, rgba);
+}
+
+bool Gles2Renderer::readPixelRows(int top, int rows, int& width, int& height, std::vector<uint8_t>& rgba)
+{
     if (!m_ready || !m_haveFrame) return false;
     flush();
     GLuint fbo = m_offscreen ? m_frameFbo : 0;
@@ -667,18 +693,19 @@ bool Gles2Renderer::readPixels(int& width, int& height, std::vector<uint8_t>& rg
         w = vp[2];
         h = vp[3];
     }
-    if (w <= 0 || h <= 0) return false;
+    if (w <= 0 || h <= 0 || top < 0 || top >= h || rows <= 0) return false;
+    const int n = std::min(rows, h - top);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    rgba.assign(size_t(w) * size_t(h) * 4, 0);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    rgba.assign(size_t(w) * size_t(n) * 4, 0);
+    // GL counts rows up from the bottom edge.
+    glReadPixels(0, h - top - n, w, n, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     if (!m_targets.empty()) glBindFramebuffer(GL_FRAMEBUFFER, target().fbo);
     if (glGetError() != GL_NO_ERROR) return false;
-    // GL gives the bottom row first: turned over in place (a second frame's
-    // worth of memory would be taken for every screenshot).
+    // Turned over in place: the band's top row first.
     const size_t row = size_t(w) * 4;
-    for (int y = 0; y < h / 2; ++y) {
+    for (int y = 0; y < n / 2; ++y) {
         std::swap_ranges(rgba.begin() + long(size_t(y) * row), rgba.begin() + long(size_t(y + 1) * row),
-                         rgba.begin() + long(size_t(h - 1 - y) * row));
+                         rgba.begin() + long(size_t(n - 1 - y) * row));
     }
     // The window is opaque whatever alpha the drawing left behind.
     for (size_t i = 3; i < rgba.size(); i += 4)

@@ -59,6 +59,7 @@ public:
     /// picture drawn before it is all up gets the rest at once).
     bool upload(Texture& texture) override;
     bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
+    bool readPixelRows(int top, int rows, int& width, int& height, std::vector<uint8_t>& rgba) override;
 
     void beginStencilMask(float alphaThreshold) override;
     void beginStencilContent(bool inverted) override;

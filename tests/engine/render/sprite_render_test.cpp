@@ -8,6 +8,7 @@
 
 #include <GLES2/gl2.h>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -522,45 +523,72 @@ TEST_F(SpriteRender, DecodedPicturesAreUploadedAheadAndSharedPagesComeEarly)
     EXPECT_FALSE(engine->textures().contains("atlas_shared_0.png"));
 }
 
-// A picture taller than a strip goes up a strip a frame and gives back the
-// memory of the rows already copied: whatever happens meanwhile (the picture
-// drawn before its last strip, the GL context lost half-way, which re-uploads
-// from the start), every band of it shows.
-TEST_F(SpriteRender, RowsGivenBackAfterTheirStripNeverShowAsHoles)
+// A picture taller than a strip never has to be held whole twice: decoded
+// ahead, it goes up a strip a frame and gives back the rows already copied;
+// first needed by a draw, it goes from its file to the GL a strip at a time.
+// Whatever happens meanwhile (drawn before its last strip, the GL context
+// lost half-way, which re-uploads from the start), every band of it shows,
+// and a file damaged half-way still ends as the placeholder.
+enum class TallCase { DrawnBeforeLastStrip, ContextLostHalfWay, FirstNeededByADraw, DamagedHalfWay };
+
+TEST_F(SpriteRender, TallPicturesGoUpInStripsAndNeverShowHoles)
 {
     auto& gl = static_cast<Gles2Renderer&>(engine->renderer());
-    for (bool loseContext : {false, true}) {
-        SCOPED_TRACE(loseContext ? "context lost half-way" : "drawn before the last strip");
-        const std::string name = loseContext ? "bands_lost.png" : "bands.png";
+    const struct {
+        TallCase what;
+        const char* name;
+    } cases[] = {{TallCase::DrawnBeforeLastStrip, "drawn before the last strip"},
+                 {TallCase::ContextLostHalfWay, "context lost half-way"},
+                 {TallCase::FirstNeededByADraw, "first needed by a draw"},
+                 {TallCase::DamagedHalfWay, "damaged half-way"}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "bands_" + std::to_string(n++) + ".png";
         // 1100 rows of 40 pixels: four bands, top to bottom red, green, blue, white.
-        picture(name, 40, 1100, [](int, int y) {
+        picture(name, 40, 1100, [](int x, int y) {
             const Color4B bands[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
-            return bands[std::min(3, y / 275)];
+            // A little noise, so the compressed rows are spread over the file.
+            Color4B col = bands[std::min(3, y / 275)];
+            col.a = uint8_t(250 + (x * 7 + y * 13) % 6);
+            return col;
         });
+        if (c.what == TallCase::DamagedHalfWay) {
+            const std::string path = dir.path() + name;
+            std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+        }
+        const bool ahead = c.what == TallCase::DrawnBeforeLastStrip || c.what == TallCase::ContextLostHalfWay;
+        engine->textures().setDecodeAhead(ahead);
         Sprite* s = Sprite::create(name);
         s->setAnchorPoint({0, 0});
         s->setScaleY(48.0f / 1100);
-        s->setOpacity(0);
         scene->addChild(s);
         Texture* t = s->getTexture();
-        for (int i = 0; i < 5000 && !t->decodeFinished() && !t->hasPixels(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        frame(3); // three strips of 256 rows up
-        ASSERT_TRUE(t->hasPixels()) << "the last strip is still to go";
-        if (loseContext) {
-            gl.releaseGL();
-            std::string why;
-            ASSERT_TRUE(gl.initGL(true, &why)) << why;
+        if (ahead) {
+            s->setOpacity(0);
+            for (int i = 0; i < 5000 && !t->decodeFinished() && !t->hasPixels(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            frame(3); // three strips of 256 rows up
+            ASSERT_TRUE(t->hasPixels()) << "the last strip is still to go";
+            if (c.what == TallCase::ContextLostHalfWay) {
+                gl.releaseGL();
+                std::string why;
+                ASSERT_TRUE(gl.initGL(true, &why)) << why;
+            }
+            s->setOpacity(255);
         }
-        s->setOpacity(255);
         frame(2);
-        const struct {
-            int y;
-            Rgba want;
-        } probes[] = {{42, kRed}, {30, kGreen}, {18, kBlue}, {6, kWhite}};
-        for (const auto& p : probes)
-            EXPECT_TRUE(near(at(20, p.y), p.want)) << "y " << p.y << ": " << at(20, p.y);
-        EXPECT_FALSE(t->hasPixels());
+        if (c.what == TallCase::DamagedHalfWay) {
+            EXPECT_TRUE(t->isPlaceholder());
+        } else {
+            const struct {
+                int y;
+                Rgba want;
+            } probes[] = {{42, kRed}, {30, kGreen}, {18, kBlue}, {6, kWhite}};
+            for (const auto& p : probes)
+                EXPECT_TRUE(near(at(20, p.y), p.want)) << "y " << p.y << ": " << at(20, p.y);
+            EXPECT_FALSE(t->hasPixels());
+        }
         s->removeFromParent();
     }
 }
