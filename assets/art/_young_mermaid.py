@@ -128,14 +128,44 @@ def band(corners, stripe, beads=2):
     return out
 
 
+def round_corners(centre, toward, half_len, half_w):
+    """The corners of a band round a limb at `centre`, the limb running
+    toward `toward`: `half_len` along the limb, `half_w` across it."""
+    (x, y), (tx, ty) = centre, toward
+    n = math.hypot(tx - x, ty - y) or 1
+    ux, uy = (tx - x) / n, (ty - y) / n
+    vx, vy = -uy, ux
+    return [(x + su * half_len * ux + sv * half_w * vx, y + su * half_len * uy + sv * half_w * vy)
+            for su, sv in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
+
+
 def band_round(centre, toward, half_len, half_w, beads=1):
     """A band round a limb at `centre`, the limb running toward `toward`:
     `half_len` along the limb, `half_w` across it."""
     (x, y), (tx, ty) = centre, toward
     n = math.hypot(tx - x, ty - y) or 1
-    ux, uy = (tx - x) / n, (ty - y) / n
-    vx, vy = -uy, ux
-    corners = [(x + su * half_len * ux + sv * half_w * vx, y + su * half_len * uy + sv * half_w * vy)
-               for su, sv in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
+    vx, vy = -(ty - y) / n, (tx - x) / n
     stripe = (x - half_w * 0.8 * vx, y - half_w * 0.8 * vy, x + half_w * 0.8 * vx, y + half_w * 0.8 * vy)
-    return band(corners, stripe, beads)
+    return band(round_corners(centre, toward, half_len, half_w), stripe, beads)
+
+
+# Her bands at her elbows and wrists wherever her arms are drawn as limbs of
+# her own: their length along the limb and how far they stand out of it on
+# each side, as fractions of her head's width. The elbow's band has two
+# beads, the wrist's one (as on her mermaid arms).
+BAND_LEN = 0.1
+BAND_RISE = 0.045
+BEADS = {"elbow": 2, "wrist": 1}
+
+
+def joint_band_size(hw, r):
+    """(half length, half width) of her band round a limb of radius `r`,
+    for a head `hw` wide."""
+    return hw * BAND_LEN / 2, r + hw * BAND_RISE
+
+
+def joint_band(hw, joint, toward, r, which):
+    """Her band at her `which` ("elbow" or "wrist") at `joint`, the limb
+    (radius `r` there) running on toward `toward`."""
+    half_len, half_w = joint_band_size(hw, r)
+    return band_round(joint, toward, half_len, half_w, BEADS[which])

@@ -255,12 +255,72 @@ MM2_LEFT = p.arm_placement((200, 420), False, [((140, 330), (0.25, 0.9)), ((63, 
 MM2_RIGHT = p.arm_placement((200, 420), False, [((63, 333), (0.8, 0.9)), ((22, 16), (0.8, 0.9)),
                                                 ((11, 12), (0.9, 0.9))], [(80, 100), (70, 80), (36, 36)], (17, 20),
                             MM2_RADII, nudge={0: (0, 4)})  # its shoulder's round top fits under the picture's top
+# She keeps her gold bands as a girl: each lies round its joint where both
+# pictures of the joint draw it, the child's copy over the parent's, so
+# wherever one picture's edge cuts the band the other's copy goes on.
+JOINT_NAMES = (None, "elbow", "wrist")
+BAND_MARGIN = 2.75  # its outline's half width and a little more, kept inside the pictures
+
+
+def _inside(rect, q):
+    x0, y0, w, h = rect
+    return x0 + BAND_MARGIN <= q[0] <= x0 + w - BAND_MARGIN and y0 + BAND_MARGIN <= q[1] <= y0 + h - BAND_MARGIN
+
+
+def band_fit(pts, radii, j, hw, rects):
+    """Where the band at joint j of a limb through `pts` (radii `radii`)
+    lies and how wide it is: on the joint, or slid along the limb just as
+    far as it takes for the whole band to lie on the pictures `rects` (in
+    the same frame), and as wide as her sheet makes it or, where they leave
+    less room, narrower. None where no band fits."""
+    (x, y), (tx, ty) = pts[j], pts[j + 1]
+    n = math.hypot(tx - x, ty - y)
+    r = radii[j]
+    half_len, half_w = ym.joint_band_size(hw, r)
+    for narrower in range(10):
+        hw_ = r + (half_w - r) * (1 - narrower * 0.1)
+        for step in range(25):
+            s = (step + 1) // 2 * 0.25 * (1 if step % 2 else -1)
+            centre = (x + (tx - x) * s / n, y + (ty - y) * s / n)
+            a, b, cc, d = ym.round_corners(centre, (tx, ty), half_len, hw_)
+            edge = [(p0[0] + (p1[0] - p0[0]) * t / 8, p0[1] + (p1[1] - p0[1]) * t / 8)
+                    for p0, p1 in ((a, b), (b, cc), (cc, d), (d, a)) for t in range(8)]
+            if all(any(_inside(rect, q) for rect in rects) for q in edge):
+                return centre, hw_
+    return None
+
+
+def fitted_band(pts, radii, j, hw, rects, which, to_pic=lambda q: q):
+    """Her band at joint j (her `which`) where band_fit puts it, drawn in
+    the frame `to_pic` maps to; nothing where no band fits."""
+    fit = band_fit(pts, radii, j, hw, rects)
+    if fit is None:
+        return ""
+    centre, half_w = fit
+    return ym.band_round(to_pic(centre), to_pic(pts[j + 1]), ym.joint_band_size(hw, 0)[0], half_w, ym.BEADS[which])
+
+
+def joint_bands(pl, k, hw):
+    """The bands at the joints piece k shares: the one it hangs from (at
+    its top) and the one its child hangs from, in picture k's frame. Each
+    has room on the joint's two pictures."""
+    out = ""
+    for j in (k, k + 1):
+        if 1 <= j < len(pl.chain.pts) - 1:
+            band = fitted_band(pl.chain.pts, pl.chain.radii, j, hw, [pl.rects[j], pl.rects[j - 1]], JOINT_NAMES[j],
+                               lambda q: pl.to_pic(k, q))
+            assert band, "no room for her band at joint %d" % j
+            out += band
+    return out
+
+
 for _name, _pl, _k, _side in (("LSolder", MM2_LEFT, 0, None), ("LHand", MM2_LEFT, 1, None),
                               ("LFinger", MM2_LEFT, 2, 1), ("RSolder", MM2_RIGHT, 0, None),
                               ("RHand", MM2_RIGHT, 1, None), ("RFinger", MM2_RIGHT, 2, -1)):
     _w, _h = (int(round(v)) for v in _pl.rects[_k][2:])
     BOOK.add("MM_C2_%s.png" % _name, _w, _h,
-             (lambda pl=_pl, k=_k, side=_side: p.shared_limb_piece([pl], k, c.SKIN, hand_side=side)))
+             (lambda pl=_pl, k=_k, side=_side: p.shared_limb_piece([pl], k, c.SKIN, hand_side=side) +
+              joint_bands(pl, k, MM2_ARM_HEAD)))
 
 
 # ---------------------------------------------------------------- level 7: Dinner_Screen
@@ -280,13 +340,34 @@ BOOK.add("DS_C1_Body.png", 412, 450, lambda: (
     resting_arms(((150, 110), (266, 110)), ((104, 232), (312, 232)), ((176, 292), (240, 292)), 30, COAT, 15) +
     epaulette(150, 82) + epaulette(266, 82)))
 DS2 = girl_face("DS_C2_", 108, 150, ear=True)
-BOOK.add("DS_C2_Body.png", 316, 418, lambda: (
+# her arms resting on the table: shoulders, elbows, hands; the arm's width
+# at the shoulder and the hand's radius
+DS2_ARMS = (((104, 124), (176, 124)), ((74, 226), (206, 226)), ((122, 290), (158, 290)))
+DS2_ARM_W, DS2_HAND_R = 22, 12
+DS2_SIZE = (316, 418)
+
+
+def ds2_bands():
+    """Her bands at the elbows and, just above the hands, the wrists."""
+    out = ""
+    for s_, e, h in zip(*DS2_ARMS):
+        d = math.hypot(h[0] - e[0], h[1] - e[1])
+        back = DS2_HAND_R + 2  # the wrist: just above where the hand covers the forearm
+        wrist = (h[0] + (e[0] - h[0]) * back / d, h[1] + (e[1] - h[1]) * back / d)
+        pts = [s_, e, wrist, h]
+        radii = (DS2_ARM_W / 2, DS2_ARM_W * 0.46, DS2_ARM_W * 0.4, DS2_ARM_W * 0.4)
+        for j in (1, 2):
+            out += fitted_band(pts, radii, j, ym.head_width(DS2), [(0, 0) + DS2_SIZE], JOINT_NAMES[j])
+    return out
+
+
+BOOK.add("DS_C2_Body.png", *DS2_SIZE, lambda: (
     c.rect(129, 66, 22, 40, c.SKIN, stroke=c.OUTLINE, sw=3) +
     c.path("M98,110 Q140,94 182,110 L176,410 Q140,424 104,410 Z", GOWN, stroke=c.OUTLINE, sw=3) +
     c.path("M116,110 Q140,134 164,110", "none", stroke="#ffffff", sw=4) +
     c.ellipse(98, 116, 18, 12, "#ffffff", stroke=GOWN_DARK, sw=2) + c.ellipse(182, 116, 18, 12, "#ffffff",
                                                                           stroke=GOWN_DARK, sw=2) +
-    resting_arms(((104, 124), (176, 124)), ((74, 226), (206, 226)), ((122, 290), (158, 290)), 22, c.SKIN, 12)))
+    resting_arms(*DS2_ARMS, DS2_ARM_W, c.SKIN, DS2_HAND_R) + ds2_bands()))
 _dsh = c.Rig(108, 150)
 _dsh.add("hair", "root", (54, 140), (0.5, 0.9), (150, 260))
 BOOK.part("DS_C2_Hair.png", _dsh, "hair",
@@ -331,11 +412,26 @@ KS2 = girl_face("KS_C2_", KS2_SIZE[0], KS2_SIZE[1], hair_length=205, eyes=False,
 
 KS2_UPPER = ym.arm_widths(KS2)[0]
 KS2_RADII = ym.arm_radii(ym.head_width(KS2))
+# her arms, whole, each in its own picture's frame: shoulder, elbow, wrist,
+# fist (the left hanging by her side in the body picture; the right hanging
+# or reaching out to him)
+KS2_LEFT_ARM = [(194, 86), (204, 250), (192, 334), (190, 346)]
+KS2_HAND_1 = [(0, 0), (40, 100), (58, 166), (62, 176)]
+KS2_HAND_2 = [(0, 16), (80, 40), (148, 32), (160, 30)]
+
+
+def ks2_arm(pts, size, hand_side):
+    """One of her arms drawn whole, with her bands at its elbow and wrist
+    (where the picture has room for them)."""
+    out = p.whole_limb(pts, KS2_RADII, c.SKIN, hand_side=hand_side)
+    for j in (1, 2):
+        out += fitted_band(pts, KS2_RADII, j, ym.head_width(KS2), [(0, 0) + size], JOINT_NAMES[j])
+    return out
 
 
 def ks_mermaid():
     # her left arm (on our right) hangs by her side, behind the skirt's edge
-    out = p.whole_limb([(194, 86), (204, 250), (192, 334), (190, 346)], KS2_RADII, c.SKIN, hand_side=1)
+    out = ks2_arm(KS2_LEFT_ARM, (220, 580), 1)
     out += c.path("M126,196 Q158,186 190,196 C200,300 214,450 214,560 Q120,590 20,560 C40,450 100,300 126,196 Z",
                   GOWN, stroke=c.OUTLINE, sw=3)
     out += gown_torso(316, KS2, 158, 86, 102, 214, 170, 214, pivots=[(95, 80, KS2_UPPER)])
@@ -348,10 +444,8 @@ def ks_mermaid():
 
 BOOK.add("KS_C2_Body.png", 220, 580, ks_mermaid)
 # her right arm, whole: hanging (anchor (0, 1)) and reaching out to him (anchor (0, 0.8))
-BOOK.add("KS_C2_Hand_1.png", 90, 200,
-         lambda: p.whole_limb([(0, 0), (40, 100), (58, 166), (62, 176)], KS2_RADII, c.SKIN, hand_side=-1))
-BOOK.add("KS_C2_Hand_2.png", 180, 80,
-         lambda: p.whole_limb([(0, 16), (80, 40), (148, 32), (160, 30)], KS2_RADII, c.SKIN, hand_side=1))
+BOOK.add("KS_C2_Hand_1.png", 90, 200, lambda: ks2_arm(KS2_HAND_1, (90, 200), -1))
+BOOK.add("KS_C2_Hand_2.png", 180, 80, lambda: ks2_arm(KS2_HAND_2, (180, 80), 1))
 
 
 # ---------------------------------------------------------------- title screen group

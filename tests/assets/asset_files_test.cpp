@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <png.h>
 #include <pugixml.hpp>
@@ -23,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -412,6 +414,29 @@ const JointCase kJoints[] = {
     {"Main_Sholder2.png", "Main_Hand2.png", 28, 26, 0.8f, 0.9f, false},
 };
 
+// The parent's and the child's pixel (under, top) at (dx, dy) design units
+// from where the joint is drawn (y up), both pictures placed as the scene
+// places them at rest.
+std::pair<const png_byte*, const png_byte*> pixelsAt(const JointCase& j, const Pixels& parent, const Pixels& child,
+                                                     float dx, float dy)
+{
+    // the pivot in each picture's own pixels (y down; a mirrored picture
+    // shows its columns the other way round)
+    const float cx = j.ax * child.width;
+    const float cy = j.ay * child.height;
+    dx += j.ox;
+    dy += j.oy;
+    const float px = j.x + dx;
+    const float ppx = j.mirrored ? parent.width - px : px;
+    const float qx = cx + dx;
+    const float cpx = j.mirrored ? child.width - qx : qx;
+    const png_byte* under =
+        parent.px(static_cast<int>(std::floor(ppx)), static_cast<int>(std::floor(parent.height - (j.y + dy))));
+    const png_byte* top =
+        child.px(static_cast<int>(std::floor(cpx)), static_cast<int>(std::floor(child.height - (cy + dy))));
+    return {under, top};
+}
+
 TEST(Pictures, JointsAreCoveredAtRest)
 {
     const int kReach = 5; // design units around the pivot that must be solid
@@ -425,10 +450,6 @@ TEST(Pictures, JointsAreCoveredAtRest)
         Pixels child = pixelsOf(assetPath(j.child));
         ASSERT_GT(parent.width, 0) << j.parent;
         ASSERT_GT(child.width, 0) << j.child;
-        // the pivot in each picture's own pixels (y down; a mirrored
-        // picture shows its columns the other way round)
-        const float cx = j.ax * child.width;
-        const float cy = j.ay * child.height;
         const int pad = kLook + 4; // the line test looks 4 beyond
         const int n = 2 * pad + 1;
         std::vector<Mixed> mixed(static_cast<std::size_t>(n) * n);
@@ -438,16 +459,7 @@ TEST(Pictures, JointsAreCoveredAtRest)
         int holes = 0;
         for (int sy = -pad; sy <= pad; ++sy) {
             for (int sx = -pad; sx <= pad; ++sx) {
-                const float dx = sx + j.ox;
-                const float dy = sy + j.oy;
-                const float px = j.x + dx;
-                const float ppx = j.mirrored ? parent.width - px : px;
-                const float qx = cx + dx;
-                const float cpx = j.mirrored ? child.width - qx : qx;
-                const png_byte* under = parent.px(static_cast<int>(std::floor(ppx)),
-                                                  static_cast<int>(std::floor(parent.height - (j.y + dy))));
-                const png_byte* top =
-                    child.px(static_cast<int>(std::floor(cpx)), static_cast<int>(std::floor(child.height - (cy + dy))));
+                const auto [under, top] = pixelsAt(j, parent, child, static_cast<float>(sx), static_cast<float>(sy));
                 cell(sx, sy) = over(top, under);
                 if (sx * sx + sy * sy <= kReach * kReach && std::max(under[3], top[3]) < 128) ++holes;
             }
@@ -484,6 +496,38 @@ TEST(Pictures, JointsAreCoveredAtRest)
         EXPECT_EQ(holes, 0) << where << ": " << holes << " open points around the joint";
         EXPECT_EQ(cuts, 0) << where << ": " << cuts << " skin pixels beside a clear one (a cut edge)";
         EXPECT_LE(lines, kMostLine) << where << ": " << lines << " outline pixels with skin on both sides";
+    }
+}
+
+// The sisters wear gold bands at their elbows and wrists wherever their arms
+// are jointed pieces, the young mermaid in every scene, girl or mermaid: at
+// each of those joints the two pictures together show a band's gold.
+TEST(Pictures, MermaidsWearTheirBandsAtEveryJoint)
+{
+    const char* kBanded[] = {"BP_C1_", "CS_", "MM_C2_"};
+    const int kNear = 12;      // design units around the joint
+    const int kLeastGold = 40; // pixels of gold there: a band, not a bead
+    for (const auto& j : kJoints) {
+        const std::string parentName = j.parent;
+        if (std::none_of(std::begin(kBanded), std::end(kBanded),
+                         [&](const char* prefix) { return parentName.rfind(prefix, 0) == 0; })) {
+            continue;
+        }
+        Pixels parent = pixelsOf(assetPath(j.parent));
+        Pixels child = pixelsOf(assetPath(j.child));
+        ASSERT_GT(parent.width, 0) << j.parent;
+        ASSERT_GT(child.width, 0) << j.child;
+        int gold = 0;
+        for (int sy = -kNear; sy <= kNear; ++sy) {
+            for (int sx = -kNear; sx <= kNear; ++sx) {
+                if (sx * sx + sy * sy > kNear * kNear) continue;
+                const auto [under, top] = pixelsAt(j, parent, child, static_cast<float>(sx), static_cast<float>(sy));
+                const Mixed m = over(top, under);
+                if (m.solid() && m.r > 200 && m.g > 140 && m.g < 215 && m.b < 90) ++gold;
+            }
+        }
+        EXPECT_GE(gold, kLeastGold) << j.child << " on " << j.parent << (j.mirrored ? " (mirrored)" : "")
+                                    << ": no band at the joint (" << gold << " gold pixels)";
     }
 }
 

@@ -10,8 +10,9 @@ the idle actions turn them.
     /usr/bin/python3 tools/gallery/joint_breaks.py build/assets
 
 Needs python3-numpy and python3-pil. Both sisters (level 3) and the
-close-up (levels 2 and 5) are counted; the fist creases give the close-up
-a few inner-line pixels of its own on each side."""
+close-up (levels 2 and 5) are counted, and the human girl's arms of
+level 6 and the title; the fist creases give the close-up a few
+inner-line pixels of its own on each side."""
 
 import os
 import sys
@@ -81,10 +82,28 @@ def close_up(rot, alone):
     return [root], (("close-up left", 0, 512), ("close-up right", 512, 1024))
 
 
+def girl(rot, alone):
+    """The heroine's arms as a human girl: level 6 and the title's group
+    wear the same pictures."""
+    meet = pv.scene_meet()[1]
+    meet.pos = (200, 384)
+    title = pv.scene_title()[4]
+    title.pos = (700, 10)
+    if alone:
+        _arms_alone(meet)
+        _arms_alone(title)
+    for n in arms(meet) + arms(title):
+        if n.pic.endswith("LHand.png"):
+            n.rot = -rot
+        elif n.pic.endswith("RHand.png"):
+            n.rot = rot
+    return [meet, title], (("level 6 girl", 0, 380), ("title girl", 380, 1024))
+
+
 def main():
     assets = sys.argv[1]
     out = "/tmp/joint_breaks.png"
-    for scene in (sisters, close_up):
+    for scene in (sisters, close_up, girl):
         for rot in (0, -2, 2):
             # breaks on the whole characters (the body hides the arms'
             # shoulder ends), inner lines on the arms alone (faces and
