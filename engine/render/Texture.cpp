@@ -281,15 +281,6 @@ bool readPng(const std::string& path, int& width, int& height, std::vector<uint8
                 png_read_row(png, out->data() + rowBytes * y, nullptr);
         }
     } else {
-        // Room for the whole picture up front where the file is big enough
-        // to plausibly hold it (growing row by row would copy the rows
-        // decoded so far at each doubling and, for a moment, hold them twice:
-        // half as much again as the picture, on a full-screen page); a file
-        // far too short for the size it claims grows only with what decodes.
-        constexpr size_t kPlausibleInflation = 256;
-        struct stat st {};
-        if (::fstat(fileno(f), &st) == 0 && st.st_size > 0)
-            out->reserve(std::min(rowBytes * h, size_t(st.st_size) * kPlausibleInflation));
         for (png_uint_32 y = 0; y < h; ++y) {
             size_t at = out->size();
             out->resize(at + rowBytes);

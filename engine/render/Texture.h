@@ -93,10 +93,12 @@ public:
     bool isStreaming() const { return m_stream != nullptr; }
     /// Closes a stream part-way (its next call starts at the top again).
     void endStream();
-    /// A picture file this tall or taller is not decoded ahead whole: a
+    /// Rows a strip of a big picture going to a backend: about 2 MB of a page
+    /// 2048 wide, a few milliseconds.
+    static constexpr int kStripRows = 256;
+    /// A picture file taller than a strip is not decoded ahead whole: a
     /// backend reads it from the file a strip at a time.
-    static constexpr int kStreamedMinRows = 257;
-    bool isStreamedFromFile() const { return !m_path.empty() && !m_decoded && m_height >= kStreamedMinRows; }
+    bool isStreamedFromFile() const { return !m_path.empty() && !m_decoded && m_height > kStripRows; }
     /// The decoded pixels as they are, for copying the rest of a picture
     /// after `releaseCopiedRows`: the rows given back read as zero.
     const std::vector<uint8_t>& pixelsLeftToCopy() const { return m_pixels; }
@@ -186,11 +188,9 @@ PictureProbe probePng(const std::string& path, int& width, int& height);
 /// Same, true only for a usable header.
 bool readPngSize(const std::string& path, int& width, int& height);
 /// Decodes a PNG into RGBA8 rows, top row first. Sides over kMaxPictureSide
-/// are refused before anything is allocated, and the output takes room only
-/// for rows that actually decoded or that the file is big enough to hold
-/// (at most 256 bytes of pixels per byte of file), so a short file claiming
-/// a huge size costs little more than what it holds. On failure `rgba` is
-/// left empty.
+/// are refused before anything is allocated, and the output grows only with
+/// rows that actually decoded, so a short file claiming a huge size costs
+/// what it holds. On failure `rgba` is left empty.
 bool decodePng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
 /// The placeholder's pixels: magenta and white checks in a dark border.
 std::vector<uint8_t> placeholderPixels(int side);

@@ -410,9 +410,35 @@ void Gles2Renderer::applyBlend(BlendFunc blend)
 }
 
 namespace {
-// Rows a strip of a big picture going up: about 2 MB of a page 2048 wide, a
-// few milliseconds.
-constexpr int kStripRows = 256;
+constexpr int kStripRows = Texture::kStripRows;
+
+/// `texture`'s GL texture made (or made again) at its full size with no
+/// pixels yet, bound, ready for its first strip.
+GlTextureData* startStrips(Texture& texture, GlTextureData* data, const std::shared_ptr<Gles2Renderer::Life>& life)
+{
+    if (!data) {
+        auto fresh = std::make_unique<GlTextureData>(life);
+        data = fresh.get();
+        texture.setBackendData(std::move(fresh));
+    }
+    if (!data->name) glGenTextures(1, &data->name);
+    glBindTexture(GL_TEXTURE_2D, data->name);
+    setTextureParams();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    data->version = texture.version();
+    data->width = texture.width();
+    data->height = texture.height();
+    data->rowsDone = 0;
+    return data;
+}
+
+/// Copies rows handed over by a picture's stream into the bound texture.
+auto stripsInto(int width)
+{
+    return [width](int first, const uint8_t* rows, int count) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, count, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+    };
+}
 } // namespace
 
 unsigned Gles2Renderer::glNameOf(const Texture& texture)
@@ -436,12 +462,9 @@ unsigned Gles2Renderer::textureName(Texture* texture)
     if (data && data->version == texture->version() && texture->isStreaming()) {
         // Drawn while coming from its file in strips: the rest now.
         glBindTexture(GL_TEXTURE_2D, data->name);
-        const int w = data->width;
         int n = 0;
         do {
-            n = texture->streamNextRows(data->height, [w](int first, const uint8_t* rows, int count) {
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, w, count, GL_RGBA, GL_UNSIGNED_BYTE, rows);
-            });
+            n = texture->streamNextRows(data->height, stripsInto(data->width));
         } while (n > 0 && texture->isStreaming()); // the stream closes with its last rows
         if (n > 0) {
             data->rowsDone = -1;
@@ -471,15 +494,9 @@ unsigned Gles2Renderer::textureName(Texture* texture)
     int w = texture->width(), h = texture->height();
     // A big picture first needed by a draw (nothing decoded it ahead) goes
     // straight from its file to the GL a strip at a time, never held whole.
-    if (h > kStripRows && w > 0) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        const bool streamed = texture->streamRows(kStripRows, [w](int first, const uint8_t* rows, int count) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, w, count, GL_RGBA, GL_UNSIGNED_BYTE, rows);
-        });
-        if (streamed) {
-            data->version = texture->version();
-            data->width = w;
-            data->height = h;
+    if (texture->isStreamedFromFile() && !texture->hasPendingDecode() && w > 0) {
+        data = startStrips(*texture, data, m_life);
+        if (texture->streamRows(kStripRows, stripsInto(w))) {
             data->rowsDone = -1;
             return data->name;
         }
@@ -519,19 +536,7 @@ bool Gles2Renderer::upload(Texture& texture)
         return true;
     }
     if (!data || data->version != texture.version()) {
-        if (!data) {
-            auto fresh = std::make_unique<GlTextureData>(m_life);
-            data = fresh.get();
-            texture.setBackendData(std::move(fresh));
-        }
-        if (!data->name) glGenTextures(1, &data->name);
-        glBindTexture(GL_TEXTURE_2D, data->name);
-        setTextureParams();
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        data->version = texture.version();
-        data->width = w;
-        data->height = h;
-        data->rowsDone = 0;
+        data = startStrips(texture, data, m_life);
     } else {
         glBindTexture(GL_TEXTURE_2D, data->name);
     }
@@ -555,25 +560,11 @@ bool Gles2Renderer::uploadFromFile(Texture& texture)
     if (!data || data->version != texture.version() || data->rowsDone <= 0 || !texture.isStreaming()) {
         // From the top (again, after a lost context).
         texture.endStream();
-        if (!data) {
-            auto fresh = std::make_unique<GlTextureData>(m_life);
-            data = fresh.get();
-            texture.setBackendData(std::move(fresh));
-        }
-        if (!data->name) glGenTextures(1, &data->name);
-        glBindTexture(GL_TEXTURE_2D, data->name);
-        setTextureParams();
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        data->version = texture.version();
-        data->width = w;
-        data->height = h;
-        data->rowsDone = 0;
+        data = startStrips(texture, data, m_life);
     } else {
         glBindTexture(GL_TEXTURE_2D, data->name);
     }
-    const int n = texture.streamNextRows(kStripRows, [w](int first, const uint8_t* rows, int count) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, w, count, GL_RGBA, GL_UNSIGNED_BYTE, rows);
-    });
+    const int n = texture.streamNextRows(kStripRows, stripsInto(w));
     if (n < 0) {
         // Not a file that reads in strips after all (or a damaged one): the
         // usual way, which shows the placeholder for damage.
