@@ -7,10 +7,12 @@
 #include "engine/director/Scheduler.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace eng {
 
@@ -62,6 +64,11 @@ void Director::replaceScene(Scene* scene, float fadeSeconds)
     m_pendingFade = std::max(0.0f, fadeSeconds);
     // From now on the outgoing scene only finishes what it shows.
     m_engine.scheduler().setLeavingScene(m_running.get());
+    // Pictures nobody holds any more (a choice swapped out) go now rather
+    // than after the fade: the incoming scene's go up beside the outgoing's.
+    m_engine.textures().removeUnused();
+    // Its backgrounds wait for the middle of the fade (see swapFadedScenes).
+    if (m_running && m_pendingFade > 0) m_engine.textures().holdBackLonePictures(true);
     m_engine.trace().emit("scene", {{"class", scene->displayName()}, {"fade", double(m_pendingFade)}});
     // Input stops at once: a second tap in the same frame starts nothing.
     m_engine.events().setEnabled(false);
@@ -92,6 +99,7 @@ void Director::applyPendingScene()
     m_fade = m_pendingFade;
     m_fadeElapsed = 0;
     m_fadeFirst = true;
+    m_fadeSwapped = false;
     m_running->onEnter();
     m_engine.events().setEnabled(false);
 }
@@ -104,8 +112,47 @@ void Director::finishTransition()
     old->cleanup();
     old = nullptr;
     m_engine.scheduler().setLeavingScene(nullptr);
+    m_engine.textures().holdBackLonePictures(false);
     m_engine.textures().removeUnused();
     m_engine.events().setEnabled(true);
+}
+
+float Director::fadeProgress() const
+{
+    return m_fade > 0 ? float(std::clamp(m_fadeElapsed / double(m_fade), 0.0, 1.0)) : 1.0f;
+}
+
+namespace {
+
+/// The GL-side textures (atlas pages, or pictures of their own) that the
+/// nodes under `node` draw from, loaded from picture files.
+void collectFileTextures(Node* node, std::unordered_set<Texture*>& out)
+{
+    Texture* t = nullptr;
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+        t = sprite->getTexture();
+    } else if (auto* particles = dynamic_cast<ParticleSystem*>(node)) {
+        t = particles->getTexture();
+    }
+    if (t && t->page()) t = t->page();
+    if (t && !t->fullPath().empty() && !t->isPlaceholder()) out.insert(t);
+    for (Node* child : node->getChildren())
+        collectFileTextures(child, out);
+}
+
+} // namespace
+
+void Director::swapFadedScenes()
+{
+    m_fadeSwapped = true;
+    std::unordered_set<Texture*> outgoing, incoming;
+    collectFileTextures(m_outgoing.get(), outgoing);
+    collectFileTextures(m_running.get(), incoming);
+    // A picture drawn again after all (held by something else) goes up
+    // again from its file at its next draw.
+    for (Texture* t : outgoing)
+        if (!incoming.count(t)) t->setBackendData(nullptr);
+    m_engine.textures().holdBackLonePictures(false);
 }
 
 void Director::mainLoop(float dt)
@@ -122,7 +169,11 @@ void Director::mainLoop(float dt)
         } else {
             m_fadeElapsed += dt;
         }
-        if (m_fadeElapsed + 1e-6 >= m_fade) finishTransition();
+        if (m_fadeElapsed + 1e-6 >= m_fade) {
+            finishTransition();
+        } else if (!m_fadeSwapped && fadeProgress() >= 0.5f) {
+            swapFadedScenes();
+        }
     }
     draw();
     if (!m_drawSkipped) m_engine.textures().uploadAhead(m_engine.renderer());
@@ -139,7 +190,7 @@ void Director::draw()
     Scene* shown = m_running.get();
     float shade = 0;
     if (m_outgoing) {
-        float t = float(std::clamp(m_fadeElapsed / double(m_fade), 0.0, 1.0));
+        const float t = fadeProgress();
         if (t < 0.5f) {
             shown = m_outgoing.get();
             shade = t * 2;

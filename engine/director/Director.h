@@ -86,6 +86,7 @@ private:
     float m_fade = 0;
     double m_fadeElapsed = 0;
     bool m_fadeFirst = false;
+    bool m_fadeSwapped = false; ///< the incoming scene is the one drawn
     bool m_displayStats = false;
     bool m_animating = true;
     bool m_ending = false;
@@ -98,6 +99,12 @@ private:
 
     void applyPendingScene();
     void finishTransition();
+    /// Share of the fade gone by, 0 to 1.
+    float fadeProgress() const;
+    /// The middle of a fade: the outgoing scene is never drawn again, so the
+    /// GL copies of the pictures only it shows are given back before the
+    /// incoming scene's held-back pictures go up.
+    void swapFadedScenes();
     void draw();
 };
 

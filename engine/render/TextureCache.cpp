@@ -64,8 +64,45 @@ void TextureCache::loadAtlas()
         get(page);
 }
 
+bool TextureCache::isLonePicture(const Texture& t) const
+{
+    if (t.page() || t.fullPath().empty()) return false;
+    int drawnFrom = 0;
+    for (const auto& [name, tex] : m_textures)
+        if (tex->page() == &t && ++drawnFrom > 1) return false;
+    return true;
+}
+
+std::vector<Texture*> TextureCache::heldBackPictures() const
+{
+    std::vector<Texture*> out;
+    size_t bytes = 0;
+    for (const std::string& name : m_warming) {
+        auto found = m_textures.find(name);
+        if (found == m_textures.end()) continue;
+        Texture& t = *found->second;
+        if (t.hasPendingDecode() || !t.isStreamedFromFile() || t.isStreaming() || !isLonePicture(t)) continue;
+        const size_t size = size_t(t.width()) * size_t(t.height()) * 4;
+        if (bytes + size > kHeldBackBytes) continue;
+        bytes += size;
+        out.push_back(&t);
+    }
+    return out;
+}
+
+void TextureCache::holdBackLonePictures(bool on)
+{
+    if (on == m_holdBackLone) return;
+    if (!on) {
+        for (Texture* t : heldBackPictures())
+            t->decodeAhead();
+    }
+    m_holdBackLone = on;
+}
+
 void TextureCache::uploadAhead(Renderer& renderer)
 {
+    const std::vector<Texture*> heldBack = m_holdBackLone ? heldBackPictures() : std::vector<Texture*>();
     for (auto it = m_warming.begin(); it != m_warming.end();) {
         auto found = m_textures.find(*it);
         if (found == m_textures.end()) { // dropped meanwhile
@@ -80,6 +117,10 @@ void TextureCache::uploadAhead(Renderer& renderer)
         }
         if (!decoding && !t.hasPixels() && !t.isStreamedFromFile()) { // drawn, so on the GL and freed already
             it = m_warming.erase(it);
+            continue;
+        }
+        if (std::find(heldBack.begin(), heldBack.end(), &t) != heldBack.end()) {
+            ++it;
             continue;
         }
         if (renderer.upload(t)) m_warming.erase(it);

@@ -52,6 +52,18 @@ public:
     /// right after the splash's straight cut) finds them ready; a page
     /// nobody uses goes with the next `removeUnused`.
     void uploadAhead(Renderer& renderer);
+    /// While set, `uploadAhead` passes over lone pictures (a file, or a page,
+    /// that one picture alone draws from) taller than a strip, up to
+    /// `kHeldBackBytes` of them: during the first half of a fade, when the
+    /// outgoing scene's pictures are all still on the GL, an incoming
+    /// scene's backgrounds would only add to them. They go up at their first
+    /// draw instead, in the middle of the fade, once the outgoing scene's
+    /// pictures have been given back: turning this off starts decoding them
+    /// all at once on workers, so that frame waits only for the slowest.
+    /// Backgrounds are flat illustrations that decode fast (a few ms each);
+    /// the bound keeps that frame short.
+    void holdBackLonePictures(bool on);
+    static constexpr size_t kHeldBackBytes = size_t(8) << 20;
     /// Never null.
     RefPtr<Texture> get(const std::string& file);
     /// Drops every texture that no node holds any more (called after a scene
@@ -78,6 +90,10 @@ private:
     FileUtils& m_files;
     int m_scale = 1;
     bool m_decodeAhead = false;
+    bool m_holdBackLone = false;
+    bool isLonePicture(const Texture& t) const;
+    /// The pictures `uploadAhead` passes over while holding back, in order.
+    std::vector<Texture*> heldBackPictures() const;
     bool m_atlasLoaded = false;
     std::unordered_map<std::string, AtlasEntry> m_atlas;
     std::vector<std::string> m_warming; ///< pictures decoding ahead, in the order asked for

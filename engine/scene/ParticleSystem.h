@@ -95,6 +95,8 @@ public:
     void setPositionType(ParticleConfig::PositionType t) { m_config.positionType = t; }
     void setDuration(float seconds) { m_config.duration = seconds; }
     bool isValid() const { return m_valid; }
+    /// The picture every particle draws (null until it has one).
+    Texture* getTexture() const { return m_texture.get(); }
 
     /// One simulation step (the scheduler calls it every tick).
     void update(float dt);

@@ -52,6 +52,26 @@ TEST_F(Switches, TheOldSceneGoesWithAllItsNodesActionsTimersAndListeners)
     EXPECT_FALSE(engine->textures().contains("old.png")) << "unused pictures are freed after the switch";
 }
 
+TEST_F(Switches, PicturesNobodyHoldsGoWhenTheSwitchIsAskedForAndTheShownOnesStay)
+{
+    Scene* first = Scene::create();
+    Sprite* shown = Sprite::create(picture("shown.png", 8, 8));
+    Sprite* swapped = Sprite::create(picture("swapped.png", 8, 8));
+    first->addChild(shown);
+    first->addChild(swapped);
+    engine->director().replaceScene(first);
+    frame();
+    first->removeChild(swapped); // a choice swapped out: only the cache holds its picture
+    frame();
+    ASSERT_TRUE(engine->textures().contains("swapped.png"));
+
+    engine->director().replaceScene(Scene::create(), 1.0f);
+    EXPECT_FALSE(engine->textures().contains("swapped.png"));
+    EXPECT_TRUE(engine->textures().contains("shown.png")) << "the outgoing scene is drawn until the fade's middle";
+    advance(1.5);
+    EXPECT_FALSE(engine->textures().contains("shown.png"));
+}
+
 // From the moment a switch is asked for, the scene being left runs none of
 // its timers or sequence callbacks (with a fade or without, asked for from
 // input or from one of its own timers); its visual actions still finish, and

@@ -107,15 +107,11 @@ void setTextureParams()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-/// A colour texture plus a stencil buffer attached to a new framebuffer
-/// object: stencil alone where the driver takes it (nothing tests depth, and
-/// a depth plane would cost three bytes a pixel), else a packed depth and
-/// stencil buffer.
-bool makeFramebuffer(GLuint& fbo, GLuint colour, GLuint& depthStencil, int w, int h, bool packed)
+/// A stencil buffer attached to the framebuffer object bound now: stencil
+/// alone where the driver takes it (nothing tests depth, and a depth plane
+/// would cost three bytes a pixel), else a packed depth and stencil buffer.
+bool attachStencil(GLuint& depthStencil, int w, int h, bool packed)
 {
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
     glGenRenderbuffers(1, &depthStencil);
     glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, w, h);
@@ -130,6 +126,17 @@ bool makeFramebuffer(GLuint& fbo, GLuint colour, GLuint& depthStencil, int w, in
         glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
     }
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+/// A new framebuffer object drawing into the colour texture `colour`, with a
+/// stencil buffer when `depthStencil` is given.
+bool makeFramebuffer(GLuint& fbo, GLuint colour, GLuint* depthStencil, int w, int h, bool packed)
+{
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    if (depthStencil) return attachStencil(*depthStencil, w, h, packed);
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
@@ -259,18 +266,44 @@ void Gles2Renderer::ensureFrameBuffer(int w, int h)
     glBindTexture(GL_TEXTURE_2D, m_frameColor);
     setTextureParams();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    if (!makeFramebuffer(m_frameFbo, m_frameColor, m_frameDepthStencil, w, h, m_packedDepthStencil))
+    if (!makeFramebuffer(m_frameFbo, m_frameColor, nullptr, w, h, m_packedDepthStencil))
         log("GLES2 renderer: offscreen frame buffer %dx%d is incomplete", w, h);
     m_frameW = w;
     m_frameH = h;
 }
 
+void Gles2Renderer::ensureFrameStencil()
+{
+    m_maskThisFrame = true;
+    if (!m_offscreen || m_frameStencil || !m_frameFbo) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+    if (!attachStencil(m_frameStencil, m_frameW, m_frameH, m_packedDepthStencil)) {
+        log("GLES2 renderer: no stencil plane for the %dx%d offscreen frame; masks clip nothing", m_frameW, m_frameH);
+    }
+    // A new plane holds anything: clear all of it, whatever the clip.
+    glDisable(GL_SCISSOR_TEST);
+    glStencilMask(0xff);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    applyTarget();
+}
+
+void Gles2Renderer::releaseFrameStencil()
+{
+    if (!m_frameStencil) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glDeleteRenderbuffers(1, &m_frameStencil);
+    m_frameStencil = 0;
+}
+
 void Gles2Renderer::destroyFrameBuffer()
 {
     if (m_frameFbo) glDeleteFramebuffers(1, &m_frameFbo);
-    if (m_frameDepthStencil) glDeleteRenderbuffers(1, &m_frameDepthStencil);
+    if (m_frameStencil) glDeleteRenderbuffers(1, &m_frameStencil);
     if (m_frameColor) glDeleteTextures(1, &m_frameColor);
-    m_frameFbo = m_frameColor = m_frameDepthStencil = 0;
+    m_frameFbo = m_frameColor = m_frameStencil = 0;
     m_frameW = m_frameH = 0;
 }
 
@@ -287,8 +320,11 @@ void Gles2Renderer::beginFrame(Size pixels, Size visible)
     TargetState frame;
     if (m_offscreen) {
         ensureFrameBuffer(w, h);
+        m_framesWithoutMask = m_maskThisFrame ? 0 : m_framesWithoutMask + 1;
+        if (m_framesWithoutMask > kStencilIdleFrames) releaseFrameStencil();
         frame.fbo = m_frameFbo;
     }
+    m_maskThisFrame = false;
     frame.pixels = {float(w), float(h)};
     frame.visible = visible;
     m_targets.push_back(frame);
@@ -773,6 +809,7 @@ void Gles2Renderer::beginStencilMask(float alphaThreshold)
     int level = int(t.stencil.size());
     if (level >= kStencilBits) log("GLES2 renderer: more than %d nested clipping masks", kStencilBits);
     uint8_t bit = uint8_t(1u << std::min(level, kStencilBits - 1));
+    if (m_targets.size() == 1) ensureFrameStencil();
     t.stencil.push_back({bit, false});
     m_maskPass = true;
     glEnable(GL_STENCIL_TEST);
@@ -851,7 +888,7 @@ bool Gles2Renderer::beginRenderToTexture(Texture& tex)
         glBindTexture(GL_TEXTURE_2D, data->name);
         setTextureParams();
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        if (!makeFramebuffer(data->fbo, data->name, data->depthStencil, w, h, m_packedDepthStencil)) {
+        if (!makeFramebuffer(data->fbo, data->name, &data->depthStencil, w, h, m_packedDepthStencil)) {
             log("GLES2 renderer: render target %dx%d is incomplete", w, h);
             tex.setBackendData(nullptr);
             applyTarget();

@@ -30,6 +30,12 @@ public:
     void setBatching(bool on) { m_batching = on; }
     /// The GL texture name a picture was uploaded to (0: not uploaded).
     static unsigned glNameOf(const Texture& texture);
+    /// Offscreen frames get their stencil plane with the first clipping
+    /// mask drawn and give it back after `kStencilIdleFrames` frames without
+    /// one: most scenes draw no mask, and the plane costs as much as the
+    /// frame's colour. True while the frame holds one.
+    bool holdsFrameStencil() const { return m_frameStencil != 0; }
+    static constexpr int kStencilIdleFrames = 120;
     /// Deletes every GL object it made (the context must still be current)
     /// and stops drawing; textures that outlive this leave their GL names to
     /// the dying context. Call before the context is destroyed.
@@ -113,8 +119,11 @@ private:
     unsigned m_white = 0;
     bool m_packedDepthStencil = false;
 
-    // Frame buffer object of offscreen frames.
-    unsigned m_frameFbo = 0, m_frameColor = 0, m_frameDepthStencil = 0;
+    // Frame buffer object of offscreen frames; its stencil plane comes and
+    // goes with the masks drawn.
+    unsigned m_frameFbo = 0, m_frameColor = 0, m_frameStencil = 0;
+    int m_framesWithoutMask = 0;
+    bool m_maskThisFrame = false;
     int m_frameW = 0, m_frameH = 0;
     bool m_haveFrame = false;
 
@@ -147,6 +156,9 @@ private:
     void applyKeep();
     void ensureFrameBuffer(int w, int h);
     void destroyFrameBuffer();
+    /// Attaches a cleared stencil plane to the offscreen frame if it has none.
+    void ensureFrameStencil();
+    void releaseFrameStencil();
     TargetState& target() { return m_targets.back(); }
 };
 

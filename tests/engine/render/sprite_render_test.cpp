@@ -604,6 +604,58 @@ TEST_F(SpriteRender, TallPicturesGoUpInStripsAndNeverShowHoles)
 
 // What the atlas grouping is recorded from: the pictures something outside
 // the cache holds, packed or not, and never the pages themselves.
+// A background of the incoming scene (taller than a strip, a file of its
+// own) waits for the middle of a fade, when the outgoing scene's own
+// pictures leave the GL, so the two scenes' backgrounds are never up at
+// once; one bigger than the bound goes up ahead as before.
+TEST_F(SpriteRender, AFadeGivesBackTheOutgoingPicturesBeforeTheIncomingBackgroundGoesUp)
+{
+    const struct {
+        const char* name;
+        int side;
+        bool heldBack;
+    } kCases[] = {{"background", 300, true}, {"past_the_bound", 1500, false}};
+    solid("both.png", 4, 4, {255, 255, 255, 255});
+    int n = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string oldName = "old" + std::to_string(n) + ".png", newName = "new" + std::to_string(n++) + ".png";
+        solid(oldName, 64, 300, {255, 0, 0, 255});
+        // Top half blue, bottom half green: a missing strip shows.
+        picture(newName, c.side, c.side,
+                [&](int, int y) { return y < c.side / 2 ? Color4B(0, 0, 255, 255) : Color4B(0, 255, 0, 255); });
+        Scene* first = Scene::create();
+        Sprite* oldBg = Sprite::create(oldName);
+        first->addChild(oldBg);
+        first->addChild(Sprite::create("both.png"));
+        engine->director().replaceScene(first);
+        frame(2);
+        RefPtr<Texture> oldTex = oldBg->getTexture();
+        const unsigned both = Gles2Renderer::glNameOf(*engine->textures().get("both.png"));
+        ASSERT_NE(Gles2Renderer::glNameOf(*oldTex), 0u);
+
+        Scene* next = Scene::create();
+        Sprite* newBg = Sprite::create(newName);
+        newBg->setAnchorPoint({0, 0});
+        newBg->setScale(64.0f / float(c.side), 48.0f / float(c.side));
+        next->addChild(newBg);
+        next->addChild(Sprite::create("both.png"));
+        engine->director().replaceScene(next, 1.0f);
+        frame(20); // a third of the fade: the outgoing scene shows
+        EXPECT_NE(Gles2Renderer::glNameOf(*oldTex), 0u);
+        EXPECT_EQ(Gles2Renderer::glNameOf(*newBg->getTexture()) == 0u, c.heldBack);
+        frame(15); // past the middle
+        EXPECT_EQ(Gles2Renderer::glNameOf(*oldTex), 0u) << "the outgoing scene's own picture left the GL";
+        EXPECT_NE(Gles2Renderer::glNameOf(*newBg->getTexture()), 0u);
+        EXPECT_EQ(Gles2Renderer::glNameOf(*engine->textures().get("both.png")), both) << "shown by both: kept";
+        frame(30);
+        EXPECT_FALSE(engine->director().isTransitioning());
+        EXPECT_TRUE(near(at(10, 4), kGreen)) << at(10, 4);
+        EXPECT_TRUE(near(at(10, 44), kBlue)) << at(10, 44);
+        EXPECT_FALSE(newBg->getTexture()->hasPixels());
+    }
+}
+
 TEST_F(SpriteRender, PicturesInUseAreThoseSomethingHolds)
 {
     solid("page_0.png", 12, 6, {255, 0, 0, 255});

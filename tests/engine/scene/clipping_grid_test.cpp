@@ -1,5 +1,6 @@
 // Offscreen frames of clipping masks and the rippling grid.
 #include "engine/actions/WaveEffect.h"
+#include "engine/render/gles2/Gles2Renderer.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/GridHolder.h"
 #include "tests/engine/render/OffscreenFixture.h"
@@ -94,6 +95,45 @@ TEST_F(ClippingNodeRender, StencilActionsRunWhileTheNodeIsOnStage)
     mask->runAction(MoveTo::create(0.1f, {30, 20}));
     frame(10);
     EXPECT_EQ(mask->getPosition(), Vec2(30, 20));
+}
+
+TEST_F(ClippingNodeRender, TheFrameHoldsAStencilPlaneOnlyWhileMasksAreDrawn)
+{
+    auto& gl = static_cast<Gles2Renderer&>(engine->renderer());
+    solid("green.png", 64, 48, {0, 255, 0, 255});
+    solid("mask.png", 20, 48, {255, 255, 255, 255}); // x 22..42
+    solid("red.png", 64, 48, {255, 0, 0, 255});
+    Sprite* under = Sprite::create("green.png"); // drawn before the first mask of a frame
+    under->setAnchorPoint({0, 0});
+    scene->addChild(under);
+    frame(3);
+    EXPECT_FALSE(gl.holdsFrameStencil());
+
+    auto addClip = [&] {
+        Sprite* mask = Sprite::create("mask.png");
+        mask->setPosition(32, 24);
+        ClippingNode* clip = ClippingNode::create(mask);
+        Sprite* content = Sprite::create("red.png");
+        content->setAnchorPoint({0, 0});
+        clip->addChild(content);
+        scene->addChild(clip, 1);
+        return clip;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first mask" : "mask after the plane was given back");
+        ClippingNode* clip = addClip();
+        frame();
+        EXPECT_TRUE(gl.holdsFrameStencil());
+        EXPECT_TRUE(near(at(32, 24), kRed)) << at(32, 24);   // inside the mask
+        EXPECT_TRUE(near(at(10, 24), kGreen)) << at(10, 24); // outside: what was drawn before stays
+        EXPECT_TRUE(near(at(55, 40), kGreen)) << at(55, 40);
+        scene->removeChild(clip);
+        frame(Gles2Renderer::kStencilIdleFrames);
+        EXPECT_TRUE(gl.holdsFrameStencil()) << "kept while masks may come back";
+        frame(2);
+        EXPECT_FALSE(gl.holdsFrameStencil());
+        EXPECT_TRUE(near(at(32, 24), kGreen)) << at(32, 24);
+    }
 }
 
 class GridRender : public OffscreenFixture {
