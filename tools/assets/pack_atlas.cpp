@@ -260,9 +260,10 @@ std::vector<uint8_t> shrink(const Picture& p, int n)
         for (int x = 0; x < sw; ++x) {
             for (int c = 0; c < 4; ++c) {
                 int sum = 0;
-                for (int dy = 0; dy < n; ++dy)
+                for (int dy = 0; dy < n; ++dy) {
                     for (int dx = 0; dx < n; ++dx)
                         sum += p.rgba[((size_t(y) * n + dy) * size_t(p.w) + size_t(x) * n + dx) * 4 + c];
+                }
                 out[(size_t(y) * size_t(sw) + size_t(x)) * 4 + c] = uint8_t((sum + cells / 2) / cells);
             }
         }
