@@ -43,26 +43,27 @@ void TextureCache::loadAtlas()
         AtlasEntry e{page, Rect(x, y, w, h)};
         float vx = 0, vy = 0, vw = 0, vh = 0;
         if (ls >> vx >> vy >> vw >> vh) {
+            int only = 0;
+            const bool onlyGiven = bool(ls >> only);
+            std::string stored;
+            if (onlyGiven && ls >> stored) {
+                // Only a page of that picture at 1/N could show it: without
+                // the factor the line is no use, and its own file is.
+                int n = 0;
+                const char* end = stored.data() + stored.size();
+                auto [at, ec] = std::from_chars(stored.data(), end, n);
+                if (ec != std::errc() || at != end || n < 1 || n > kMaxStoredShrink) {
+                    log("Atlas index %s: line %d has a bad stored-at-1/N factor \"%s\"; skipped", indexName, lineNo,
+                        stored.c_str());
+                    continue;
+                }
+                e.storedShrink = n;
+            }
             if (vx < 0 || vy < 0 || vw < 0 || vh < 0 || vx + vw > w || vy + vh > h) {
                 log("Atlas index %s: line %d shows a part outside its picture; drawn whole", indexName, lineNo);
             } else {
                 e.visible = Rect(vx, vy, vw, vh);
-                int only = 0;
-                e.onlyVisibleOnPage = (ls >> only) && only == 1;
-                std::string stored;
-                if (ls >> stored) {
-                    // Only a page of that picture at 1/N could show it: without
-                    // the factor the line is no use, and its own file is.
-                    int n = 0;
-                    const char* end = stored.data() + stored.size();
-                    auto [at, ec] = std::from_chars(stored.data(), end, n);
-                    if (ec != std::errc() || at != end || n < 1 || n > kMaxStoredShrink) {
-                        log("Atlas index %s: line %d has a bad stored-at-1/N factor \"%s\"; skipped", indexName, lineNo,
-                            stored.c_str());
-                        continue;
-                    }
-                    e.storedShrink = n;
-                }
+                e.onlyVisibleOnPage = onlyGiven && only == 1;
             }
         }
         m_atlas[name] = e;

@@ -424,6 +424,7 @@ TEST_F(SpriteRender, PictureStoredShrunkIsDrawnAtItsFullSize)
         index << "grad.png small.png 0 0 16 8 0 0 16 8 0 8\n";
         for (size_t i = 0; i < std::size(bad); ++i)
             index << "bad" << i << ".png small.png 0 0 16 8 0 0 16 8 0 " << bad[i] << "\n";
+        index << "wide.png small.png 0 0 16 8 0 0 99 8 0 8\n"; // a part outside the picture
     }
     Sprite* s = Sprite::create("grad.png");
     EXPECT_EQ(s->getContentSize(), Size(16, 8));
@@ -438,6 +439,10 @@ TEST_F(SpriteRender, PictureStoredShrunkIsDrawnAtItsFullSize)
     EXPECT_TRUE(near(at(18, 14), {112, 0, 143, 255})) << at(18, 14) << ": just past halfway from red to blue";
     EXPECT_TRUE(near(at(9, 14), kBlack)) << at(9, 14);
     EXPECT_TRUE(near(at(26, 14), kBlack)) << at(26, 14);
+    // A bad visible part is dropped, the factor still counts.
+    RefPtr<Texture> wide = engine->textures().get("wide.png");
+    EXPECT_EQ(wide->size(), Size(16, 8));
+    EXPECT_FLOAT_EQ(wide->pageU(1), 1.0f);
 
     for (size_t i = 0; i < std::size(bad); ++i) {
         SCOPED_TRACE(bad[i]);
