@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -42,12 +43,27 @@ void TextureCache::loadAtlas()
         AtlasEntry e{page, Rect(x, y, w, h)};
         float vx = 0, vy = 0, vw = 0, vh = 0;
         if (ls >> vx >> vy >> vw >> vh) {
+            int only = 0;
+            const bool onlyGiven = bool(ls >> only);
+            std::string stored;
+            if (onlyGiven && ls >> stored) {
+                // Only a page of that picture at 1/N could show it: without
+                // the factor the line is no use, and its own file is.
+                int n = 0;
+                const char* end = stored.data() + stored.size();
+                auto [at, ec] = std::from_chars(stored.data(), end, n);
+                if (ec != std::errc() || at != end || n < 1 || n > kMaxStoredShrink) {
+                    log("Atlas index %s: line %d has a bad stored-at-1/N factor \"%s\"; skipped", indexName, lineNo,
+                        stored.c_str());
+                    continue;
+                }
+                e.storedShrink = n;
+            }
             if (vx < 0 || vy < 0 || vw < 0 || vh < 0 || vx + vw > w || vy + vh > h) {
                 log("Atlas index %s: line %d shows a part outside its picture; drawn whole", indexName, lineNo);
             } else {
                 e.visible = Rect(vx, vy, vw, vh);
-                int only = 0;
-                e.onlyVisibleOnPage = (ls >> only) && only == 1;
+                e.onlyVisibleOnPage = onlyGiven && only == 1;
             }
         }
         m_atlas[name] = e;
@@ -138,12 +154,17 @@ RefPtr<Texture> TextureCache::get(const std::string& file)
     if (entry != m_atlas.end() && entry->second.page != file) {
         RefPtr<Texture> page = get(entry->second.page);
         if (!page->isPlaceholder()) {
-            const Rect& r = entry->second.pixels;
-            Size content{r.size.width / float(m_scale), r.size.height / float(m_scale)};
-            const Rect& v = entry->second.visible;
+            // The index counts in the whole picture's pixels; a page holding
+            // it shrunk has 1/N of them each way.
+            const float n = float(entry->second.storedShrink);
+            const Rect& full = entry->second.pixels;
+            const Rect r(full.origin.x / n, full.origin.y / n, full.size.width / n, full.size.height / n);
+            Size content{full.size.width / float(m_scale), full.size.height / float(m_scale)};
+            const Rect& fv = entry->second.visible;
+            const Rect v(fv.origin.x / n, fv.origin.y / n, fv.size.width / n, fv.size.height / n);
             auto tex = RefPtr<Texture>::adopt(
-                v.size.width < 0 ? new Texture(file, page, r, content)
-                                 : new Texture(file, page, r, content, v, entry->second.onlyVisibleOnPage));
+                fv.size.width < 0 ? new Texture(file, page, r, content)
+                                  : new Texture(file, page, r, content, v, entry->second.onlyVisibleOnPage));
             m_textures.emplace(file, tex);
             return tex;
         }

@@ -23,13 +23,20 @@ class Renderer;
 /// own files as before. An index line may end with the part of the picture
 /// that is not fully transparent ("vx vy vw vh", relative to the picture);
 /// drawing then covers only that part. A further "1" says the page holds
-/// only that part.
+/// only that part. A last whole number N (1 when left out, at most
+/// `kMaxStoredShrink`) says the page holds the picture shrunk N times each
+/// way: the line's numbers are in the whole picture's pixels, so its content
+/// size is that of the whole picture, and it is drawn stretched over it. A
+/// line with any other last field is skipped with a log line (the picture
+/// then loads from its own file).
 class TextureCache {
 public:
     static constexpr int kPlaceholderSize = kPlaceholderSide;
 
     /// Windows at least this many pixels tall load the 2x set.
     static constexpr float kTwiceScaleMinHeight = 1152;
+    /// Largest "stored at 1/N" factor an atlas index line may give.
+    static constexpr int kMaxStoredShrink = 16;
 
     explicit TextureCache(FileUtils& files) : m_files(files) {}
     /// 1 or 2 pixels per design point for pictures loaded from now on.
@@ -86,6 +93,7 @@ private:
         Rect pixels;
         Rect visible{0, 0, -1, -1}; ///< the part that shows; negative: not given
         bool onlyVisibleOnPage = false;
+        int storedShrink = 1; ///< the page holds the picture at 1/N each way
     };
     FileUtils& m_files;
     int m_scale = 1;

@@ -4,8 +4,9 @@
     atlas_groups.py ROOT PICTURE...   (picture names, e.g. Play_BG_2.png)
 
 Prints one line per picture: <group> <name> <width> <height>. Big pictures
-(full-screen backgrounds, the water) are not packed: their group is
-"single", they stay files of their own.
+(full-screen backgrounds, the water) are not packed with others: their group
+is "single", they stay files of their own, and the packer gives each set's
+copy a page of its own where it can store it smaller (shrunk or trimmed).
 
 A scene loads every page any of its pictures is on, so a page should hold
 only pictures that the same scenes use. assets/atlas_scenes.txt says which

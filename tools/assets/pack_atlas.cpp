@@ -1,6 +1,7 @@
 // Packs pictures onto atlas pages for the build.
 //
 //   marel_pack OUT_DIR PAGE_PREFIX SUFFIX PAGE_SIZE PAD INDEX PICTURE...
+//   marel_pack --alone OUT_DIR PAGE OWN_FILE PAD INDEX PICTURE
 //
 // PAGE_SIZE is a side ("2048") or width and height ("2048x1024").
 //
@@ -11,11 +12,15 @@
 // one transparent pixel wider on every side where the picture has it (so
 // filtering at the box's edge samples what it did across the whole picture),
 // relative to the picture; 0 0 0 0 for a picture with nothing to show. The
-// renderer draws only that part, which looks the same and fills less. A last
-// field 1 says only that part is on the page (every pixel outside it was
-// transparent black, so nothing is lost): x y w h then place the whole
+// renderer draws only that part, which looks the same and fills less. A
+// field 1 after them says only that part is on the page (every pixel outside
+// it was transparent black, so nothing is lost): x y w h then place the whole
 // picture as if it were there, and the rest of that rectangle may hold
-// other pictures. 0: the whole picture is on the page. Pictures are packed
+// other pictures. 0: the whole picture is on the page. A last field N (a
+// whole number, 1 when left out) says the page holds the picture shrunk N
+// times each way: every number before it is in the full picture's pixels,
+// the page's are N of them, and the picture is drawn at its full size,
+// stretched back by the GL's bilinear filtering. Pictures are packed
 // along a skyline, tallest first (ties by name, so the same inputs always give
 // the same pages), at the page width that needs the fewest pages and then
 // covers the fewest pixels; `PAD`
@@ -23,11 +28,27 @@
 // pixels are repeated into its padding, so sampling at the picture's border
 // between two texels never mixes in a neighbour. Pages are cut down to what
 // they use.
+//
+// With --alone, one big picture gets a page of its own, OUT_DIR/PAGE, and
+// INDEX its one line, whichever of these the pixels allow first:
+// - shrunk: when a copy shrunk 8, 4 or 2 times each way (each pixel the mean
+//   of its block) and stretched back as the GL samples it (bilinear between
+//   texel centres, clamped at the edges) is within kSmoothError of the
+//   picture on every channel of every pixel, the page is that copy (the
+//   largest factor that passes) and the line ends with the factor;
+// - trimmed: when it shows clearly less than the whole (under
+//   kTrimMaxShare of its pixels) and the rest is transparent black, the page
+//   is the part that shows, padded by PAD only on the sides where something
+//   was cut (where the part reaches the picture's own edge, clamping at the
+//   page's edge samples what the whole picture did);
+// - else it stays the file OWN_FILE ("<name> OWN_FILE 0 0 w h"), no page
+//   written (one left from an earlier build is removed).
 // Every file is written under a temporary name and renamed.
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -204,10 +225,170 @@ bool writeAtomically(const std::string& path, int w, int h, const std::vector<ui
     return true;
 }
 
+bool writeTextAtomically(const std::string& path, const std::string& text)
+{
+    std::string tmp = path + "." + std::to_string(getpid()) + ".tmp";
+    {
+        std::ofstream out(tmp);
+        out << text;
+        if (!out) {
+            std::filesystem::remove(tmp);
+            return false;
+        }
+    }
+    std::filesystem::rename(tmp, path);
+    return true;
+}
+
+/// How far (in 1/255 of full scale, on any channel of any pixel) a lone
+/// picture stretched back from a shrunk copy may be from the original.
+constexpr double kSmoothError = 2.0;
+/// Shrink factors tried, largest first.
+constexpr int kShrinkFactors[] = {8, 4, 2};
+/// A lone picture is stored trimmed only when what shows covers less than
+/// this share of it: a little saved is not worth a page of its own.
+constexpr long long kTrimMaxShareNum = 3, kTrimMaxShareDen = 4;
+
+/// The picture shrunk `n` times each way (its sides multiples of `n`): each
+/// pixel the rounded mean of its n x n block, channel by channel.
+std::vector<uint8_t> shrink(const Picture& p, int n)
+{
+    const int sw = p.w / n, sh = p.h / n;
+    std::vector<uint8_t> out(size_t(sw) * size_t(sh) * 4);
+    const int cells = n * n;
+    for (int y = 0; y < sh; ++y) {
+        for (int x = 0; x < sw; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < n; ++dy) {
+                    for (int dx = 0; dx < n; ++dx)
+                        sum += p.rgba[((size_t(y) * n + dy) * size_t(p.w) + size_t(x) * n + dx) * 4 + c];
+                }
+                out[(size_t(y) * size_t(sw) + size_t(x)) * 4 + c] = uint8_t((sum + cells / 2) / cells);
+            }
+        }
+    }
+    return out;
+}
+
+/// Where a pixel of the full picture samples its copy shrunk `n` times
+/// (`side` texels): the two texels around its centre and the second one's
+/// weight, clamped at the edges as the GL does.
+struct Tap {
+    int a, b;
+    double t;
+};
+std::vector<Tap> taps(int full, int side, int n)
+{
+    std::vector<Tap> out(static_cast<size_t>(full));
+    for (int i = 0; i < full; ++i) {
+        const double at = (i + 0.5) / n - 0.5;
+        const int lo = int(std::floor(at));
+        out[size_t(i)] = {std::clamp(lo, 0, side - 1), std::clamp(lo + 1, 0, side - 1), at - lo};
+    }
+    return out;
+}
+
+/// True when the picture drawn from `small` (shrunk `n` times) and
+/// stretched back bilinearly is everywhere within kSmoothError of it.
+bool stretchesBack(const Picture& p, const std::vector<uint8_t>& small, int n)
+{
+    const int sw = p.w / n, sh = p.h / n;
+    const std::vector<Tap> xs = taps(p.w, sw, n), ys = taps(p.h, sh, n);
+    auto texel = [&](int x, int y, int c) { return double(small[(size_t(y) * size_t(sw) + size_t(x)) * 4 + c]); };
+    for (int y = 0; y < p.h; ++y) {
+        const Tap& ty = ys[size_t(y)];
+        for (int x = 0; x < p.w; ++x) {
+            const Tap& tx = xs[size_t(x)];
+            for (int c = 0; c < 4; ++c) {
+                const double top = texel(tx.a, ty.a, c) + (texel(tx.b, ty.a, c) - texel(tx.a, ty.a, c)) * tx.t;
+                const double low = texel(tx.a, ty.b, c) + (texel(tx.b, ty.b, c) - texel(tx.a, ty.b, c)) * tx.t;
+                const double v = top + (low - top) * ty.t;
+                if (std::abs(v - p.rgba[(size_t(y) * size_t(p.w) + size_t(x)) * 4 + c]) > kSmoothError) return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::string indexLine(const Picture& p, const std::string& page, int x, int y, int stored)
+{
+    std::string line = p.name + " " + page;
+    for (int v : {x, y, p.w, p.h, p.vx, p.vy, p.vw, p.vh, int(p.trimmed)})
+        line.append(" ").append(std::to_string(v));
+    if (stored != 1) line.append(" ").append(std::to_string(stored));
+    return line.append("\n");
+}
+
+/// --alone: one big picture on a page of its own (see the top of the file).
+int packAlone(int argc, char** argv)
+{
+    if (argc != 8) {
+        std::fprintf(stderr, "usage: marel_pack --alone OUT_DIR PAGE OWN_FILE PAD INDEX PICTURE\n");
+        return 2;
+    }
+    const std::string outDir = argv[2], pageName = argv[3], ownFile = argv[4], index = argv[6];
+    const int pad = std::atoi(argv[5]);
+    const std::string pagePath = outDir + "/" + pageName;
+    Picture p;
+    p.path = argv[7];
+    p.name = std::filesystem::path(p.path).filename().string();
+    if (pad < 0 || !eng::decodePng(p.path, p.w, p.h, p.rgba)) {
+        std::fprintf(stderr, "marel_pack: cannot read %s\n", p.path.c_str());
+        return 1;
+    }
+    findVisiblePart(p);
+    chooseStoredPart(p);
+    std::string line;
+    for (int n : kShrinkFactors) {
+        if (p.w % n != 0 || p.h % n != 0) continue;
+        std::vector<uint8_t> small = shrink(p, n);
+        if (!stretchesBack(p, small, n)) continue;
+        if (!writeAtomically(pagePath, p.w / n, p.h / n, small)) {
+            std::fprintf(stderr, "marel_pack: cannot write %s\n", pagePath.c_str());
+            return 1;
+        }
+        p.trimmed = false; // all of it is on the page, only smaller
+        line = indexLine(p, pageName, 0, 0, n);
+        break;
+    }
+    const long long shown = (long long)p.vw * p.vh, all = (long long)p.w * p.h;
+    if (line.empty() && p.trimmed && shown > 0 && shown * kTrimMaxShareDen < all * kTrimMaxShareNum) {
+        // Padding only where the cut is: the part's edge pixels repeated.
+        const int left = p.vx > 0 ? pad : 0, top = p.vy > 0 ? pad : 0;
+        const int right = p.vx + p.vw < p.w ? pad : 0, bottom = p.vy + p.vh < p.h ? pad : 0;
+        const int pw = p.vw + left + right, ph = p.vh + top + bottom;
+        std::vector<uint8_t> px(size_t(pw) * size_t(ph) * 4);
+        for (int y = 0; y < ph; ++y) {
+            for (int x = 0; x < pw; ++x) {
+                const int sx = p.vx + std::clamp(x - left, 0, p.vw - 1), sy = p.vy + std::clamp(y - top, 0, p.vh - 1);
+                const uint8_t* s = &p.rgba[(size_t(sy) * size_t(p.w) + size_t(sx)) * 4];
+                std::copy(s, s + 4, &px[(size_t(y) * size_t(pw) + size_t(x)) * 4]);
+            }
+        }
+        if (!writeAtomically(pagePath, pw, ph, px)) {
+            std::fprintf(stderr, "marel_pack: cannot write %s\n", pagePath.c_str());
+            return 1;
+        }
+        line = indexLine(p, pageName, left - p.vx, top - p.vy, 1);
+    }
+    if (line.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(pagePath, ec); // from a build when the picture was otherwise
+        line = p.name + " " + ownFile + " 0 0 " + std::to_string(p.w) + " " + std::to_string(p.h) + "\n";
+    }
+    if (!writeTextAtomically(index, line)) {
+        std::fprintf(stderr, "marel_pack: cannot write %s\n", index.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--alone") == 0) return packAlone(argc, argv);
     if (argc < 8) {
         std::fprintf(stderr, "usage: marel_pack OUT_DIR PAGE_PREFIX SUFFIX PAGE_SIZE PAD INDEX PICTURE...\n");
         return 2;
@@ -306,15 +487,9 @@ int main(int argc, char** argv)
             indexText.append(" ").append(std::to_string(v));
         indexText.append("\n");
     }
-    std::string tmp = index + "." + std::to_string(getpid()) + ".tmp";
-    {
-        std::ofstream out(tmp);
-        out << indexText;
-        if (!out) {
-            std::fprintf(stderr, "marel_pack: cannot write %s\n", index.c_str());
-            return 1;
-        }
+    if (!writeTextAtomically(index, indexText)) {
+        std::fprintf(stderr, "marel_pack: cannot write %s\n", index.c_str());
+        return 1;
     }
-    std::filesystem::rename(tmp, index);
     return 0;
 }

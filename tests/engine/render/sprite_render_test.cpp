@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 using namespace eng;
@@ -408,6 +409,57 @@ TEST_F(SpriteRender, PackedPictureCoversOnlyWhereItShows)
     EXPECT_TRUE(near(at(11, 11), kRed)) << at(11, 11);
     EXPECT_TRUE(near(at(40, 40), kRed)) << at(40, 40);
     EXPECT_TRUE(near(at(5, 5), kBlack)) << at(5, 5);
+}
+
+// A picture whose page holds it shrunk ("stored at 1/N", the index's last
+// field) keeps the whole picture's content size and is drawn stretched over
+// it by the GL's filtering; a line with a bad factor is skipped with a log
+// line, so the picture comes from its own file instead.
+TEST_F(SpriteRender, PictureStoredShrunkIsDrawnAtItsFullSize)
+{
+    halves("small.png", 2, 1); // red | blue, the picture at 1/8
+    const char* const bad[] = {"0", "x", "3.5", "99", "8x"};
+    {
+        std::ofstream index(dir.path() + "atlas.txt");
+        index << "grad.png small.png 0 0 16 8 0 0 16 8 0 8\n";
+        for (size_t i = 0; i < std::size(bad); ++i)
+            index << "bad" << i << ".png small.png 0 0 16 8 0 0 16 8 0 " << bad[i] << "\n";
+        index << "wide.png small.png 0 0 16 8 0 0 99 8 0 8\n"; // a part outside the picture
+    }
+    Sprite* s = Sprite::create("grad.png");
+    EXPECT_EQ(s->getContentSize(), Size(16, 8));
+    ASSERT_NE(s->getTexture()->page(), nullptr);
+    s->setAnchorPoint({0, 0});
+    s->setPosition(10, 10);
+    scene->addChild(s);
+    frame();
+    // Texel centres of the 2-texel page land at x 4 and 12 of the 16.
+    EXPECT_TRUE(near(at(11, 14), kRed)) << at(11, 14);
+    EXPECT_TRUE(near(at(24, 14), kBlue)) << at(24, 14);
+    EXPECT_TRUE(near(at(18, 14), {112, 0, 143, 255})) << at(18, 14) << ": just past halfway from red to blue";
+    EXPECT_TRUE(near(at(9, 14), kBlack)) << at(9, 14);
+    EXPECT_TRUE(near(at(26, 14), kBlack)) << at(26, 14);
+    // A bad visible part is dropped, the factor still counts.
+    RefPtr<Texture> wide = engine->textures().get("wide.png");
+    EXPECT_EQ(wide->size(), Size(16, 8));
+    EXPECT_FLOAT_EQ(wide->pageU(1), 1.0f);
+
+    for (size_t i = 0; i < std::size(bad); ++i) {
+        SCOPED_TRACE(bad[i]);
+        const std::string name = "bad" + std::to_string(i) + ".png";
+        solid(name, 5, 3, {0, 255, 0, 255});
+        RefPtr<Texture> t = engine->textures().get(name);
+        EXPECT_EQ(t->page(), nullptr);
+        EXPECT_EQ(t->size(), Size(5, 3));
+        EXPECT_FALSE(t->isPlaceholder());
+        int lines = 0;
+        for (const auto& e : engine->trace().events()) {
+            const std::string text = e.ev == "log" ? e.str("text") : "";
+            lines += text.find("line " + std::to_string(i + 2) + " ") != std::string::npos &&
+                     text.find(std::string("\"") + bad[i] + "\"") != std::string::npos;
+        }
+        EXPECT_EQ(lines, 1);
+    }
 }
 
 // A fade drawn as a shade of every colour in the shader ends as the black
