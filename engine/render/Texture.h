@@ -96,6 +96,10 @@ public:
     /// Rows a strip of a big picture going to a backend: about 2 MB of a page
     /// 2048 wide, a few milliseconds.
     static constexpr int kStripRows = 256;
+    /// Rows read from a file at once while a picture streams: a strip goes
+    /// up in bands this tall, so the buffer between the decoder and the GL
+    /// stays small (half a megabyte of a page 2048 wide).
+    static constexpr int kBandRows = 64;
     /// A picture file taller than a strip is not decoded ahead whole: a
     /// backend reads it from the file a strip at a time.
     bool isStreamedFromFile() const { return !m_path.empty() && !m_decoded && m_height > kStripRows; }

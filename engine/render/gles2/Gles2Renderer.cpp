@@ -447,6 +447,7 @@ void Gles2Renderer::applyBlend(BlendFunc blend)
 
 namespace {
 constexpr int kStripRows = Texture::kStripRows;
+constexpr int kBandRows = Texture::kBandRows;
 
 /// `texture`'s GL texture made (or made again) at its full size with no
 /// pixels yet, bound, ready for its first strip.
@@ -500,7 +501,7 @@ unsigned Gles2Renderer::textureName(Texture* texture)
         glBindTexture(GL_TEXTURE_2D, data->name);
         int n = 0;
         do {
-            n = texture->streamNextRows(data->height, stripsInto(data->width));
+            n = texture->streamNextRows(kBandRows, stripsInto(data->width));
         } while (n > 0 && texture->isStreaming()); // the stream closes with its last rows
         if (n > 0) {
             data->rowsDone = -1;
@@ -532,7 +533,7 @@ unsigned Gles2Renderer::textureName(Texture* texture)
     // straight from its file to the GL a strip at a time, never held whole.
     if (texture->isStreamedFromFile() && !texture->hasPendingDecode() && w > 0) {
         data = startStrips(*texture, data, m_life);
-        if (texture->streamRows(kStripRows, stripsInto(w))) {
+        if (texture->streamRows(kBandRows, stripsInto(w))) {
             data->rowsDone = -1;
             return data->name;
         }
@@ -600,7 +601,13 @@ bool Gles2Renderer::uploadFromFile(Texture& texture)
     } else {
         glBindTexture(GL_TEXTURE_2D, data->name);
     }
-    const int n = texture.streamNextRows(kStripRows, stripsInto(w));
+    // A strip's worth of rows, a band at a time; the stream closes with its
+    // last rows.
+    int n = 0, rows = 0;
+    do {
+        n = texture.streamNextRows(kBandRows, stripsInto(w));
+        rows += std::max(n, 0);
+    } while (n > 0 && rows < kStripRows && texture.isStreaming());
     if (n < 0) {
         // Not a file that reads in strips after all (or a damaged one): the
         // usual way, which shows the placeholder for damage.
@@ -608,7 +615,7 @@ bool Gles2Renderer::uploadFromFile(Texture& texture)
         textureName(&texture);
         return true;
     }
-    data->rowsDone += n;
+    data->rowsDone += rows;
     if (data->rowsDone < h) return false;
     data->rowsDone = -1;
     return true;
