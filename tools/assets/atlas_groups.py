@@ -35,9 +35,11 @@ PRINTF = re.compile(r"%[-+ 0#]*\d*[diu]")
 SHARED_DIRS = ("kit", "app")
 SHARED_FILES = {"levels/ToolTasks"}
 # A picture this big (at 1x) is a page of its own: packing it would mostly
-# drag other scenes' pictures along into memory, and at 2x it would not fit
-# a 2048 page with its padding.
-SINGLE_MIN_PIXELS = 400 * 1000
+# drag other scenes' pictures along into memory, at 2x the biggest would not
+# fit a 2048 page with its padding, and a lone picture of a scene being
+# faded in goes up in the middle of the fade, after the outgoing scene's
+# pictures have left (a table, the popup's frame), rather than beside them.
+SINGLE_MIN_PIXELS = 200 * 1000
 SINGLE_MIN_SIDE = 1000
 # Pictures held by more scenes than this are the kit's: one shared group.
 MAX_SCENES_OF_A_GROUP = 4
