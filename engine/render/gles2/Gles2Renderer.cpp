@@ -630,6 +630,15 @@ void Gles2Renderer::drawQuad(Texture* texture, const QuadVertex (&in)[4], BlendF
     QuadVertex cut[4];
     const QuadVertex(&v)[4] = cut;
     if (!quadToDraw(texture, in, blend, countsTransparentPixels(), cut)) return;
+    // Nor a quad wholly outside the target (a popup waiting above the
+    // screen): it would only cost a draw call where it breaks a batch.
+    float left = v[0].pos.x, right = left, bottom = v[0].pos.y, top = bottom;
+    for (const QuadVertex& q : v) {
+        left = std::min(left, q.pos.x), right = std::max(right, q.pos.x);
+        bottom = std::min(bottom, q.pos.y), top = std::max(top, q.pos.y);
+    }
+    const Size& seen = target().visible;
+    if (right <= 0 || top <= 0 || left >= seen.width || bottom >= seen.height) return;
     if (texture && texture->page()) {
         // A packed picture: the same quad on its page's rectangle.
         QuadVertex onPage[4];

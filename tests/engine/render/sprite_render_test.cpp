@@ -229,6 +229,36 @@ TEST_F(SpriteRender, QuadsSharingTextureAndBlendGoOutInOneDrawCall)
     EXPECT_TRUE(near(at(9, 10), kRed));
 }
 
+TEST_F(SpriteRender, AQuadWhollyOutsideTheWindowIsNotDrawnAndBreaksNoBatch)
+{
+    solid("a.png", 4, 4, {255, 0, 0, 255});
+    solid("b.png", 4, 4, {0, 255, 0, 255});
+    Sprite* left = Sprite::create("a.png");
+    left->setPosition(10, 10);
+    Sprite* other = Sprite::create("b.png");
+    Sprite* right = Sprite::create("a.png");
+    right->setPosition(50, 10);
+    for (Sprite* sp : {left, other, right})
+        scene->addChild(sp);
+    const struct {
+        Vec2 at;
+        int quads, draws;
+    } kCases[] = {
+        {{32, 60}, 2, 1}, // above the window
+        {{-3, 24}, 2, 1}, // left of it, its edge on the window's
+        {{32, 49}, 3, 3}, // its lower rows on the window's top row
+        {{32, 24}, 3, 3}, // inside
+    };
+    for (const auto& c : kCases) {
+        other->setPosition(c.at);
+        frame();
+        EXPECT_EQ(engine->renderer().quadsLastFrame(), c.quads) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(engine->renderer().drawCallsLastFrame(), c.draws) << c.at.x << "," << c.at.y;
+    }
+    EXPECT_TRUE(near(at(32, 24), kGreen)) << at(32, 24);
+    EXPECT_TRUE(near(at(10, 10), kRed)) << at(10, 10);
+}
+
 TEST_F(SpriteRender, APictureIsUploadedOnceAndFreedWhenUnusedAfterASceneSwitch)
 {
     solid("old.png", 8, 8, {255, 0, 0, 255});
