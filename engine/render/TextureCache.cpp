@@ -106,16 +106,6 @@ std::vector<Texture*> TextureCache::heldBackPictures() const
     return out;
 }
 
-void TextureCache::holdBackLonePictures(bool on)
-{
-    if (on == m_holdBackLone) return;
-    if (!on) {
-        for (Texture* t : heldBackPictures())
-            t->decodeAhead();
-    }
-    m_holdBackLone = on;
-}
-
 void TextureCache::uploadAhead(Renderer& renderer)
 {
     const std::vector<Texture*> heldBack = m_holdBackLone ? heldBackPictures() : std::vector<Texture*>();

@@ -63,13 +63,12 @@ public:
     /// that one picture alone draws from) taller than a strip, up to
     /// `kHeldBackBytes` of them: during the first half of a fade, when the
     /// outgoing scene's pictures are all still on the GL, an incoming
-    /// scene's backgrounds would only add to them. They go up at their first
-    /// draw instead, in the middle of the fade, once the outgoing scene's
-    /// pictures have been given back: turning this off starts decoding them
-    /// all at once on workers, so that frame waits only for the slowest.
-    /// Backgrounds are flat illustrations that decode fast (a few ms each);
-    /// the bound keeps that frame short.
-    void holdBackLonePictures(bool on);
+    /// scene's backgrounds would only add to them. They go up from their
+    /// files at their first draw instead, in the middle of the fade, once
+    /// the outgoing scene's pictures have been given back (a band of rows
+    /// at a time, never held whole). Backgrounds are flat illustrations
+    /// that decode fast (a few ms each); the bound keeps that frame short.
+    void holdBackLonePictures(bool on) { m_holdBackLone = on; }
     static constexpr size_t kHeldBackBytes = size_t(8) << 20;
     /// Never null.
     RefPtr<Texture> get(const std::string& file);
