@@ -445,6 +445,7 @@ int main(int argc, char** argv)
         order[i]->y = best.places[i].y;
     }
     const std::vector<Page>& pages = best.pages;
+    auto pageFile = [&](int n) { return prefix + "_" + std::to_string(n) + suffix + ".png"; };
 
     std::string indexText;
     for (size_t n = 0; n < pages.size(); ++n) {
@@ -464,8 +465,7 @@ int main(int argc, char** argv)
                 }
             }
         }
-        std::string file = prefix;
-        file.append("_").append(std::to_string(n)).append(suffix).append(".png");
+        const std::string file = pageFile(int(n));
         if (!writeAtomically(std::string(outDir).append("/").append(file), pg.w, pg.h, px)) {
             std::fprintf(stderr, "marel_pack: cannot write %s/%s\n", outDir.c_str(), file.c_str());
             return 1;
@@ -478,14 +478,8 @@ int main(int argc, char** argv)
         byName.push_back(&p);
     std::sort(byName.begin(), byName.end(), [](const Picture* a, const Picture* b) { return a->name < b->name; });
     for (const Picture* p : byName) {
-        indexText.append(p->name).append(" ").append(prefix).append("_").append(std::to_string(p->page));
         // The whole picture's place, as if all of it were on the page.
-        indexText.append(suffix).append(".png ").append(std::to_string(p->x - p->sx)).append(" ");
-        indexText.append(std::to_string(p->y - p->sy));
-        indexText.append(" ").append(std::to_string(p->w)).append(" ").append(std::to_string(p->h));
-        for (int v : {p->vx, p->vy, p->vw, p->vh, int(p->trimmed)})
-            indexText.append(" ").append(std::to_string(v));
-        indexText.append("\n");
+        indexText += indexLine(*p, pageFile(p->page), p->x - p->sx, p->y - p->sy, 1);
     }
     if (!writeTextAtomically(index, indexText)) {
         std::fprintf(stderr, "marel_pack: cannot write %s\n", index.c_str());
