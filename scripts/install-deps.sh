@@ -9,6 +9,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libegl-dev libgles-dev libegl1-mesa-dev libgles2-mesa-dev libgl1-mesa-dri
   libpugixml-dev libpng-dev zlib1g-dev nlohmann-json3-dev
+  libmpg123-dev libspeexdsp-dev libfreetype-dev
   librsvg2-bin sox libsox-fmt-mp3 lame optipng imagemagick fonts-liberation
   festival festvox-us-slt-hts flite
   default-jdk-headless
