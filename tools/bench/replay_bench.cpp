@@ -24,7 +24,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "engine/platform/headless/Script.h"
-#include "engine/platform/sdl/SdlHost.h"
+#include "engine/platform/egl/OffscreenGles2Renderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"

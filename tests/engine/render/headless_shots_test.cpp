@@ -5,7 +5,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/platform/headless/HeadlessHost.h"
-#include "engine/platform/sdl/SdlHost.h"
+#include "engine/platform/egl/OffscreenGles2Renderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "tests/engine/render/OffscreenFixture.h"
