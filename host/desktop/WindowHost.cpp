@@ -63,6 +63,14 @@ bool WindowHost::open(const Options& o, std::string& error)
                 "\" driver); run with --headless to play without one";
         return false;
     }
+    // The GL library stays loaded until the process ends: unloading the
+    // driver while its allocations are live only hides them from leak
+    // checkers, and a later window would load it all again.
+    static const bool s_glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!s_glLoaded) {
+        error = std::string("no GL library (") + SDL_GetError() + ")";
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -179,6 +179,14 @@ private:
 
 int runHeadless(const CliOptions& o)
 {
+    // From the start, so that a signal during the launch ends the run at its
+    // first frame like any other.
+    struct sigaction stop {};
+    stop.sa_handler = onStopSignal;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
+
     std::vector<eng::ScriptEvent> script;
     if (!o.script.empty()) {
         std::string text, error;
@@ -251,12 +259,6 @@ int runHeadless(const CliOptions& o)
         lib->audioOpen(kAudioRate, kAudioChannels);
         virtualRun.setAudioOut(&wav);
     }
-
-    struct sigaction stop {};
-    stop.sa_handler = onStopSignal;
-    sigemptyset(&stop.sa_mask);
-    sigaction(SIGINT, &stop, nullptr);
-    sigaction(SIGTERM, &stop, nullptr);
 
     const bool finished = virtualRun.advance(o.seconds);
     int rc = 0;
