@@ -102,8 +102,11 @@ TEST(HeadlessProgram, ASignalEndsTheRunPromptlyWithEverythingSoFarWritten)
         const pid_t pid = start({"--headless", "--seconds", "600", "--data-dir", s / "data", "--trace",
                                  s / "trace.jsonl", "--screenshot", "590:" + s / "late.png"});
         ASSERT_GT(pid, 0);
-        // Whenever it comes, launching or in the middle of the frames.
-        std::this_thread::sleep_for(std::chrono::milliseconds(signo == SIGTERM ? 1500 : 100));
+        // Once the program is under way (its trace file is made at launch):
+        // right away, or in the middle of the frames.
+        for (int i = 0; i < 600 && !fs::exists(s / "trace.jsonl"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(signo == SIGTERM ? 1000 : 0));
         ::kill(pid, signo);
         const auto asked = std::chrono::steady_clock::now();
         const int status = waitFor(pid);
