@@ -73,7 +73,7 @@ extern "C" int marel_launch(const char* assetDir, const char* dataDir, int w, in
     o.height = h;
     o.seed = e.seed;
     o.start = e.start;
-    auto lib = game::Library::launch(std::move(o));
+    auto lib = game::Library::launch(o);
     if (!lib) return 0;
     std::lock_guard<std::mutex> hold(e.audio);
     e.lib = std::move(lib);

@@ -75,7 +75,7 @@ Library* Library::current()
     return g_current;
 }
 
-std::unique_ptr<Library> Library::launch(Options o)
+std::unique_ptr<Library> Library::launch(const Options& o)
 {
     if (g_current) {
         eng::log("Library: the game is already launched");
@@ -163,9 +163,10 @@ bool Library::onGameThread(const char* entryPoint)
     if (std::this_thread::get_id() == m_thread) return true;
     // One line per entry point kind would need a table; one per refused call
     // would flood the log from a busy thread. The first refusal says it all.
-    if (m_refusedCalls++ == 0)
+    if (m_refusedCalls++ == 0) {
         eng::log("Library: %s called from another thread than the game's; refused (the game runs on one thread)",
                  entryPoint);
+    }
     return false;
 }
 

@@ -46,7 +46,7 @@ public:
     /// Builds the engine and launches the game; null (with a log line saying
     /// why) when the folders are unusable or the assets are absent, or when a
     /// game is already launched.
-    static std::unique_ptr<Library> launch(Options options);
+    static std::unique_ptr<Library> launch(const Options& options);
     ~Library();
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;

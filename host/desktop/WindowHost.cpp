@@ -7,8 +7,8 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 namespace game {
 
@@ -118,7 +118,8 @@ bool WindowHost::open(const Options& o, std::string& error)
         if (m_audioDevice && marel_audio_open(have.freq, kAudioChannels)) {
             SDL_PauseAudioDevice(m_audioDevice, 0);
         } else {
-            std::fprintf(stderr, "marel: no sound (%s)\n", m_audioDevice ? "the game refused the format" : SDL_GetError());
+            std::fprintf(stderr, "marel: no sound (%s)\n",
+                         m_audioDevice ? "the game refused the format" : SDL_GetError());
             if (m_audioDevice) SDL_CloseAudioDevice(m_audioDevice);
             m_audioDevice = 0;
         }
@@ -230,8 +231,7 @@ bool WindowHost::handle(const SDL_Event& e)
         }
         break;
     case SDL_KEYUP:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-            marel_key(kKeyBack);
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) marel_key(kKeyBack);
         break;
     default:
         break;

@@ -4,13 +4,13 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/director/Director.h"
+#include "engine/platform/egl/EglContext.h"
 #include "engine/platform/headless/Script.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gles2/Gles2Renderer.h"
 #include "host/Game.h"
 #include "host/GameEntry.h"
 #include "host/Library.h"
-#include "engine/platform/egl/EglContext.h"
 
 #include <algorithm>
 #include <atomic>
@@ -212,8 +212,7 @@ int runHeadless(const CliOptions& o)
     if (!o.shots.empty()) {
         std::string why;
         context = eng::EglContext::create(o.width, o.height, true, &why);
-        if (!context)
-            std::fprintf(stderr, "marel: no offscreen GL context (%s); screenshots will fail\n", why.c_str());
+        if (!context) std::fprintf(stderr, "marel: no offscreen GL context (%s); screenshots will fail\n", why.c_str());
     }
 
     eng::WavWriter wav;
@@ -242,7 +241,7 @@ int runHeadless(const CliOptions& o)
     };
     // The clock reads the run, which needs the library: the launch's own
     // events come at time 0 either way.
-    std::unique_ptr<Library> lib = Library::launch(std::move(lo));
+    std::unique_ptr<Library> lib = Library::launch(lo);
     if (!lib) {
         if (traceRefused) {
             std::fprintf(stderr, "marel: cannot write trace \"%s\"\n", o.trace.c_str());

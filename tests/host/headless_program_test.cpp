@@ -2,9 +2,9 @@
 // --audio-out, and how it ends when a signal asks it to.
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -74,8 +74,8 @@ uint32_t u32(const std::vector<char>& b, size_t at)
 TEST(HeadlessProgram, WritesTheRunsMixAsAWavFile)
 {
     Scratch s;
-    const int status = waitFor(start({"--headless", "--seconds", "3", "--seed", "1", "--data-dir", s / "data",
-                                      "--audio-out", s / "mix.wav"}));
+    const int status = waitFor(
+        start({"--headless", "--seconds", "3", "--seed", "1", "--data-dir", s / "data", "--audio-out", s / "mix.wav"}));
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
     const std::vector<char> wav = bytes(s / "mix.wav");

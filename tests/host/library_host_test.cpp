@@ -43,8 +43,8 @@ constexpr double kLossAt = 17.0;
 
 std::string tempDir(const char* what)
 {
-    auto dir = std::filesystem::temp_directory_path() / (std::string("marel-libhost-") + what + "-" +
-                                                         std::to_string(::getpid()));
+    auto dir = std::filesystem::temp_directory_path() /
+               (std::string("marel-libhost-") + what + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string() + "/";
@@ -99,10 +99,21 @@ public:
                             : eglGetDisplay(EGL_DEFAULT_DISPLAY);
             if (m_display == EGL_NO_DISPLAY || !eglInitialize(m_display, nullptr, nullptr)) return false;
             eglBindAPI(EGL_OPENGL_ES_API);
-            const EGLint attrs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                    EGL_RED_SIZE,     8,               EGL_GREEN_SIZE,      8,
-                                    EGL_BLUE_SIZE,    8,               EGL_ALPHA_SIZE,      8,
-                                    EGL_STENCIL_SIZE, 8,               EGL_NONE};
+            const EGLint attrs[] = {EGL_SURFACE_TYPE,
+                                    EGL_PBUFFER_BIT,
+                                    EGL_RENDERABLE_TYPE,
+                                    EGL_OPENGL_ES2_BIT,
+                                    EGL_RED_SIZE,
+                                    8,
+                                    EGL_GREEN_SIZE,
+                                    8,
+                                    EGL_BLUE_SIZE,
+                                    8,
+                                    EGL_ALPHA_SIZE,
+                                    8,
+                                    EGL_STENCIL_SIZE,
+                                    8,
+                                    EGL_NONE};
             EGLint n = 0;
             if (!eglChooseConfig(m_display, attrs, &m_config, 1, &n) || n < 1) return false;
         }

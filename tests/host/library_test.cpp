@@ -27,9 +27,9 @@ class LibraryBoundary : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("marel-lib-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir =
+            std::filesystem::temp_directory_path() / ("marel-lib-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_dir);
     }
     void TearDown() override
@@ -116,7 +116,7 @@ TEST_F(LibraryBoundary, TheAudioPullRunsOnItsOwnThreadWhileFramesRun)
     std::atomic<bool> done{false};
     std::atomic<double> energy{0};
     std::thread audio([&] {
-        std::vector<float> buffer(512 * 2);
+        std::vector<float> buffer(size_t(512) * 2);
         double sum = 0;
         while (!done.load()) {
             marel_audio_render(buffer.data(), 512);
