@@ -42,8 +42,8 @@ int runHeadless(const game::CliOptions& o)
             return kExitBadUsage;
         }
     }
-    std::string dataDir = o.dataDir.empty() ? game::defaultDataDir() : o.dataDir;
-    if (std::string error; !game::prepareDataDir(dataDir, error)) {
+    std::string dataDir;
+    if (std::string error; !game::resolveDataDir(o, dataDir, error)) {
         std::fprintf(stderr, "marel: %s\n", error.c_str());
         return kExitBadUsage;
     }
@@ -63,7 +63,8 @@ int runHeadless(const game::CliOptions& o)
     }
     eng::HeadlessHost host(std::move(ho));
     if (!o.trace.empty() && !host.engine().trace().openFile(o.trace)) {
-        std::fprintf(stderr, "marel: cannot write trace \"%s\"\n", o.trace.c_str());
+        std::fprintf(stderr, "marel: cannot write trace %s (%s)\n", game::shortQuote(o.trace).c_str(),
+                     host.engine().trace().fileError().c_str());
         return kExitBadUsage;
     }
     host.engine().trace().setKeepInMemory(false);
@@ -76,16 +77,15 @@ int runHeadless(const game::CliOptions& o)
     host.launch(app);
     host.advance(o.seconds);
 
-    auto& settings = host.engine().settings();
-    if (settings.isDirty()) settings.flush();
-
+    std::vector<std::string> errors = host.errors();
+    game::finishRun(host.engine().settings(), host.engine().trace(), errors);
     int rc = 0;
-    for (const auto& e : host.errors()) {
+    for (const auto& e : errors) {
         std::fprintf(stderr, "marel: %s\n", e.c_str());
         rc = kExitFailure;
     }
     std::printf("marel: ran %.2f s headless", o.seconds);
-    if (!o.trace.empty()) std::printf("; trace in %s", o.trace.c_str());
+    if (!o.trace.empty() && host.engine().trace().fileError().empty()) std::printf("; trace in %s", o.trace.c_str());
     std::printf("\n");
     for (const auto& p : host.screenshotsWritten())
         std::printf("marel: screenshot %s\n", p.c_str());
@@ -108,12 +108,12 @@ int main(int argc, char** argv)
         return 0;
     }
     if (o.headless) return runHeadless(o);
-    if (std::string error; !game::prepareDataDir(o.dataDir.empty() ? game::defaultDataDir() : o.dataDir, error)) {
+    std::string dataDir;
+    if (std::string error; !game::resolveDataDir(o, dataDir, error)) {
         std::fprintf(stderr, "marel: %s\n", error.c_str());
         return kExitBadUsage;
     }
-    return eng::runDesktop(o.width, o.height, o.dataDir.empty() ? game::defaultDataDir() : o.dataDir,
-                           game::builtinAssetDir(), o.seed, [&o] {
+    return eng::runDesktop(o.width, o.height, dataDir, game::builtinAssetDir(), o.seed, [&o] {
                                game::registerRoutes();
                                return std::make_unique<AppDelegate>(firstScene(o));
                            });
