@@ -114,7 +114,7 @@ int main(int argc, char** argv)
         return kExitBadUsage;
     }
     return eng::runDesktop(o.width, o.height, dataDir, game::builtinAssetDir(), o.seed, [&o] {
-                               game::registerRoutes();
-                               return std::make_unique<AppDelegate>(firstScene(o));
-                           });
+        game::registerRoutes();
+        return std::make_unique<AppDelegate>(firstScene(o));
+    });
 }

@@ -1,6 +1,5 @@
-#include "engine/render/Renderer.h"
-
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 
 #include <cerrno>
 #include <csetjmp>

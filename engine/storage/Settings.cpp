@@ -160,8 +160,8 @@ void removeStaleTemporaries(const std::string& path)
 class StoreLock {
 public:
     explicit StoreLock(const std::string& path)
-        : m_fd(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                      0644))
+        : m_fd(
+              ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644))
     {
         if (m_fd < 0) {
             m_reason = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
@@ -224,7 +224,7 @@ bool renameNoReplace(const char* from, const char* to)
 #if defined(__GLIBC__) && defined(RENAME_NOREPLACE)
     if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without no-replace renames.
+        // A file system without no-replace renames.
 #endif
     return renameNoReplaceByLink(from, to);
 }
@@ -418,8 +418,7 @@ bool Settings::writeFile(const std::map<std::string, int32_t>& values, std::stri
     const std::string data = serialize(values);
     if (data.size() > kMaxFileBytes) {
         // The reader would refuse it and set it aside: keep the file there is.
-        reason = format("the store would be %zu bytes, more than the %zu a store may hold", data.size(),
-                        kMaxFileBytes);
+        reason = format("the store would be %zu bytes, more than the %zu a store may hold", data.size(), kMaxFileBytes);
         return false;
     }
     std::string tmp = m_path + ".tmp-XXXXXX";

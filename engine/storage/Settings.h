@@ -83,7 +83,7 @@ private:
     bool m_dirty = false;
     bool m_toldReadOnly = false;
     bool m_toldNoLock = false;
-    std::string m_lastFailure; ///< the last flush's log line, "" after a good flush
+    std::string m_lastFailure;                ///< the last flush's log line, "" after a good flush
     std::map<std::string, int32_t> m_changed; ///< written since the last flush
     std::map<std::string, int32_t> m_seeded;  ///< first-run defaults not yet flushed
     void ensureLoaded() const;

@@ -4,13 +4,13 @@
 #include "host/Cli.h"
 #include "tests/support/GameHarness.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
-#include <csignal>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -272,7 +272,7 @@ private:
 TEST(Cli, EveryFailureSaysSo)
 {
     testsupport::TempDir dir;
-    const std::string d = dir.path();
+    const std::string& d = dir.path();
     const std::string longName = d + std::string(300, 'a');
     ASSERT_EQ(::symlink("loop", (d + "loop").c_str()), 0);
     ASSERT_EQ(::symlink("/dev/full", (d + "full-link.png").c_str()), 0);
@@ -315,23 +315,63 @@ TEST(Cli, EveryFailureSaysSo)
         {"a loop of links", true, "", "--data-dir " + d + "loop/sub", 2, {"loop/sub", "symbolic links"}, ""},
         {"a default folder too long", true, "env -u XDG_DATA_HOME HOME=" + longName, "", 2, {"too long"}, ""},
         {"no home at all", true, "cd " + d + " && env -u HOME -u XDG_DATA_HOME", "", 2, {"no data directory"}, ""},
-        {"a parent nobody may enter", asNobody, nobody, "--data-dir " + d + "locked/data", 2,
-         {"locked/data", "Permission denied"}, ""},
-        {"a folder nobody may write", asNobody, nobody, "--data-dir " + d + "ro", 1,
-         {"settings not saved", "Permission denied"}, ""},
-        {"a store that would outgrow the reader", true, "", "--data-dir " + d + "big", 1,
-         {"settings not saved", "more than the 1048576"}, ""},
-        {"a full disk", full.mounted(), "", "--data-dir " + d + "full/data --trace " + d + "full/t.jsonl", 1,
-         {"settings not saved", "cannot write trace (No space left on device)"}, "trace in"},
-        {"a full device for the trace", true, "", "--trace /dev/full" + ok, 1,
-         {"cannot write trace (No space left on device)"}, "trace in"},
+        {"a parent nobody may enter",
+         asNobody,
+         nobody,
+         "--data-dir " + d + "locked/data",
+         2,
+         {"locked/data", "Permission denied"},
+         ""},
+        {"a folder nobody may write",
+         asNobody,
+         nobody,
+         "--data-dir " + d + "ro",
+         1,
+         {"settings not saved", "Permission denied"},
+         ""},
+        {"a store that would outgrow the reader",
+         true,
+         "",
+         "--data-dir " + d + "big",
+         1,
+         {"settings not saved", "more than the 1048576"},
+         ""},
+        {"a full disk",
+         full.mounted(),
+         "",
+         "--data-dir " + d + "full/data --trace " + d + "full/t.jsonl",
+         1,
+         {"settings not saved", "cannot write trace (No space left on device)"},
+         "trace in"},
+        {"a full device for the trace",
+         true,
+         "",
+         "--trace /dev/full" + ok,
+         1,
+         {"cannot write trace (No space left on device)"},
+         "trace in"},
         {"a folder for the trace", true, "", "--trace " + d + ok, 2, {"cannot write trace", "Is a directory"}, ""},
-        {"a screenshot onto a link", true, "", "--screenshot 0.5:" + d + "full-link.png" + ok, 1,
-         {"full-link.png is not a regular file"}, ""},
-        {"a screenshot onto a device", ownDevice, "", "--screenshot 0.5:" + d + "full.png" + ok, 1,
-         {"full.png is not a regular file"}, ""},
-        {"a screenshot into no folder", true, "", "--screenshot 0.5:" + d + "none/s.png" + ok, 1,
-         {"none/s.png", "No such file or directory"}, ""},
+        {"a screenshot onto a link",
+         true,
+         "",
+         "--screenshot 0.5:" + d + "full-link.png" + ok,
+         1,
+         {"full-link.png is not a regular file"},
+         ""},
+        {"a screenshot onto a device",
+         ownDevice,
+         "",
+         "--screenshot 0.5:" + d + "full.png" + ok,
+         1,
+         {"full.png is not a regular file"},
+         ""},
+        {"a screenshot into no folder",
+         true,
+         "",
+         "--screenshot 0.5:" + d + "none/s.png" + ok,
+         1,
+         {"none/s.png", "No such file or directory"},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -360,7 +400,7 @@ TEST(Cli, EveryFailureSaysSo)
 TEST(Cli, TheDefaultDataFolderFollowsTheXdgRules)
 {
     testsupport::TempDir dir;
-    const std::string d = dir.path();
+    const std::string& d = dir.path();
     MarelRun r = runMarel("--headless --seconds 1", "cd " + d + " && XDG_DATA_HOME=rel HOME=" + d + "home");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(d + "home/.local/share/marel/settings.dat"));

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <map>
 #include <random>
 #include <signal.h>
 #include <sstream>
