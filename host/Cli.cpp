@@ -100,12 +100,14 @@ bool resolveDataDir(const CliOptions& o, std::string& dir, std::string& error)
     return prepareDataDir(dir, error);
 }
 
-void finishRun(eng::Settings& settings, eng::Trace& trace, std::vector<std::string>& errors)
+void finishRun(eng::Settings& settings, eng::Trace& trace, const std::string& tracePath,
+               std::vector<std::string>& errors)
 {
     // The store's own log line says why it failed; this one counts it.
     if (settings.isDirty() && !settings.flush())
         errors.push_back("settings not saved to " + shortQuote(settings.path()));
-    if (!trace.closeFile()) errors.push_back("cannot write trace (" + trace.fileError() + ")");
+    if (!trace.closeFile())
+        errors.push_back("cannot write trace " + shortQuote(tracePath) + " (" + trace.fileError() + ")");
 }
 
 const char* cliUsage()

@@ -46,9 +46,11 @@ bool prepareDataDir(const std::string& dir, std::string& error);
 bool resolveDataDir(const CliOptions& o, std::string& dir, std::string& error);
 
 /// The end of a headless run: saves the settings if they changed and closes
-/// the trace file. Adds one message to `errors` for each that failed (the
-/// store could not be saved, the trace could not take every event).
-void finishRun(eng::Settings& settings, eng::Trace& trace, std::vector<std::string>& errors);
+/// the trace file (at `tracePath`, "" for none). Adds one message to `errors`
+/// for each that failed (the store could not be saved, the trace could not
+/// take every event).
+void finishRun(eng::Settings& settings, eng::Trace& trace, const std::string& tracePath,
+               std::vector<std::string>& errors);
 
 /// `text` in double quotes, cut to its first 80 characters (error messages
 /// never repeat more of a bad value or line).

@@ -78,7 +78,7 @@ int runHeadless(const game::CliOptions& o)
     host.advance(o.seconds);
 
     std::vector<std::string> errors = host.errors();
-    game::finishRun(host.engine().settings(), host.engine().trace(), errors);
+    game::finishRun(host.engine().settings(), host.engine().trace(), o.trace, errors);
     int rc = 0;
     for (const auto& e : errors) {
         std::fprintf(stderr, "marel: %s\n", e.c_str());

@@ -221,10 +221,11 @@ bool renameNoReplaceByLink(const char* from, const char* to)
 
 bool renameNoReplace(const char* from, const char* to)
 {
+    // glibc has the kernel's no-replace rename; Android's and emscripten's C
+    // libraries do not, and a file system may refuse it: those link instead.
 #if defined(__GLIBC__) && defined(RENAME_NOREPLACE)
     if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
-        // A file system without no-replace renames.
 #endif
     return renameNoReplaceByLink(from, to);
 }

@@ -341,14 +341,14 @@ TEST(Cli, EveryFailureSaysSo)
          "",
          "--data-dir " + d + "full/data --trace " + d + "full/t.jsonl",
          1,
-         {"settings not saved", "cannot write trace (No space left on device)"},
+         {"settings not saved", "cannot write trace \"" + d + "full/t.jsonl\" (No space left on device)"},
          "trace in"},
         {"a full device for the trace",
          true,
          "",
          "--trace /dev/full" + ok,
          1,
-         {"cannot write trace (No space left on device)"},
+         {"cannot write trace \"/dev/full\" (No space left on device)"},
          "trace in"},
         {"a folder for the trace", true, "", "--trace " + d + ok, 2, {"cannot write trace", "Is a directory"}, ""},
         {"a screenshot onto a link",
@@ -383,13 +383,17 @@ TEST(Cli, EveryFailureSaysSo)
         EXPECT_EQ(r.code, c.code) << r.output;
         for (const auto& s : c.said)
             EXPECT_NE(r.output.find(s), std::string::npos) << s << " in:\n" << r.output;
-        if (!c.notSaid.empty()) EXPECT_EQ(r.output.find(c.notSaid), std::string::npos) << r.output;
+        if (!c.notSaid.empty()) {
+            EXPECT_EQ(r.output.find(c.notSaid), std::string::npos) << r.output;
+        }
         // A store that cannot be saved is said once, however often it is tried.
         EXPECT_LE(count(r.output, "Settings: cannot write"), 1u) << r.output;
     }
     EXPECT_FALSE(std::filesystem::exists(d + "marel")) << "nothing goes into the current folder";
     EXPECT_TRUE(isSymlink(d + "full-link.png"));
-    if (ownDevice) EXPECT_TRUE(isCharDevice(d + "full.png"));
+    if (ownDevice) {
+        EXPECT_TRUE(isCharDevice(d + "full.png"));
+    }
     EXPECT_TRUE(isCharDevice("/dev/full"));
     std::ifstream in(d + "big/settings.dat", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bigStore) << "the old store stays whole";
