@@ -37,10 +37,26 @@ void AudioEngine::stopBackgroundMusic()
     doStopMusic();
 }
 
+bool AudioEngine::voiceSounding() const
+{
+    return m_voiceComing ||
+           std::any_of(m_duckers.begin(), m_duckers.end(), [this](unsigned id) { return doIsEffectSounding(id); });
+}
+
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain)
 {
+    if (voiceSounding()) gain *= std::pow(10.0f, kEffectDuckDb / 20.0f);
     unsigned id = doPlayEffect(resolve(file), loop, pitch, pan, gain);
     if (m_trace) m_trace->emit("effect", {{"file", file}, {"loop", loop}, {"id", int64_t(id)}});
+    return id;
+}
+
+unsigned AudioEngine::playVoice(const std::string& file, bool loop, float pitch, float pan, float gain)
+{
+    m_voiceComing = false;
+    unsigned id = doPlayEffect(resolve(file), loop, pitch, pan, gain);
+    if (m_trace) m_trace->emit("effect", {{"file", file}, {"loop", loop}, {"id", int64_t(id)}});
+    duckMusicWhile(id);
     return id;
 }
 
@@ -75,6 +91,7 @@ void AudioEngine::duckMusicWhile(unsigned id)
 
 void AudioEngine::update(float dt)
 {
+    m_voiceComing = false;
     std::erase_if(m_duckers, [this](unsigned id) { return !doIsEffectSounding(id); });
     const float target = m_duckers.empty() ? 0.0f : kDuckDb;
     float db = m_duckDb;

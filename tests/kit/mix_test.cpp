@@ -92,7 +92,7 @@ protected:
     void moment(const std::string& voice, const std::vector<std::string>& effects)
     {
         SDL_LockAudio();
-        m_audio->duckMusicWhile(m_audio->playEffect(voice));
+        m_audio->playVoice(voice);
         for (const auto& e : effects)
             m_audio->playEffect(e);
         SDL_UnlockAudio();

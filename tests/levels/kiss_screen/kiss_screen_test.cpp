@@ -27,7 +27,7 @@ using leveltest::Line;
 const Line kLines[] = {
     {12, 2, true, "Oh, Marel! I can't live without you."},
     {15, 3, true, "I want to spend my whole life with you! Will you marry me?"},
-    {19, 1, false, "Yes! I will."},
+    {19, 1, false, "Yes, I will!"},
     {21, 1, true, "I love you."},
     {23, 2, false, "I love you too!"},
 };
