@@ -32,7 +32,7 @@ SPEAKERS = {
 
 # Clips must end this much before their line's seconds run out: the mp3
 # frame padding adds about 40 ms when decoded.
-MARGIN_SECONDS = 0.12
+MARGIN_SECONDS = 0.1
 # Words a second a child follows easily (first word's start to last word's
 # end); a line goes slower than this wherever its seconds allow.
 PACE_GOAL = 3.1

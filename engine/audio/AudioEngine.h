@@ -49,8 +49,9 @@ public:
     float musicDuckDb() const { return m_duckDb; }
 
     static constexpr float kDuckDb = -8.0f;
-    /// How much lower an effect starts under a voice: as far as the music goes.
-    static constexpr float kEffectDuckDb = kDuckDb;
+    /// How much lower an effect starts under a voice: a little further than the
+    /// music, as a sparkle is as loud as the voice itself and starts with it.
+    static constexpr float kEffectDuckDb = -10.0f;
     static constexpr float kDuckSeconds = 0.06f;   ///< going down, short so the voice leads at once
     static constexpr float kRestoreSeconds = 0.3f; ///< coming back after the voice
 

@@ -169,6 +169,8 @@ _PRAAT_SCRIPT = """form voice
   real median
   real range
 endform
+# the resynthesis draws random numbers: a fixed seed keeps the build repeatable
+random_initializeWithSeedUnsafelyButPredictably: 1
 s = Read from file: in$
 v = Change gender: floor, ceiling, formant, median, range, 1.0
 Save as WAV file: out$

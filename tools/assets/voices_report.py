@@ -66,7 +66,7 @@ BAND_DB = 60.0
 # A line "allows" the goal pace when its words at that pace, plus the clip's
 # own lead and tail, end this long before its seconds (the decoded mp3's
 # padding and the builder's margin).
-ROOM_SLACK = 0.12
+ROOM_SLACK = 0.1
 DIALOGUE_PREFIX = "Vocal_L"
 
 _PRAAT = """form m
@@ -175,7 +175,7 @@ def main():
     audio_dir, assets, out_path = sys.argv[1:4]
     lines = audiolib.read_lines(os.path.join(audio_dir, "lines.tsv"))
     speakers = audiolib.load_speakers(audio_dir).SPEAKERS
-    with multiprocessing.Pool() as pool:
+    with multiprocessing.Pool(4) as pool:
         rows = pool.map(measure, [(l, assets) for l in lines])
 
     faults = []

@@ -23,9 +23,9 @@ using leveltest::Line;
 const Line kLines[] = {
     {3, 2, true, "Happy birthday, Marel."},
     {6, 2, false, "Thank you so much."},
-    {9, 3, true, "What would you like for your birthday? Tell me."},
+    {9, 3, true, "What would you like for your birthday?"},
     {13, 4, false, "I wish I could become a human. Is that possible?"},
-    {18, 2, true, "Yes, my dear! It's possible."},
+    {18, 2, true, "It's possible, my dear!"},
     {21, 5, true, "Here is a magic potion for you. It will turn you into a human."},
     {27, 2, false, "Thank you so much."},
 };
