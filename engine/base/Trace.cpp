@@ -99,16 +99,16 @@ std::string TraceEvent::toJson() const
 
 void Trace::setClock(std::function<double()> clock)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    LockGuard<Mutex> lock(m_mutex);
     m_clock = std::move(clock);
-    m_clockThread = std::this_thread::get_id();
+    m_clockThread = currentThread();
 }
 
 double Trace::now() const
 {
     // The clock reads state of the engine's thread; other threads take the
     // time it last showed.
-    if (std::this_thread::get_id() == m_clockThread && m_clock) {
+    if (currentThread() == m_clockThread && m_clock) {
         const double t = m_clock();
         m_lastTime.store(t, std::memory_order_relaxed);
         return t;
@@ -120,7 +120,7 @@ void Trace::emit(std::string ev, std::vector<Field> fields)
 {
     TraceEvent e{now(), std::move(ev), std::move(fields)};
     std::string line;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    LockGuard<Mutex> lock(m_mutex);
     if (m_file) {
         line = e.toJson();
         line += '\n';
@@ -131,25 +131,25 @@ void Trace::emit(std::string ev, std::vector<Field> fields)
 
 std::vector<TraceEvent> Trace::snapshot() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    LockGuard<Mutex> lock(m_mutex);
     return m_events;
 }
 
 void Trace::clear()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    LockGuard<Mutex> lock(m_mutex);
     m_events.clear();
 }
 
 void Trace::setKeepInMemory(bool keep)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    LockGuard<Mutex> lock(m_mutex);
     m_keep = keep;
 }
 
 bool Trace::openFile(const std::string& path)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    LockGuard<Mutex> lock(m_mutex);
     if (m_file) std::fclose(m_file);
     m_file = std::fopen(path.c_str(), "w");
     return m_file != nullptr;
@@ -157,7 +157,7 @@ bool Trace::openFile(const std::string& path)
 
 void Trace::closeFile()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    LockGuard<Mutex> lock(m_mutex);
     if (m_file) std::fclose(m_file);
     m_file = nullptr;
 }
