@@ -1,8 +1,10 @@
 // Small helpers of the engine's base: whole-text numbers, numbered names, and
 // the game's random source.
 #include "engine/base/IntFormat.h"
+#include "engine/base/Log.h"
 #include "engine/base/Number.h"
 #include "engine/base/Random.h"
+#include "engine/base/Trace.h"
 
 #include <bit>
 #include <charconv>
@@ -204,6 +206,28 @@ TEST(IntFormats, TheNumberTakesThePlaceOfItsPercentD)
     EXPECT_FALSE(none);
     EXPECT_EQ(none(1), "");
     EXPECT_FALSE(IntFormat{});
+}
+
+// A host takes every line (Android sends them to the system log); the trace
+// keeps its copy whatever the sink, and an empty sink gives stderr back.
+TEST(LogSink, TakesEveryLineAndTheTraceKeepsItsCopy)
+{
+    std::vector<std::string> taken;
+    Trace trace;
+    setLogTrace(&trace);
+    setLogSink([&](const char* line) { taken.emplace_back(line); });
+    log("x==>%f,y==>%f", 512.0, 384.0);
+    logLine("Missing picture: a.png");
+    setLogSink({});
+    setLogToStderr(false);
+    log("after");
+    setLogToStderr(true);
+    setLogTrace(nullptr);
+    EXPECT_EQ(taken, (std::vector<std::string>{"x==>512.000000,y==>384.000000", "Missing picture: a.png"}));
+    ASSERT_EQ(trace.events().size(), 3u);
+    EXPECT_EQ(trace.events()[0].ev, "log");
+    EXPECT_EQ(trace.events()[0].str("text"), "x==>512.000000,y==>384.000000");
+    EXPECT_EQ(trace.events()[2].str("text"), "after");
 }
 
 TEST(GameRandom, DrawsFromTheInstalledSourceAndItsUnitStaysInRange)
