@@ -20,7 +20,10 @@ struct AudioClip;
 /// of its own: time is the samples rendered, and the same calls between the
 /// same render sizes give the same samples. Commands take effect at the start
 /// of the next render. Sums are clamped to [-1, 1], as the SDL mixer's are;
-/// the game's sounds stay well below that.
+/// the game's loudest moments peak near -1.6 dBFS. Pausing all effects
+/// pauses those that play; one started afterwards plays (as an SDL_mixer
+/// channel does). A missing file logs one line (the base class does not pass
+/// its name on), an undecodable one a line naming it, once per file.
 class MixerAudioEngine : public AudioEngine {
 public:
     MixerAudioEngine();
