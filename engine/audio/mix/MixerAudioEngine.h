@@ -35,7 +35,9 @@ public:
     /// outside 8000..192000 or channels not 1 or 2. May be called again (a
     /// host's device changed): later renders use the new format, and what
     /// plays carries on from where it was. Sounds started before the first
-    /// open wait for it. Opening after shutdown() starts afresh.
+    /// open wait for it. Opening after shutdown() starts afresh. It waits for
+    /// a file the game thread is decoding, so call it where a short wait is
+    /// fine (a device-change notice, not the render callback itself).
     bool open(int sampleRate, int channels);
     bool isOpen() const;
     int sampleRate() const;
