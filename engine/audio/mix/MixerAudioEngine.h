@@ -12,11 +12,12 @@
 namespace eng {
 
 struct AudioClip;
+class ClipStream;
 
 /// The library's own sound: music plus any number of effects, mixed in float
 /// into the buffer a host's audio callback asks for. Files are decoded whole
-/// on the game thread (once each, then kept; a copy per pitch and output rate
-/// is resampled once), so `render` only adds samples up. No threads or clocks
+/// on the game thread (once each, then kept; a copy of an effect per pitch and
+/// output rate is resampled once); the music is resampled as it plays. No threads or clocks
 /// of its own: time is the samples rendered, and the same calls between the
 /// same render sizes give the same samples. Commands take effect at the start
 /// of the next render. Sums are clamped to [-1, 1], as the SDL mixer's are;
@@ -91,8 +92,7 @@ private:
     };
     struct Music {
         Source source;
-        ClipPtr clip;
-        size_t pos = 0;
+        std::unique_ptr<ClipStream> stream; ///< null until the first open
         bool playing = false, paused = false;
     };
 
@@ -114,6 +114,7 @@ private:
     Music m_music;
     float m_musicGain = 1;        ///< what doSetMusicGain last asked for
     float m_musicGainApplied = 1; ///< where the last render ended; the next one glides to m_musicGain
+    std::vector<float> m_scratch; ///< the music's resampled piece, before it is added in
 
     /// The decoded file (cached), or null with one log line for a file that cannot be decoded.
     ClipPtr decoded(const std::string& path, const char* what);
