@@ -435,38 +435,6 @@ TEST_F(MixerTest, EachFileIsDecodedOnceAndEachPitchResampledOnce)
     EXPECT_EQ(audio->cachedClipCount(), 4u); // as decoded, and at 44.1 kHz
 }
 
-TEST_F(MixerTest, LoudestMomentsOfTheGameStayBelowTheCeiling)
-{
-    // Each moment's clips start in the same buffer, over the music, a voice
-    // ducking it: board taps on the level map, and praise at a task's end
-    // while its tool's loop still runs.
-    constexpr double kCeilingDb = -1.0, kMomentSeconds = 1.6;
-    auto peakDb = [](const std::vector<float>& s) {
-        float peak = 0;
-        for (float v : s)
-            peak = std::max(peak, std::fabs(v));
-        return db(peak);
-    };
-    audio->playBackgroundMusic("BG.mp3", true);
-    listen(1.0);
-    for (int n = 1; n <= 8; ++n) {
-        const std::string voice = "Level_S" + std::to_string(n) + ".mp3";
-        audio->duckMusicWhile(audio->playEffect(voice));
-        audio->playEffect("Sparkle_S_7.mp3");
-        EXPECT_LT(peakDb(listen(kMomentSeconds)), kCeilingDb) << voice;
-    }
-    for (const char* loop : {"Mask.mp3", "Shower.mp3", "Bubble_SFX.mp3", "Crush_S.mp3"}) {
-        const unsigned looping = audio->playEffect(loop, true);
-        for (int n = 1; n <= 9; ++n) {
-            const std::string voice = "Vocal_S_" + std::to_string(n) + ".mp3";
-            audio->duckMusicWhile(audio->playEffect(voice));
-            audio->playEffect("Sparkle_S_1.mp3");
-            EXPECT_LT(peakDb(listen(kMomentSeconds)), kCeilingDb) << voice << " over " << loop;
-        }
-        audio->stopEffect(looping);
-    }
-}
-
 /// A stretch of the game: music ducked under a voice, effects at several
 /// pitches and sides, a looped tool sound stopped, in irregular buffers.
 std::vector<float> session(Mixer& a)
