@@ -252,9 +252,11 @@ BOOK.add("CS_Dress.png", 130, 60, lambda: waist_wrap(130, 60, ym.WRAP, ym.WRAP_D
 
 def cs_hair():
     # the locks end in their round tips just over her waistband (the picture
-    # reaches far enough down to hold them whole)
+    # reaches far enough down to hold them whole); her fin-ear comes out
+    # from under the hair as in every scene under the sea
     cx, cy, rx, ry = CG.head
-    return ym.hair(cx, 12, rx, ry, 372, 62)
+    hair = ym.hair(cx, 12, rx, ry, 372, 62)
+    return hair + ym.fin_ear_in_face(CG, cx - rx * 1.07, hair)
 
 
 _ch = c.Rig(*CS_FACE)

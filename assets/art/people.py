@@ -31,16 +31,17 @@ def prince_face(name_prefix, w, h, crown=True):
     return g
 
 
-def girl_face(name_prefix, w, h, hair_length=None, ear=False, eyes=True, extra_lips=(), geo=None):
+def girl_face(name_prefix, w, h, hair_length=None, eyes=True, extra_lips=(), geo=None):
     """The heroine's face as a human girl at one picture size, from her
-    sheet. With `hair_length` her hair (and clip) is part of the face picture
-    and so are her open eyes (eyes=False: no separate eyes picture)."""
+    sheet. With `hair_length` her hair (and clip) is part of the face picture,
+    her ear under it, and so are her open eyes (eyes=False: no separate eyes
+    picture)."""
     g = geo or p.FaceGeo(w, h)
 
     def under():
         out = ym.face(g)
         if hair_length:
-            out += ym.hair_for(g, hair_length)
+            out += ym.human_ear(g, ym.hair_for(g, hair_length))
         return out
 
     def face():
@@ -51,8 +52,6 @@ def girl_face(name_prefix, w, h, hair_length=None, ear=False, eyes=True, extra_l
     BOOK.add(name_prefix + "Close.png", w, h, lambda: ym.closed(g, under()))
     for f in (1, 2, 3) + tuple(extra_lips):
         BOOK.add(name_prefix + "Lips_%d.png" % f, w, h, (lambda f=f: ym.lips(g, f)))
-    if ear:
-        BOOK.add(name_prefix + "Ear.png", w, h, lambda: ym.human_ear(g))
     return g
 
 
@@ -203,7 +202,7 @@ def sleeping_prince():
 
 BOOK.add("MM_C1_Sleep_Body.png", 660, 200, sleeping_prince)
 
-MM2 = girl_face("MM_C2_", 92, 120, ear=True)
+MM2 = girl_face("MM_C2_", 92, 120)
 
 
 def mm2_body():
@@ -221,7 +220,13 @@ BOOK.add("MM_C2_Dress.png", 190, 210, lambda: (
     "".join(c.circle(40 + k * 28, 196, 5, "#ffffff", sw=0) for k in range(5))))
 _mmh = c.Rig(92, 120)
 _mmh.add("hair", "root", (46, 121), (0.5, 0.9), (130, 230))
-BOOK.part("MM_C2_Hair.png", _mmh, "hair", lambda: ym.hair(MM2.head[0], 4, MM2.head[2], MM2.head[3], 200, 38))
+def mm2_hair():
+    return ym.hair(MM2.head[0], 4, MM2.head[2], MM2.head[3], 200, 38)
+
+
+BOOK.part("MM_C2_Hair.png", _mmh, "hair", mm2_hair)
+# her ear lies over the face's hair picture: it draws the hair again over itself
+BOOK.add("MM_C2_Ear.png", 92, 120, lambda: ym.human_ear(MM2, mm2_hair()))
 # Her arms as a human girl (level 6; the title's group wears the same
 # pictures with the same joints). Their widths are her sheet's, for a head
 # between level 6's and the title's (the two scenes share the pictures).
@@ -322,7 +327,7 @@ BOOK.add("DS_C1_Body.png", 412, 450, lambda: (
     pr.coat_torso(140, 276, 88, 420, 208, chin=DS1_CHIN, neck_w=17) +
     resting_arms(((150, 110), (266, 110)), ((104, 232), (312, 232)), ((176, 292), (240, 292)), 30, COAT, 15, thumbs=True) +
     pr.epaulette(150, 96) + pr.epaulette(266, 96)))
-DS2 = girl_face("DS_C2_", 108, 150, ear=True)
+DS2 = girl_face("DS_C2_", 108, 150)
 # her arms resting on the table: shoulders, elbows, hands; the arm's width
 # at the shoulder and the hand's radius
 DS2_ARMS = (((104, 124), (176, 124)), ((74, 226), (206, 226)), ((122, 290), (158, 290)))
@@ -353,8 +358,12 @@ BOOK.add("DS_C2_Body.png", *DS2_SIZE, lambda: (
     resting_arms(*DS2_ARMS, DS2_ARM_W, c.SKIN, DS2_HAND_R) + ds2_bands()))
 _dsh = c.Rig(108, 150)
 _dsh.add("hair", "root", (54, 140), (0.5, 0.9), (150, 260))
-BOOK.part("DS_C2_Hair.png", _dsh, "hair",
-          lambda: ym.hair(DS2.head[0], 8, DS2.head[2], DS2.head[3], 235, 48))
+def ds2_hair():
+    return ym.hair(DS2.head[0], 8, DS2.head[2], DS2.head[3], 235, 48)
+
+
+BOOK.part("DS_C2_Hair.png", _dsh, "hair", ds2_hair)
+BOOK.add("DS_C2_Ear.png", 108, 150, lambda: ym.human_ear(DS2, ds2_hair()))
 
 
 # ---------------------------------------------------------------- level 8: Kiss_Screen
@@ -400,11 +409,13 @@ KS2 = girl_face("KS_C2_", KS2_SIZE[0], KS2_SIZE[1], hair_length=205, eyes=False,
 KS2_UPPER = ym.arm_widths(KS2)[0]
 KS2_RADII = ym.arm_radii(ym.head_width(KS2))
 # her arms, whole, each in its own picture's frame: shoulder, elbow, wrist,
-# fist (the left hanging by her side in the body picture; the right hanging
-# or reaching out to him)
-KS2_LEFT_ARM = [(194, 86), (204, 250), (192, 334), (190, 346)]
-KS2_HAND_1 = [(0, 0), (40, 100), (58, 166), (62, 176)]
-KS2_HAND_2 = [(0, 16), (80, 40), (148, 32), (160, 30)]
+# fist (the left hanging by her side in the body picture, its top under the
+# shoulder; the right hanging or reaching out to him, its shoulder drawn a
+# little inside the pictures' corner at the pivot, so its round top lies in
+# her shoulder and not beside it)
+KS2_LEFT_ARM = [(188, 98), (204, 250), (192, 334), (190, 346)]
+KS2_HAND_1 = [(18, 24), (44, 104), (60, 166), (64, 176)]
+KS2_HAND_2 = [(18, 40), (80, 40), (148, 32), (160, 30)]
 
 
 def ks2_arm(pts, size, hand_side):
@@ -421,18 +432,39 @@ def ks_mermaid():
     out = ks2_arm(KS2_LEFT_ARM, (220, 580), 1)
     out += c.path("M126,196 Q158,186 190,196 C200,300 214,450 214,560 Q120,590 20,560 C40,450 100,300 126,196 Z",
                   GOWN, stroke=c.OUTLINE, sw=3)
-    out += gown_torso(316, KS2, 158, 86, 102, 214, 170, 214, pivots=[(95, 80, KS2_UPPER)])
+    out += gown_torso(316, KS2, 158, 86, 102, 214, 170, 214, pivots=[])
     out += c.path("M40,470 Q120,500 206,470", "none", stroke="#ffffff", sw=4, opacity=0.8)
     for k in range(7):
         out += c.circle(40 + k * 28, 560, 6, "#ffffff", sw=0)
-    out += c.path("M104,250 Q80,300 92,340", "none", stroke=GOWN_DARK, sw=3)
+    # a soft fold down the skirt, inside its edge
+    out += c.path("M140,236 Q126,380 110,540", "none", stroke=GOWN_DARK, sw=2.5, opacity=0.6)
     return out
 
 
 BOOK.add("KS_C2_Body.png", 220, 580, ks_mermaid)
 # her right arm, whole: hanging (anchor (0, 1)) and reaching out to him (anchor (0, 0.8))
-BOOK.add("KS_C2_Hand_1.png", 90, 200, lambda: ks2_arm(KS2_HAND_1, (90, 200), -1))
-BOOK.add("KS_C2_Hand_2.png", 180, 80, lambda: ks2_arm(KS2_HAND_2, (180, 80), 1))
+def ks_hanging():
+    """Her arm hanging by her side, its top going in under her shoulder: the
+    body as its picture draws it (the pivot at (95, 80) there, (0, 0) here)
+    laid over the arm's round top."""
+    x, y = KS2_HAND_1[0]
+    r = KS2_RADII[0] + p.LINE + 2
+    return ks2_arm(KS2_HAND_1, (90, 200), -1) + (
+        '<defs><clipPath id="kshoulder"><circle cx="%s" cy="%s" r="%s"/></clipPath></defs>'
+        '<g clip-path="url(#kshoulder)"><g transform="translate(-95,-80)">%s</g></g>') % (
+        c.fmt(x), c.fmt(y), c.fmt(r), ks_mermaid())
+
+
+BOOK.add("KS_C2_Hand_1.png", 90, 200, ks_hanging)
+def ks_reach():
+    """Her arm reaching out to him: it goes behind her, so the picture lays
+    her own body (as the body picture draws it, the pivot at (95, 80) there
+    and (0, 16) here) over the arm, and only the forearm and the hand on his
+    collar show beyond her side."""
+    return ks2_arm(KS2_HAND_2, (180, 80), 1) + '<g transform="translate(-95,-64)">%s</g>' % ks_mermaid()
+
+
+BOOK.add("KS_C2_Hand_2.png", 180, 80, ks_reach)
 
 
 # ---------------------------------------------------------------- title screen group
@@ -474,6 +506,11 @@ def title_rock():
     return out
 
 
+def main_torso(g):
+    return ym.torso(530, g, 265, neck_top=118, shoulder_y=166, shoulder_l=226, shoulder_r=304, waist_y=238,
+                    hip_y=280, bottom=300)
+
+
 def main_char():
     out = ""
     # mermaid: tail curling along the rock, torso, head and hair
@@ -481,13 +518,13 @@ def main_char():
     hx, hy, hr = HEAD
     g = p.FaceGeo(hr * 2.3, hr * 2.75)
     off = (hx - g.head[0], hy - g.head[1])
-    out += ym.torso(530, g, 265, neck_top=118, shoulder_y=166, shoulder_l=226, shoulder_r=304, waist_y=238,
-                    hip_y=280, bottom=300)
+    out += main_torso(g)
     out += p.shell_top(265, 216, ym.TOP, 0.9)
     out += c.group(m.waist_wrap(96, 50, ym.WRAP, ym.WRAP_DARK, ym.WRAP_FLOWER), transform="translate(216,276)")
     out += '<g transform="translate(%s,%s)">' % (c.fmt(off[0]), c.fmt(off[1]))
     out += ym.face(g)
     out += ym.hair_for(g, 200)
+    out += ym.fin_ear_in_face(g, g.head[0] - g.head[2] * 1.1, ym.hair_for(g, 200))
     out += ym.lips(g, 5)
     out += "</g>"
     # Nimo beside her: back fin and tail behind his body, side fin over it
@@ -504,9 +541,28 @@ def main_char_picture():
     return main_char()[0]
 
 
+# Her right arm (the level-6 girl's pictures) hangs from (230, 341) on the
+# group picture, as from (63, 333) on her level-6 body: its shoulder's round
+# top in the group's frame (SVG).
+TITLE_ARM_TOP = (MM2_RIGHT.chain.pts[0][0] + (230 - 63), MM2_RIGHT.chain.pts[0][1] + (520 - 341) - (420 - 333))
+
+
+def shoulder_cover(g, off):
+    """What the group picture shows round her right shoulder's pivot (her
+    torso and the lock over it), laid over the arm's round top so it goes
+    in under her hair and shoulder and does not stand out beside them."""
+    x, y = TITLE_ARM_TOP
+    r = MM2_RADII[0] + p.LINE + 1.5
+    body = main_torso(g) + p.shell_top(265, 216, ym.TOP, 0.9) + '<g transform="translate(%s,%s)">%s</g>' % (c.fmt(off[0]), c.fmt(off[1]),
+                                                                       ym.hair_for(g, 200))
+    return ('<defs><clipPath id="rshoulder"><circle cx="%s" cy="%s" r="%s"/></clipPath></defs>'
+            '<g clip-path="url(#rshoulder)">%s</g>') % (c.fmt(x), c.fmt(y), c.fmt(r), body)
+
+
 def main_eyes(close_fish=False):
     _, g, off = main_char()
-    out = '<g transform="translate(%s,%s)">%s</g>' % (c.fmt(off[0]), c.fmt(off[1]), ym.eyes(g))
+    out = shoulder_cover(g, off)
+    out += '<g transform="translate(%s,%s)">%s</g>' % (c.fmt(off[0]), c.fmt(off[1]), ym.eyes(g))
     out += n.closed_eye(NIMO) if close_fish else n.open_eye(NIMO)
     return out
 
@@ -515,7 +571,8 @@ def main_lids():
     # the group picture draws her hair and smile over her face: so does the lid
     _, g, off = main_char()
     return '<g transform="translate(%s,%s)">%s</g>' % (
-        c.fmt(off[0]), c.fmt(off[1]), ym.closed(g, ym.face(g) + ym.hair_for(g, 200)) + ym.lips(g, 5))
+        c.fmt(off[0]), c.fmt(off[1]), ym.closed(g, ym.face(g) + ym.hair_for(g, 200) + ym.fin_ear_in_face(
+            g, g.head[0] - g.head[2] * 1.1, ym.hair_for(g, 200))) + ym.lips(g, 5))
 
 
 BOOK.add("Main_Char.png", MC_W, MC_H, main_char_picture)

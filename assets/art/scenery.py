@@ -279,15 +279,24 @@ def play_bg_8():  # level 7: a terrace by the sea at sunset
 
 
 # ---------------------------------------------------------------- front screens
+# Advance widths of DejaVu Sans Bold (in ems) for the logo's letters: each
+# letter is set after the one before by its own width, so the gaps between
+# them are even (a narrow "l" no longer stands apart).
+LOGO_ADVANCE = {"M": 0.995, "a": 0.675, "r": 0.493, "e": 0.678, "l": 0.343}
+LOGO_TRACK = 0.02  # ems between letters, for their thick outlines
+
+
 def title_word(x, y, size, word="Marel"):
     out = ""
     colors = ["#ff6f91", "#ffd23f", "#5ad1a0", "#58b7ff", "#b884ff"]
-    adv = size * 0.6
-    x0 = x - adv * len(word) / 2 + adv / 2
+    widths = [LOGO_ADVANCE.get(ch, 0.6) * size for ch in word]
+    left = x - (sum(widths) + LOGO_TRACK * size * (len(word) - 1)) / 2
     for i, ch in enumerate(word):
-        out += c.text(x0 + i * adv, y + (6 if i % 2 else -6), ch, size, colors[i % len(colors)], stroke=c.OUTLINE,
+        cx = left + widths[i] / 2
+        left += widths[i] + LOGO_TRACK * size
+        out += c.text(cx, y + (6 if i % 2 else -6), ch, size, colors[i % len(colors)], stroke=c.OUTLINE,
                       sw=size * 0.14, family="DejaVu Sans")
-        out += c.text(x0 + i * adv, y + (6 if i % 2 else -6), ch, size, "none", stroke="#ffffff", sw=size * 0.03,
+        out += c.text(cx, y + (6 if i % 2 else -6), ch, size, "none", stroke="#ffffff", sw=size * 0.03,
                       family="DejaVu Sans", opacity=0.5)
     return out
 
