@@ -22,11 +22,11 @@ for _f in (1, 2, 3):
     BOOK.add("BP_C1_Lips_%d.png" % _f, FACE_W, FACE_H, (lambda f=_f: ym.lips(G, f)))
 
 
-def torso(sheet, w, neck_x, top_color, pivots, shoulder_y=74, shells=True, **kw):
+def torso(sheet, w, neck_x, top_color, pivots, shoulder_y=74, shells=True, shell_size=1.0, **kw):
     """A mermaid's torso from her sheet, with her shell top."""
     out = sheet.torso(w, G, neck_x, shoulder_y=shoulder_y, pivots=pivots, **kw)
     if shells:
-        out += p.shell_top(w / 2, shoulder_y + 50, top_color)
+        out += p.shell_top(w / 2, shoulder_y + 50, top_color, shell_size)
     return out
 
 
@@ -145,7 +145,9 @@ SIS.add("tail", "root", (54, 54), (0.26, 0.9), (170, 290))
 SIS.add("dress", "root", (50, 85), (0.5, 1), (92, 52))
 
 BOOK.add("BP_C1_Body.png", 121, 300,
-         lambda: torso(es, 121, SIS.frac("face", 0.5, 0)[0], es.TOP, SIS_PIVOTS, shoulder_l=14, shoulder_r=104))
+         # her shells a little smaller than her sister's, clear of her arm on the right
+         lambda: torso(es, 121, SIS.frac("face", 0.5, 0)[0], es.TOP, SIS_PIVOTS, shoulder_l=14, shoulder_r=104,
+                       shell_size=0.86))
 
 
 def sister_tail():

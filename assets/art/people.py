@@ -385,8 +385,8 @@ def ks_prince():
         out += pr.boot((x, 540), (x, 584), KS_LEG, toe=-1)
     out += pr.coat_torso(26, 156, 50, 320, 80, chin=KS1_HEAD[1] + KS1_HEAD[3], head=KS1_HEAD)
     # his left arm hangs at his side, in front of the coat's edge
-    out += pr.sleeve([(32, 70), (24, 180), (20, 288)], (KS_UPPER / 2, KS_FORE / 2, KS_FORE * 0.42), KS_HAND,
-                     (20, 300))
+    out += pr.sleeve([(34, 74), (18, 178), (24, 284)], (KS_UPPER / 2, KS_FORE / 2, KS_FORE * 0.42), KS_HAND,
+                     (25, 296))
     out += pr.epaulette(36, 58) + pr.epaulette(150, 58)
     return out
 

@@ -209,8 +209,19 @@ def sky(gid, top, bottom):
     return c.lin_grad(gid, [(0, top), (1, bottom)]) + c.rect(0, 0, W, H, "url(#%s)" % gid, sw=0)
 
 
+def glow(x, y, r, gid, inner=0.5):
+    """A warm light round something bright, fading out to nothing at `r`
+    (a flat see-through disc of its colour turns grey-green over a blue or
+    pink sky)."""
+    stops = "".join('<stop offset="%s" stop-color="%s" stop-opacity="%s"/>' % v for v in (
+        (inner, "#fff6cf", 0.95), ((1 + inner) / 2, "#ffe9a8", 0.5), (1, "#ffe0a0", 0)))
+    return ('<defs><radialGradient id="%s" cx="%s" cy="%s" r="%s" gradientUnits="userSpaceOnUse">%s'
+            '</radialGradient></defs>' % (gid, c.fmt(x), c.fmt(y), c.fmt(r), stops) +
+            c.circle(x, y, r, "url(#%s)" % gid, sw=0))
+
+
 def sun(x, y, r, color="#ffe066"):
-    out = c.circle(x, y, r * 1.6, color, sw=0, opacity=0.25)
+    out = glow(x, y, r * 1.6, "sunglow", inner=0.6)
     out += c.circle(x, y, r, color, stroke="#ffb347", sw=4)
     return out
 
@@ -272,8 +283,8 @@ def play_bg_8():  # level 7: a terrace by the sea at sunset
         x = 1024 * t
         y = 80 + 480 * t * (1 - t) * 0.5
         col = ["#ffd23f", "#ff6f91", "#5ad1a0"][i % 3]
+        out += glow(x, y + 22, 30, "lanternglow%d" % i)
         out += c.ellipse(x, y + 22, 16, 20, col, stroke=c.OUTLINE, sw=2.5)
-        out += c.ellipse(x, y + 22, 30, 30, col, sw=0, opacity=0.25)
     out += palm(60, 470, 260, 1) + palm(990, 470, 240, -1)
     return out
 
