@@ -259,6 +259,20 @@ def play_bg_9():  # levels 6 and 8: the beach, warm afternoon
     return out
 
 
+def lantern_string():
+    """Level 7's lanterns on their string across the sky (also the picture
+    of their own the level lays over the clouds drifting behind them)."""
+    out = c.path("M0,80 Q512,200 1024,80", "none", stroke=c.OUTLINE, sw=2)
+    for i in range(9):
+        t = (i + 0.5) / 9
+        x = 1024 * t
+        y = 80 + 480 * t * (1 - t) * 0.5
+        col = ["#ffd23f", "#ff6f91", "#5ad1a0"][i % 3]
+        out += glow(x, y + 22, 30, "lanternglow%d" % i)
+        out += c.ellipse(x, y + 22, 16, 20, col, stroke=c.OUTLINE, sw=2.5)
+    return out
+
+
 def play_bg_8():  # level 7: a terrace by the sea at sunset
     out = sky("sky", "#ff9ecb", "#ffd8a0")
     out += sun(512, 330, 70, "#ffd36b")
@@ -276,15 +290,7 @@ def play_bg_8():  # level 7: a terrace by the sea at sunset
     # tiles
     for y in range(520, H, 60):
         out += c.line(0, y, W, y, "#e0aa6a", 2)
-    # lanterns on a string
-    out += c.path("M0,80 Q512,200 1024,80", "none", stroke=c.OUTLINE, sw=2)
-    for i in range(9):
-        t = (i + 0.5) / 9
-        x = 1024 * t
-        y = 80 + 480 * t * (1 - t) * 0.5
-        col = ["#ffd23f", "#ff6f91", "#5ad1a0"][i % 3]
-        out += glow(x, y + 22, 30, "lanternglow%d" % i)
-        out += c.ellipse(x, y + 22, 16, 20, col, stroke=c.OUTLINE, sw=2.5)
+    out += lantern_string()
     out += palm(60, 470, 260, 1) + palm(990, 470, 240, -1)
     return out
 
