@@ -52,4 +52,4 @@ MIN_PAUSE = 0.10
 # under the ceiling: the same loudness for every speaker and line, with the
 # headroom to sound over a sparkle, a tool loop and the (lowered) music.
 TARGET_LUFS = -20.0
-TRUE_PEAK_DBTP = -3.5
+TRUE_PEAK_DBTP = -5.0
