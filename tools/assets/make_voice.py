@@ -373,7 +373,7 @@ def main():
         if dur > limit:
             sys.exit("make_voice: %s is %.2f s, longer than %.2f s" % (a.name, dur, limit))
         levelled = os.path.join(tmp, "level.wav")
-        level(coloured, levelled, cfg.TARGET_LUFS, cfg.TRUE_PEAK_DBTP, tmp)
+        level(coloured, levelled, sp.get("lufs", cfg.TARGET_LUFS), cfg.TRUE_PEAK_DBTP, tmp)
         tmp_out = "%s.%d.tmp" % (a.out, os.getpid())
         if a.out.endswith(".wav"):
             shutil.copyfile(levelled, tmp_out)
