@@ -2,6 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Number.h"
+#include "engine/base/Trace.h"
+#include "engine/storage/Settings.h"
 #include "host/Game.h"
 
 #include <cerrno>
@@ -91,10 +93,21 @@ bool prepareDataDir(const std::string& dir, std::string& error)
     return true;
 }
 
-bool resolveDataDir(std::string& dir, std::string& error)
+bool resolveDataDir(const CliOptions& o, std::string& dir, std::string& error)
 {
+    dir = o.dataDir;
     if (dir.empty() && !defaultDataDir(dir, error)) return false;
     return prepareDataDir(dir, error);
+}
+
+void finishRun(eng::Settings& settings, eng::Trace& trace, const std::string& tracePath,
+               std::vector<std::string>& errors)
+{
+    // The store's own log line says why it failed; this one counts it.
+    if (settings.isDirty() && !settings.flush())
+        errors.push_back("settings not saved to " + shortQuote(settings.path()));
+    if (!trace.closeFile())
+        errors.push_back("cannot write trace " + shortQuote(tracePath) + " (" + trace.fileError() + ")");
 }
 
 const char* cliUsage()

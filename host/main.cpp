@@ -3,7 +3,9 @@
 // are hosts of the game library's entry points.
 #include "host/Cli.h"
 #include "host/Game.h"
+#if MAREL_DESKTOP
 #include "host/desktop/WindowHost.h"
+#endif
 #include "host/headless/HeadlessRun.h"
 
 #include <cstdio>
@@ -28,9 +30,15 @@ int main(int argc, char** argv)
         return 0;
     }
     if (o.headless) return game::runHeadless(o);
-    if (std::string why; !game::resolveDataDir(o.dataDir, why)) {
+    std::string dataDir;
+    if (std::string why; !game::resolveDataDir(o, dataDir, why)) {
         std::fprintf(stderr, "marel: %s\n", why.c_str());
         return kExitBadUsage;
     }
-    return game::runWindow(o);
+#if MAREL_DESKTOP
+    return game::runWindow(o, dataDir);
+#else
+    std::fprintf(stderr, "marel: this build has no window; run with --headless\n");
+    return kExitBadUsage;
+#endif
 }

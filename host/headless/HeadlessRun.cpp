@@ -4,7 +4,9 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/director/Director.h"
+#if MAREL_DESKTOP
 #include "engine/platform/egl/EglContext.h"
+#endif
 #include "engine/platform/headless/Script.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gles2/Gles2Renderer.h"
@@ -199,8 +201,8 @@ int runHeadless(const CliOptions& o)
             return kExitBadUsage;
         }
     }
-    std::string dataDir = o.dataDir;
-    if (std::string error; !resolveDataDir(dataDir, error)) {
+    std::string dataDir;
+    if (std::string error; !resolveDataDir(o, dataDir, error)) {
         std::fprintf(stderr, "marel: %s\n", error.c_str());
         return kExitBadUsage;
     }
@@ -208,12 +210,17 @@ int runHeadless(const CliOptions& o)
     // Screenshots need pixels: a context of our own, current before launch,
     // whose window-sized pbuffer the library draws into as into any host's
     // surface, so that what a shot shows is what a host's screen shows.
+#if MAREL_DESKTOP
     std::unique_ptr<eng::EglContext> context;
     if (!o.shots.empty()) {
         std::string why;
         context = eng::EglContext::create(o.width, o.height, true, &why);
         if (!context) std::fprintf(stderr, "marel: no offscreen GL context (%s); screenshots will fail\n", why.c_str());
     }
+#else
+    if (!o.shots.empty())
+        std::fprintf(stderr, "marel: this build has no offscreen GL context; screenshots will fail\n");
+#endif
 
     eng::WavWriter wav;
     if (!o.audioOut.empty() && !wav.open(o.audioOut, kAudioRate, kAudioChannels)) {
@@ -222,8 +229,7 @@ int runHeadless(const CliOptions& o)
     }
 
     VirtualRun* run = nullptr;
-    bool traceRefused = false;
-    std::string traceWhy;
+    std::string traceRefused;
     Library::Options lo;
     lo.assetDir = builtinAssetDir();
     lo.dataDir = dataDir;
@@ -235,8 +241,7 @@ int runHeadless(const CliOptions& o)
         engine.trace().setClock([&run] { return run ? run->now() : 0.0; });
         engine.director().setDrawsFewFrames(true);
         if (!o.trace.empty() && !engine.trace().openFile(o.trace)) {
-            traceRefused = true;
-            traceWhy = engine.trace().fileError();
+            traceRefused = engine.trace().fileError();
             return false;
         }
         return true;
@@ -245,8 +250,9 @@ int runHeadless(const CliOptions& o)
     // events come at time 0 either way.
     std::unique_ptr<Library> lib = Library::launch(lo);
     if (!lib) {
-        if (traceRefused) {
-            std::fprintf(stderr, "marel: cannot write trace %s (%s)\n", shortQuote(o.trace).c_str(), traceWhy.c_str());
+        if (!traceRefused.empty()) {
+            std::fprintf(stderr, "marel: cannot write trace %s (%s)\n", shortQuote(o.trace).c_str(),
+                         traceRefused.c_str());
         } else {
             std::fprintf(stderr, "marel: the game could not start (see the log above)\n");
         }
@@ -262,20 +268,12 @@ int runHeadless(const CliOptions& o)
     }
 
     const bool finished = virtualRun.advance(o.seconds);
+    std::vector<std::string> errors = virtualRun.errors();
+    finishRun(lib->engine().settings(), lib->engine().trace(), o.trace, errors);
+    const bool traceWritten = lib->engine().trace().fileError().empty();
     int rc = 0;
-    if (!lib->flushSettings()) {
-        std::fprintf(stderr, "marel: the settings could not be saved\n");
-        rc = kExitFailure;
-    }
-    for (const auto& e : virtualRun.errors()) {
+    for (const auto& e : errors) {
         std::fprintf(stderr, "marel: %s\n", e.c_str());
-        rc = kExitFailure;
-    }
-    // A trace that could not take every event is no trace of the run.
-    const bool traced = lib->engine().trace().closeFile();
-    if (!traced) {
-        std::fprintf(stderr, "marel: cannot write trace %s (%s)\n", shortQuote(o.trace).c_str(),
-                     lib->engine().trace().fileError().c_str());
         rc = kExitFailure;
     }
     const double ran = virtualRun.now();
@@ -291,7 +289,7 @@ int runHeadless(const CliOptions& o)
         return 128 + signo;
     }
     std::printf("marel: ran %.2f s headless", o.seconds);
-    if (!o.trace.empty() && traced) std::printf("; trace in %s", o.trace.c_str());
+    if (!o.trace.empty() && traceWritten) std::printf("; trace in %s", o.trace.c_str());
     std::printf("\n");
     for (const auto& p : virtualRun.written())
         std::printf("marel: screenshot %s\n", p.c_str());
