@@ -14,6 +14,25 @@ constexpr int kMinRateHz = 8000, kMaxRateHz = 192000;
 constexpr int kSpeedSteps = 100; ///< pitched copies are kept per 1/100 of pitch
 constexpr float kMinPitch = 0.25f, kMaxPitch = 4.0f;
 
+/// The mix passes unchanged up to kKneeLevel (-3 dBFS); above it a soft knee
+/// bends it toward kCeilingLevel (-1 dBFS), which it never reaches, so that a
+/// loud moment (a praise line over a tool's loop and its sparkle) is rounded
+/// off instead of clipped. Plain arithmetic, so every processor gives the
+/// same samples.
+constexpr float kKneeLevel = 0.70794578f;    ///< -3 dBFS
+constexpr float kCeilingLevel = 0.89125094f; ///< -1 dBFS
+
+float softLimit(float x)
+{
+    if (!std::isfinite(x)) return 0.0f;
+    const float a = std::abs(x);
+    if (a <= kKneeLevel) return x;
+    const float room = kCeilingLevel - kKneeLevel;
+    const float u = (a - kKneeLevel) / room;
+    const float y = kKneeLevel + room * (u / (1 + u)); // slope 1 at the knee
+    return x < 0 ? -y : y;
+}
+
 int speedOf(float pitch)
 {
     if (!std::isfinite(pitch) || pitch <= 0) pitch = 1;
@@ -163,7 +182,7 @@ void MixerAudioEngine::render(float* out, int frames)
     }
     if (ended) std::erase_if(m_voices, [](const Voice& v) { return !v.clip; });
     for (size_t i = 0, n = size_t(frames) * size_t(ch); i < n; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+        out[i] = softLimit(out[i]);
 }
 
 void MixerAudioEngine::setSilenced(bool silenced)

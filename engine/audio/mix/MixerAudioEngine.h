@@ -19,7 +19,7 @@ struct AudioClip;
 /// is resampled once), so `render` only adds samples up. No threads or clocks
 /// of its own: time is the samples rendered, and the same calls between the
 /// same render sizes give the same samples. Commands take effect at the start
-/// of the next render. Sums are clamped to [-1, 1], as the SDL mixer's are;
+/// of the next render. Sums above -3 dBFS are bent by a soft knee that never reaches -1 dBFS;
 /// the game's sounds stay well below that.
 class MixerAudioEngine : public AudioEngine {
 public:

@@ -454,3 +454,26 @@ TEST_F(MixerTest, SameCallsAndBuffersGiveTheSameSamples)
 }
 
 } // namespace
+
+namespace {
+
+// Loud moments are rounded off, never clipped: one tone at 0.5 passes as it
+// is; three of them together (1.5 in sum) stay under -1 dBFS, bent above -3.
+TEST_F(MixerTest, LoudSumsBendUnderTheCeilingAndQuietOnesPassUnchanged)
+{
+    ASSERT_TRUE(writeTone(file("loud.wav"), 0.5, 441, 0.5f, kRate));
+    audio->playEffect("loud.wav");
+    float alone = 0;
+    for (float v : listen(0.4))
+        alone = std::max(alone, std::abs(v));
+    EXPECT_NEAR(alone, 0.5f, 0.01f) << "a level under the knee is changed";
+    for (int k = 0; k < 3; ++k)
+        audio->playEffect("loud.wav");
+    float together = 0;
+    for (float v : listen(0.4))
+        together = std::max(together, std::abs(v));
+    EXPECT_LT(together, 0.8913f) << "over -1 dBFS";
+    EXPECT_GT(together, 0.7079f) << "bent below the knee";
+}
+
+} // namespace
