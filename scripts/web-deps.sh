@@ -84,7 +84,9 @@ fetch_source() {
   return 1
 }
 
-stamp_ok() { [ -f "$PREFIX/.stamp-$1" ] && [ "$(cat "$PREFIX/.stamp-$1")" = "$2" ]; }
+# Bumped when a build recipe below changes, so cached prefixes are redone.
+RECIPES=3
+stamp_ok() { [ -f "$PREFIX/.stamp-$1" ] && [ "$(cat "$PREFIX/.stamp-$1")" = "$2 recipes $RECIPES" ]; }
 
 build_one() {
   local pkg=$1 tree=$2
@@ -116,12 +118,14 @@ build_one() {
         --with-audio=dummy --with-default-audio=dummy --disable-largefile &&
         emmake make -j"$JOBS" src/libmpg123/libmpg123.la &&
         cp src/libmpg123/.libs/libmpg123.a "$PREFIX/lib/" &&
-        cp src/libmpg123/mpg123.h ../src/libmpg123/fmt123.h "$PREFIX/include/") ;;
+        cp src/libmpg123/mpg123.h ../src/libmpg123/fmt123.h "$PREFIX/include/" &&
+        mkdir -p "$PREFIX/lib/pkgconfig" && cp libmpg123.pc "$PREFIX/lib/pkgconfig/") ;;
     speexdsp)
       (cd "$b" && emconfigure ../configure --prefix="$PREFIX" --host=wasm32-unknown-none \
         --disable-shared --enable-static --disable-examples --disable-neon --disable-sse &&
         emmake make -j"$JOBS" -C libspeexdsp && emmake make -C libspeexdsp install &&
-        emmake make -C include install) ;;
+        emmake make -C include install &&
+        mkdir -p "$PREFIX/lib/pkgconfig" && cp speexdsp.pc "$PREFIX/lib/pkgconfig/") ;;
   esac
 }
 
@@ -135,10 +139,10 @@ for line in "${SOURCES[@]}"; do
   if stamp_ok "$pkg" "$ver"; then continue; fi
   echo "web-deps: building $pkg $ver" | tee -a "$LOG"
   build_one "$pkg" "$tree" >>"$LOG" 2>&1 || fail "building $pkg $ver failed"
-  echo "$ver" >"$PREFIX/.stamp-$pkg"
+  echo "$ver recipes $RECIPES" >"$PREFIX/.stamp-$pkg"
 done
 # What went in, for the record and for the web build's own stamp.
 for line in "${SOURCES[@]}"; do
   read -r pkg _ <<<"$line"
-  echo "$pkg $(cat "$PREFIX/.stamp-$pkg")"
+  echo "$pkg $(cut -d' ' -f1 "$PREFIX/.stamp-$pkg")"
 done >"$PREFIX/versions.txt"
