@@ -92,6 +92,21 @@ ReadResult readStore(const std::string& path, std::string& out, std::string& rea
     return ReadResult::Read;
 }
 
+// Renames `from` to `to` unless `to` exists. Where the C library has no such
+// rename (WebAssembly's has no renameat2), fails with ENOSYS so that the
+// caller looks first.
+int renameNoReplace(const char* from, const char* to)
+{
+#ifdef RENAME_NOREPLACE
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#else
+    (void)from;
+    (void)to;
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
 // Moves a damaged file to the first free "<path>.corrupt[-N]", never over an
 // older one.
 bool moveAside(const std::string& path, std::string& aside)
@@ -99,7 +114,7 @@ bool moveAside(const std::string& path, std::string& aside)
     constexpr unsigned kMaxTries = 1000000;
     for (unsigned i = 0; i < kMaxTries; ++i) {
         aside = path + ".corrupt" + (i ? "-" + std::to_string(i) : std::string());
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return true;
+        if (renameNoReplace(path.c_str(), aside.c_str()) == 0) return true;
         if (errno == EEXIST) continue;
         if (errno != EINVAL && errno != ENOSYS) return false;
         // A file system without no-replace renames: look first.
