@@ -23,6 +23,10 @@ emcmake cmake -S . -B "$TREE" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/web.toolchain.
   -DMAREL_WEB_DEPS="$DEPS" -DCMAKE_BUILD_TYPE=Release -DMAREL_BUILD_TESTS=OFF -DMAREL_BUILD_ASSETS=OFF \
   -DMAREL_NO_THREADS=ON -DMAREL_ASSET_OUT="$ASSETS" -DMAREL_WEB_OUT="$OUT" >"$TREE.log" 2>&1 ||
   { tail -n 30 "$TREE.log" >&2; exit 1; }
+# The assets are packed at link time: newer pictures or sounds mean a new link.
+if [ -f "$OUT/marel.data" ] && [ -n "$(find "$ASSETS" -newer "$OUT/marel.data" -print -quit)" ]; then
+  rm -f "$OUT/marel.js"
+fi
 cmake --build "$TREE" -j "$JOBS" --target marel_web
 
 mkdir -p "$OUT"

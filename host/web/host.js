@@ -30,6 +30,7 @@ const marelHost = {
   firstFrameMs: null,
   width: 0,
   height: 0,
+  tracing: false,
   syncWanted: false,
   syncing: false,
   audio: null,
@@ -312,8 +313,12 @@ function marelWatchVisibility() {
 // --- frames -------------------------------------------------------------------
 
 function marelFrame(seconds) {
+  // The test page's trace is stamped as the headless program stamps it: a
+  // frame's events at the frame's end, input between frames at the last one.
+  if (marelHost.tracing) _marel_web_trace_clock((marelHost.frames + 1) * MAREL_TEST_FRAME_SECONDS);
   _marel_frame(seconds);
   marelHost.frames += 1;
+  if (marelHost.tracing) _marel_web_trace_clock(marelHost.frames * MAREL_TEST_FRAME_SECONDS);
   if (marelHost.firstFrameMs === null) {
     marelHost.firstFrameMs = performance.now();
     if (Module['marelStarted']) Module['marelStarted']();
@@ -385,6 +390,8 @@ function marelTestApi() {
       });
     },
     dataSynced: () => !marelHost.syncWanted && !marelHost.syncing,
+    // The game's trace so far, as the headless program's --trace writes it.
+    trace: () => UTF8ToString(_marel_web_trace_text()),
     readData(name) {
       try {
         return FS.readFile(MAREL_DATA_DIR + '/' + name, { encoding: 'utf8' });
@@ -423,6 +430,7 @@ function marelStart() {
     marelWatchVisibility();
     if (marelHost.testMode) {
       window.marelTest = marelTestApi();
+      marelHost.tracing = !!_marel_web_trace_start();
       // The first frame, so the page shows something and the figure is taken.
       marelFrame(MAREL_TEST_FRAME_SECONDS);
     } else {

@@ -180,6 +180,16 @@ async function main() {
       }
     }
     await stepTo(framesAt(END));
+    const webTrace = await page.evaluate(() => window.marelTest.trace());
+    fs.writeFileSync(path.join(opt.out, 'web-trace.jsonl'), webTrace);
+    const nativeLines = fs.readFileSync(path.join(opt.out, 'native-trace.jsonl'), 'utf8').trim().split('\n');
+    const webLines = webTrace.trim().split('\n');
+    const firstDiff = nativeLines.findIndex((l, i) => l !== webLines[i]);
+    const sameTrace = firstDiff < 0 && webLines.length === nativeLines.length;
+    const at = firstDiff < 0 ? nativeLines.length : firstDiff;
+    check('the same trace as the native run', sameTrace,
+          sameTrace ? `${nativeLines.length} events`
+                    : `line ${at + 1}: native ${nativeLines[at] || '(end)'} / web ${webLines[at] || '(end)'}`);
 
     const pairs = SHOTS.flatMap(([, name]) => [path.join(opt.out, 'native-' + name + '.png'),
                                               path.join(opt.out, 'web-' + name + '.png')]);
