@@ -244,6 +244,7 @@ function marelPointer(e, phase) {
   if (began) {
     marelStartAudio();
     marelArmBack();
+    if (e.pointerType === 'touch') marelFullScreen();
     try {
       marelHost.canvas.setPointerCapture(e.pointerId);
     } catch (err) {
@@ -252,6 +253,23 @@ function marelPointer(e, phase) {
   }
   if (phase === MAREL_TOUCH.ended || phase === MAREL_TOUCH.cancelled) marelHost.pointerIds.delete(e.pointerId);
   _marel_touch(phase, id, x, y);
+}
+
+// On a phone or tablet the first finger takes the whole screen, turned
+// landscape where the browser lets a page do that (an installed app gets
+// both from its manifest).
+let marelFullScreenAsked = false;
+function marelFullScreen() {
+  if (marelFullScreenAsked || marelHost.testMode || document.fullscreenElement) return;
+  marelFullScreenAsked = true;
+  const root = document.documentElement;
+  if (!root.requestFullscreen) return;
+  root.requestFullscreen({ navigationUI: 'hide' }).then(() => {
+    if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+    return null;
+  }).catch(() => {
+    // Not granted (an embedded frame, a desktop browser's setting): play in the page.
+  });
 }
 
 // The browser's back (a gesture, a button) is the game's back key: one page
