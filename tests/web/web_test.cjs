@@ -11,7 +11,7 @@
 'use strict';
 
 const { chromium } = require('playwright-core');
-const { spawn, spawnSync, execFileSync } = require('child_process');
+const { spawn, spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -23,8 +23,7 @@ const HEIGHT = 768;
 const SEED = 7;
 const FPS = 60;
 // Screens must agree within this: mean difference per channel (of 255) and
-// the share of pixels off by more than compare.py's FAR. Both renderers are
-// software GL but round blending and filtering their own way.
+// the share of pixels off by more than FAR_OFF (see compareShots).
 const MAX_MEAN_DIFF = 3.0;
 const MAX_FAR_SHARE = 0.02;
 // Headless Chromium on this closed network: no background connections, no
@@ -98,6 +97,53 @@ function nativeRun(marel, out) {
   fs.rmSync(dataDir, { recursive: true, force: true });
   if (r.status !== 0) throw new Error('the native run failed (' + r.status + ')');
 }
+
+// The difference of two PNG files, decoded by the browser itself on a page
+// of its own: mean absolute difference per channel (0..255) and the share of
+// pixels where some channel differs by more than FAR_OFF. The two renderers
+// (Mesa's llvmpipe, Chromium's software WebGL) round blending and filtering
+// by a step or two and may put the edge of a scaled picture a pixel apart; a
+// wrong scene, a missing picture or a shifted layout moves whole regions.
+const FAR_OFF = 48;
+async function compareShots(context, a, b) {
+  const page = await context.newPage();
+  try {
+    return await page.evaluate(async ([pa, pb, far]) => {
+      const pixels = async (b64) => {
+        const img = new Image();
+        img.src = 'data:image/png;base64,' + b64;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = img.width;
+        c.height = img.height;
+        const g = c.getContext('2d');
+        g.drawImage(img, 0, 0);
+        return g.getImageData(0, 0, img.width, img.height);
+      };
+      const [x, y] = [await pixels(pa), await pixels(pb)];
+      if (x.width !== y.width || x.height !== y.height) {
+        return { error: `sizes differ: ${x.width}x${x.height} and ${y.width}x${y.height}` };
+      }
+      let sum = 0;
+      let farCount = 0;
+      for (let i = 0; i < x.data.length; i += 4) {
+        let worst = 0;
+        for (let k = 0; k < 3; ++k) {
+          const d = Math.abs(x.data[i + k] - y.data[i + k]);
+          sum += d;
+          worst = Math.max(worst, d);
+        }
+        if (worst > far) ++farCount;
+      }
+      const n = x.width * x.height;
+      return { mean: Math.round((1000 * sum) / (3 * n)) / 1000, far: Math.round((100000 * farCount) / n) / 100000 };
+    }, [fs.readFileSync(a).toString('base64'), fs.readFileSync(b).toString('base64'), FAR_OFF]);
+  } finally {
+    await page.close();
+  }
+}
+
+const shotMatches = (d) => !d.error && d.mean <= MAX_MEAN_DIFF && d.far <= MAX_FAR_SHARE;
 
 function gzipSize(file) {
   return zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
@@ -191,14 +237,10 @@ async function main() {
           sameTrace ? `${nativeLines.length} events`
                     : `line ${at + 1}: native ${nativeLines[at] || '(end)'} / web ${webLines[at] || '(end)'}`);
 
-    const pairs = SHOTS.flatMap(([, name]) => [path.join(opt.out, 'native-' + name + '.png'),
-                                              path.join(opt.out, 'web-' + name + '.png')]);
-    const diffs = execFileSync('python3', [path.join(__dirname, 'compare.py'), ...pairs], { encoding: 'utf8' })
-                    .trim().split('\n').map((l) => JSON.parse(l));
-    figures.diffs = diffs;
-    for (const d of diffs) {
-      check(`screen ${path.basename(d.name, '.png').replace(/^web-/, '')} matches the native one`,
-            !d.error && d.mean <= MAX_MEAN_DIFF && d.far <= MAX_FAR_SHARE,
+    for (const [, name] of SHOTS) {
+      const d = await compareShots(context, path.join(opt.out, 'native-' + name + '.png'),
+                                   path.join(opt.out, 'web-' + name + '.png'));
+      check(`screen "${name}" matches the native one`, shotMatches(d),
             d.error || `mean difference ${d.mean}, ${(100 * d.far).toFixed(2)}% of pixels far off`);
     }
 
@@ -229,11 +271,8 @@ async function main() {
       const dataUrl = await page.evaluate((n) => window.marelTest.stepAndShoot(n),
                                           framesAt(3) - (await page.evaluate(() => window.marelTest.frames())));
       fs.writeFileSync(path.join(opt.out, 'web-offline-splash.png'), Buffer.from(dataUrl.split(',')[1], 'base64'));
-      const d = JSON.parse(execFileSync('python3', [path.join(__dirname, 'compare.py'),
-                                                    path.join(opt.out, 'native-splash.png'),
-                                                    path.join(opt.out, 'web-offline-splash.png')],
-                                        { encoding: 'utf8' }));
-      offlineOk = !d.error && d.mean <= MAX_MEAN_DIFF && d.far <= MAX_FAR_SHARE;
+      offlineOk = shotMatches(await compareShots(context, path.join(opt.out, 'native-splash.png'),
+                                                 path.join(opt.out, 'web-offline-splash.png')));
     }
     check('with the network off, a reload still starts the game', offlineOk, '');
     await context.setOffline(false);
