@@ -11,13 +11,14 @@ double g_virtualSeconds = 0;
 std::string g_text;
 } // namespace
 
-/// From now on events are stamped with the time given to
-/// marel_web_trace_clock (those of the launch itself carry 0, as in the
-/// headless program). Returns 0 before launch.
+/// From now on events are kept (a player's page keeps none) and stamped
+/// with the time given to marel_web_trace_clock. Called right after launch,
+/// so the launch's own events are not among them. Returns 0 before launch.
 extern "C" int marel_web_trace_start(void)
 {
     eng::Engine* engine = eng::Engine::get();
     if (!engine) return 0;
+    engine->trace().setKeepInMemory(true);
     engine->trace().setClock([] { return g_virtualSeconds; });
     return 1;
 }

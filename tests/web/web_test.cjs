@@ -228,7 +228,10 @@ async function main() {
     await stepTo(framesAt(END));
     const webTrace = await page.evaluate(() => window.marelTest.trace());
     fs.writeFileSync(path.join(opt.out, 'web-trace.jsonl'), webTrace);
-    const nativeLines = fs.readFileSync(path.join(opt.out, 'native-trace.jsonl'), 'utf8').trim().split('\n');
+    // The page starts keeping the trace right after launch: the launch's own
+    // events (time 0, before the first frame) are the native run's alone.
+    const nativeAll = fs.readFileSync(path.join(opt.out, 'native-trace.jsonl'), 'utf8').trim().split('\n');
+    const nativeLines = nativeAll.slice(nativeAll.findIndex((l) => JSON.parse(l).t > 0));
     const webLines = webTrace.trim().split('\n');
     const firstDiff = nativeLines.findIndex((l, i) => l !== webLines[i]);
     const sameTrace = firstDiff < 0 && webLines.length === nativeLines.length;
