@@ -417,10 +417,18 @@ function marelTestApi() {
         return null;
       }
     },
-    loseContext() {
+    // Takes the WebGL context away and gives it back, as a browser does when
+    // the GPU resets; resolves once the game has been told and drawn again.
+    loseAndRestoreContext() {
       const ext = GLctx.getExtension('WEBGL_lose_context');
-      ext.loseContext();
-      return ext;
+      if (!ext) return Promise.resolve(false);
+      const c = marelHost.canvas;
+      return new Promise((resolve) => {
+        c.addEventListener('webglcontextlost', () => setTimeout(() => ext.restoreContext(), 0), { once: true });
+        c.addEventListener('webglcontextrestored', () => setTimeout(() => resolve(!GLctx.isContextLost()), 0),
+                           { once: true });
+        ext.loseContext();
+      });
     },
   };
 }

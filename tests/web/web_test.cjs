@@ -256,6 +256,17 @@ async function main() {
     const after = await page.evaluate(() => window.marelTest.readData('settings.dat'));
     check('a reload keeps the progress', /^COMP_LVL_1_KEY 1$/m.test(after || ''), '');
 
+    // A lost and restored WebGL context: the game uploads its pictures again
+    // and the splash looks as it did.
+    await stepTo(framesAt(2));
+    const restored = await page.evaluate(() => window.marelTest.loseAndRestoreContext());
+    const lostShot = path.join(opt.out, 'web-splash-restored.png');
+    await page.evaluate((n) => window.marelTest.stepAndShoot(n), framesAt(3) - (await page.evaluate(() => window.marelTest.frames())))
+      .then((dataUrl) => fs.writeFileSync(lostShot, Buffer.from(dataUrl.split(',')[1], 'base64')));
+    const lostDiff = await compareShots(context, path.join(opt.out, 'native-splash.png'), lostShot);
+    check('after a lost WebGL context the game draws as before', restored && shotMatches(lostDiff),
+          lostDiff.error || `mean difference ${lostDiff.mean}`);
+
     // The frame rate with the browser pacing frames: title, then level 1.
     await stepTo(framesAt(11));
     figures.fpsTitle = await page.evaluate(() => window.marelTest.measureFps(2));
