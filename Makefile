@@ -38,12 +38,14 @@ lint: deps
 	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DMAREL_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	python3 scripts/lint.py $(BUILD_TEST) --jobs $(JOBS)
 
-# The host bridge may be called from any thread: its test under
-# ThreadSanitizer, in a tree of its own holding only what that test needs.
+# The host bridge may be called from any thread, and the library's audio pull
+# comes from the host's audio thread: their tests under ThreadSanitizer, in a
+# tree of its own holding only what those tests need.
 test-tsan:
 	cmake -S . -B $(BUILD_TSAN) -DCMAKE_BUILD_TYPE=Debug -DMAREL_SANITIZE_THREAD=ON -DMAREL_BUILD_ASSETS=ON $(CMAKE_FLAGS) >/dev/null
-	cmake --build $(BUILD_TSAN) -j $(JOBS) --target jni_host_bridge_test
+	cmake --build $(BUILD_TSAN) -j $(JOBS) --target jni_host_bridge_test library_test
 	$(TSAN_ENV) $(BUILD_TSAN)/tests/app/jni/jni_host_bridge_test --gtest_brief=1
+	$(TSAN_ENV) $(BUILD_TSAN)/tests/host/library_test --gtest_brief=1
 
 # Random input across every scene, SIGKILLs during settings flushes and long
 # chains of scene switches, in the sanitizer build; prints a table (SEED=N).

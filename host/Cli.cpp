@@ -86,7 +86,7 @@ const char* cliUsage()
 {
     return "usage: marel [--headless] [--seconds S] [--script FILE] [--trace FILE]\n"
            "             [--screenshot T:FILE.png]... [--size WxH] [--seed N]\n"
-           "             [--data-dir DIR] [--start SCENE]\n";
+           "             [--data-dir DIR] [--start SCENE] [--audio-out FILE.wav]\n";
 }
 
 bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& error)
@@ -151,6 +151,12 @@ bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& 
                 error = "--data-dir needs a directory";
                 return false;
             }
+        } else if (a == "--audio-out") {
+            if (!value(o.audioOut)) return false;
+            if (o.audioOut.empty()) {
+                error = "--audio-out needs a file";
+                return false;
+            }
         } else if (a == "--start") {
             if (!value(o.start)) return false;
             if (!hasScene(o.start)) {
@@ -161,6 +167,10 @@ bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& 
             error = "unknown option " + shortQuote(a);
             return false;
         }
+    }
+    if (!o.audioOut.empty() && !o.headless) {
+        error = "--audio-out goes with --headless (a window plays its sound aloud)";
+        return false;
     }
     // A run ends at --seconds: a picture due later would silently never be taken.
     for (size_t k = 0; k < o.shots.size(); ++k) {

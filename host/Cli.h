@@ -18,8 +18,9 @@ struct CliOptions {
     std::vector<std::string> shotFlags;                ///< each --screenshot value as given
     int width = 1024, height = 768;                    ///< window pixels
     std::optional<uint32_t> seed;
-    std::string dataDir; ///< "" = the user's data directory
-    std::string start;   ///< scene class to start in place of the splash
+    std::string dataDir;  ///< "" = the user's data directory
+    std::string start;    ///< scene class to start in place of the splash
+    std::string audioOut; ///< headless: the run's mix as a WAV file
 };
 
 /// False with `error` naming the bad flag or value (a screenshot due after
