@@ -15,7 +15,7 @@ TSAN_ENV    := TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppression
 ASSET_DIR   := $(CURDIR)/build/assets
 CMAKE_FLAGS := -DMAREL_ASSET_OUT=$(ASSET_DIR)
 
-.PHONY: all deps run test lint bench assets assets-sheet voices-report gallery atlas-scenes clean web serve-web web-test
+.PHONY: all deps run test lint bench cross-test assets assets-sheet voices-report gallery atlas-scenes clean web serve-web web-test
 
 all: deps
 	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAREL_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
@@ -46,6 +46,12 @@ test-tsan:
 	cmake --build $(BUILD_TSAN) -j $(JOBS) --target jni_host_bridge_test library_test
 	$(TSAN_ENV) $(BUILD_TSAN)/tests/app/jni/jni_host_bridge_test --gtest_brief=1
 	$(TSAN_ENV) $(BUILD_TSAN)/tests/host/library_test --gtest_brief=1
+
+# The library and the headless program cross-built for aarch64 and the whole
+# game played under qemu: trace byte-identical to the native run, mix within
+# -90 dBFS (scripts/cross-test.sh).
+cross-test: all
+	@bash scripts/cross-test.sh $(BUILD_RUN)/host/marel $(JOBS)
 
 # Random input across every scene, SIGKILLs during settings flushes and long
 # chains of scene switches, in the sanitizer build; prints a table (SEED=N).

@@ -3,7 +3,9 @@
 // are hosts of the game library's entry points.
 #include "host/Cli.h"
 #include "host/Game.h"
+#if MAREL_DESKTOP
 #include "host/desktop/WindowHost.h"
+#endif
 #include "host/headless/HeadlessRun.h"
 
 #include <cstdio>
@@ -32,5 +34,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "marel: %s\n", why.c_str());
         return kExitBadUsage;
     }
+#if MAREL_DESKTOP
     return game::runWindow(o);
+#else
+    std::fprintf(stderr, "marel: this build has no window; run with --headless\n");
+    return kExitBadUsage;
+#endif
 }

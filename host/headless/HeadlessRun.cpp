@@ -4,7 +4,9 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/director/Director.h"
+#if MAREL_DESKTOP
 #include "engine/platform/egl/EglContext.h"
+#endif
 #include "engine/platform/headless/Script.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gles2/Gles2Renderer.h"
@@ -208,12 +210,17 @@ int runHeadless(const CliOptions& o)
     // Screenshots need pixels: a context of our own, current before launch,
     // whose window-sized pbuffer the library draws into as into any host's
     // surface, so that what a shot shows is what a host's screen shows.
+#if MAREL_DESKTOP
     std::unique_ptr<eng::EglContext> context;
     if (!o.shots.empty()) {
         std::string why;
         context = eng::EglContext::create(o.width, o.height, true, &why);
         if (!context) std::fprintf(stderr, "marel: no offscreen GL context (%s); screenshots will fail\n", why.c_str());
     }
+#else
+    if (!o.shots.empty())
+        std::fprintf(stderr, "marel: this build has no offscreen GL context; screenshots will fail\n");
+#endif
 
     eng::WavWriter wav;
     if (!o.audioOut.empty() && !wav.open(o.audioOut, kAudioRate, kAudioChannels)) {
