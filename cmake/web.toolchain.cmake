@@ -20,3 +20,11 @@ list(APPEND CMAKE_FIND_ROOT_PATH "${MAREL_WEB_DEPS}")
 list(APPEND CMAKE_PREFIX_PATH "${MAREL_WEB_DEPS}")
 set(ENV{PKG_CONFIG_LIBDIR} "${MAREL_WEB_DEPS}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
+# jni.h and jni_md.h of the build machine's JDK, for the JNI helper's types:
+# a browser has no Java VM, so the helper never finds one (as on the desktop).
+file(GLOB _marel_jdk_include "/usr/lib/jvm/*/include/jni.h")
+if(_marel_jdk_include)
+  list(GET _marel_jdk_include 0 _marel_jni_h)
+  get_filename_component(_marel_jni_dir "${_marel_jni_h}" DIRECTORY)
+  set(MAREL_JNI_INCLUDE_DIRS "${_marel_jni_dir};${_marel_jni_dir}/linux")
+endif()

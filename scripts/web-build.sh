@@ -20,7 +20,7 @@ export NODE_PATH=/usr/share/nodejs
 bash scripts/web-deps.sh "$DEPS"
 
 emcmake cmake -S . -B "$TREE" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/web.toolchain.cmake" \
-  -DMAREL_WEB_DEPS="$DEPS" -DCMAKE_BUILD_TYPE=Release -DMAREL_BUILD_TESTS=OFF -DMAREL_BUILD_ASSETS=OFF \
+  -DMAREL_WEB_DEPS="$DEPS" -DCMAKE_BUILD_TYPE=Release -DMAREL_BUILD_TESTS=OFF -DMAREL_BUILD_ASSETS=OFF -DMAREL_DESKTOP=OFF \
   -DMAREL_NO_THREADS=ON -DMAREL_ASSET_OUT="$ASSETS" -DMAREL_WEB_OUT="$OUT" >"$TREE.log" 2>&1 ||
   { tail -n 30 "$TREE.log" >&2; exit 1; }
 # The assets are packed at link time: newer pictures or sounds mean a new link.

@@ -143,6 +143,16 @@ for line in "${SOURCES[@]}"; do
   build_one "$pkg" "$tree" >>"$LOG" 2>&1 || fail "building $pkg $ver failed"
   echo "$ver recipes $RECIPES" >"$PREFIX/.stamp-$pkg"
 done
+# GLES 2 in a browser is WebGL, which emcc links itself (its GL library): the
+# game's build looks it up as "glesv2" and finds nothing more to add.
+cat >"$PREFIX/lib/pkgconfig/glesv2.pc" <<PC
+Name: glesv2
+Description: OpenGL ES 2 as WebGL 1, from emscripten's own GL library
+Version: 2.0
+Libs:
+Cflags:
+PC
+
 # What went in, for the record and for the web build's own stamp.
 for line in "${SOURCES[@]}"; do
   read -r pkg _ <<<"$line"
