@@ -16,7 +16,6 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 namespace game {
 
@@ -47,7 +46,8 @@ bool usableAssetDir(const std::string& dir)
 }
 
 /// Makes a missing data folder; false (with a log line) when it cannot be had
-/// or is not a writable folder.
+/// or something else stands in its place. A folder that cannot be written
+/// is played in all the same: the store says so when it fails to save.
 bool usableDataDir(const std::string& dir)
 {
     if (dir.empty()) {
@@ -59,10 +59,6 @@ bool usableDataDir(const std::string& dir)
     if (!std::filesystem::is_directory(dir, ec)) {
         eng::log("Library: the data folder \"%s\" is not a folder that can be made (%s)", dir.c_str(),
                  ec ? ec.message().c_str() : "something else is in its place");
-        return false;
-    }
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
-        eng::log("Library: the data folder \"%s\" cannot be written", dir.c_str());
         return false;
     }
     return true;

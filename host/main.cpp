@@ -30,12 +30,13 @@ int main(int argc, char** argv)
         return 0;
     }
     if (o.headless) return game::runHeadless(o);
-    if (std::string why; !game::prepareDataDir(o.dataDir.empty() ? game::defaultDataDir() : o.dataDir, why)) {
+    std::string dataDir;
+    if (std::string why; !game::resolveDataDir(o, dataDir, why)) {
         std::fprintf(stderr, "marel: %s\n", why.c_str());
         return kExitBadUsage;
     }
 #if MAREL_DESKTOP
-    return game::runWindow(o);
+    return game::runWindow(o, dataDir);
 #else
     std::fprintf(stderr, "marel: this build has no window; run with --headless\n");
     return kExitBadUsage;

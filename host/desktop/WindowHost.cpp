@@ -273,13 +273,13 @@ void WindowHost::run()
     }
 }
 
-int runWindow(const CliOptions& o)
+int runWindow(const CliOptions& o, const std::string& dataDir)
 {
     WindowHost::Options wo;
     wo.width = o.width;
     wo.height = o.height;
     wo.assetDir = builtinAssetDir();
-    wo.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+    wo.dataDir = dataDir;
     wo.seed = o.seed;
     wo.start = o.start;
     WindowHost host;

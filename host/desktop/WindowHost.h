@@ -59,7 +59,7 @@ private:
     void resized();
 };
 
-/// `marel` with a window: the exit status.
-int runWindow(const CliOptions& options);
+/// `marel` with a window, its data in `dataDir`: the exit status.
+int runWindow(const CliOptions& options, const std::string& dataDir);
 
 } // namespace game

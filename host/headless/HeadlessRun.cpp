@@ -201,8 +201,8 @@ int runHeadless(const CliOptions& o)
             return kExitBadUsage;
         }
     }
-    std::string dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
-    if (std::string error; !prepareDataDir(dataDir, error)) {
+    std::string dataDir;
+    if (std::string error; !resolveDataDir(o, dataDir, error)) {
         std::fprintf(stderr, "marel: %s\n", error.c_str());
         return kExitBadUsage;
     }
@@ -229,7 +229,7 @@ int runHeadless(const CliOptions& o)
     }
 
     VirtualRun* run = nullptr;
-    bool traceRefused = false;
+    std::string traceRefused;
     Library::Options lo;
     lo.assetDir = builtinAssetDir();
     lo.dataDir = dataDir;
@@ -241,7 +241,7 @@ int runHeadless(const CliOptions& o)
         engine.trace().setClock([&run] { return run ? run->now() : 0.0; });
         engine.director().setDrawsFewFrames(true);
         if (!o.trace.empty() && !engine.trace().openFile(o.trace)) {
-            traceRefused = true;
+            traceRefused = engine.trace().fileError();
             return false;
         }
         return true;
@@ -250,8 +250,9 @@ int runHeadless(const CliOptions& o)
     // events come at time 0 either way.
     std::unique_ptr<Library> lib = Library::launch(lo);
     if (!lib) {
-        if (traceRefused) {
-            std::fprintf(stderr, "marel: cannot write trace \"%s\"\n", o.trace.c_str());
+        if (!traceRefused.empty()) {
+            std::fprintf(stderr, "marel: cannot write trace %s (%s)\n", shortQuote(o.trace).c_str(),
+                         traceRefused.c_str());
         } else {
             std::fprintf(stderr, "marel: the game could not start (see the log above)\n");
         }
@@ -267,12 +268,11 @@ int runHeadless(const CliOptions& o)
     }
 
     const bool finished = virtualRun.advance(o.seconds);
+    std::vector<std::string> errors = virtualRun.errors();
+    finishRun(lib->engine().settings(), lib->engine().trace(), o.trace, errors);
+    const bool traceWritten = lib->engine().trace().fileError().empty();
     int rc = 0;
-    if (!lib->flushSettings()) {
-        std::fprintf(stderr, "marel: the settings could not be saved\n");
-        rc = kExitFailure;
-    }
-    for (const auto& e : virtualRun.errors()) {
+    for (const auto& e : errors) {
         std::fprintf(stderr, "marel: %s\n", e.c_str());
         rc = kExitFailure;
     }
@@ -289,7 +289,7 @@ int runHeadless(const CliOptions& o)
         return 128 + signo;
     }
     std::printf("marel: ran %.2f s headless", o.seconds);
-    if (!o.trace.empty()) std::printf("; trace in %s", o.trace.c_str());
+    if (!o.trace.empty() && traceWritten) std::printf("; trace in %s", o.trace.c_str());
     std::printf("\n");
     for (const auto& p : virtualRun.written())
         std::printf("marel: screenshot %s\n", p.c_str());
