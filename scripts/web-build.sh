@@ -19,8 +19,10 @@ export NODE_PATH=/usr/share/nodejs
 [ -f "$ASSETS/atlas.txt" ] || { echo "web-build: no built assets in $ASSETS (make all builds them)" >&2; exit 1; }
 bash scripts/web-deps.sh "$DEPS"
 
+# No native hardening flags: emscripten's C library has no stack-protector
+# guard to link (WebAssembly keeps its own call stack apart from memory).
 emcmake cmake -S . -B "$TREE" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/web.toolchain.cmake" \
-  -DMAREL_WEB_DEPS="$DEPS" -DCMAKE_BUILD_TYPE=Release -DMAREL_BUILD_TESTS=OFF -DMAREL_BUILD_ASSETS=OFF -DMAREL_DESKTOP=OFF \
+  -DMAREL_WEB_DEPS="$DEPS" -DCMAKE_BUILD_TYPE=Release -DMAREL_BUILD_TESTS=OFF -DMAREL_BUILD_ASSETS=OFF -DMAREL_DESKTOP=OFF -DMAREL_HARDEN=OFF \
   -DMAREL_NO_THREADS=ON -DMAREL_ASSET_OUT="$ASSETS" -DMAREL_WEB_OUT="$OUT" >"$TREE.log" 2>&1 ||
   { tail -n 30 "$TREE.log" >&2; exit 1; }
 # The assets are packed at link time: newer pictures or sounds mean a new link.
