@@ -87,7 +87,14 @@ QuadCut cutToVisible(const Texture& texture, const QuadVertex (&in)[4], QuadVert
 void Texture::decodeAhead()
 {
     if (m_path.empty() || m_decoded || m_ahead.valid()) return;
-    m_ahead = std::async(std::launch::async, [path = m_path] {
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the decode runs when its result is
+    // first needed.
+    constexpr auto kAhead = std::launch::deferred;
+#else
+    constexpr auto kAhead = std::launch::async;
+#endif
+    m_ahead = std::async(kAhead, [path = m_path] {
         Decoded d;
         d.ok = decodePng(path, d.width, d.height, d.rgba);
         return d;
