@@ -29,7 +29,7 @@ const MAX_FAR_SHARE = 0.02;
 // Headless Chromium on this closed network: no background connections, no
 // GPU (software WebGL), a fresh profile per run.
 const CHROMIUM_FLAGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                        '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader'];
+                        '--disable-component-update', '--disable-sync'];
 
 // The input, in design coordinates (1024 x 768, y up), and the moments shot;
 // the native run gets the same lines as a script.
