@@ -548,8 +548,8 @@ const char* const kLines[] = {
     "You look so beautiful!",
     "Thank you so much! And you are so handsome.",
     "Do you like this food?",
-    "Yum! It's so tasty. Thank you for inviting me to dinner.",
-    "I must tell you something. I have loved you since the day we met.",
+    "Yum! It's so tasty. Thank you for dinner.",
+    "I have loved you since the moment I saw you.",
     "I love you.",
     "Oh! I love you too, Charlie.",
 };

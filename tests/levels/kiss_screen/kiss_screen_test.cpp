@@ -25,9 +25,9 @@ constexpr eng::Size kWide{1365, 768};
 
 using leveltest::Line;
 const Line kLines[] = {
-    {12, 2, true, "Oh, Marel! I can't live without you."},
-    {15, 3, true, "I want to spend my whole life with you! Will you marry me?"},
-    {19, 1, false, "Yes! I will."},
+    {12, 2, true, "I can't live without you."},
+    {15, 3, true, "Stay with me forever! Will you marry me?"},
+    {19, 1, false, "Yes, I will!"},
     {21, 1, true, "I love you."},
     {23, 2, false, "I love you too!"},
 };
