@@ -279,9 +279,10 @@ void HelloWorld::relaidOut()
 {
     // A bottom button at rest keeps clear of the edges on the new shape.
     const std::pair<eng::Sprite*, float> bottom[] = {{More_BTN, kMoreX}, {Rate_BTN, kRateX}, {Sound_BTN, kSoundX}};
-    for (const auto& [button, x] : bottom)
+    for (const auto& [button, x] : bottom) {
         if (button->getNumberOfRunningActions() == 0 && button->getPositionY() > 0)
             button->setPosition(bottomRowAt(button, x));
+    }
 }
 
 eng::Vec2 HelloWorld::bottomRowAt(const eng::Sprite* button, float x) const
