@@ -35,6 +35,7 @@ void CompletionPopup::build(SceneFactory replay)
     m_layer.scaled(m_background);
     m_background->setOpacity(0);
     m_layer.addChild(m_background, kPopupZ);
+    m_layer.widen(m_background, "Popup_BG.png");
 
     m_frame = eng::Sprite::create("LC_Frame.png");
     m_frame->setPosition(m_layer.D(kFrameStart));
@@ -71,6 +72,9 @@ void CompletionPopup::show(const char* completeSound)
 
     burst(m_layer, m_background, kBurst);
     m_background->runAction(eng::FadeIn::create(kPopupSeconds));
+    // Its side pictures (a wide screen) fade in with it: opacity does not reach children.
+    for (eng::Node* side : m_background->getChildren())
+        side->runAction(eng::FadeIn::create(kPopupSeconds));
     m_frame->runAction(eng::EaseBackInOut::create(eng::MoveTo::create(kPopupSeconds, m_layer.D(kFrameAt))));
 }
 

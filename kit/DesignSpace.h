@@ -43,6 +43,16 @@ public:
     eng::Vec2 D(eng::Vec2 p) const { return m_layout.D(p); }
     /// Gives a node the pictures' scale.
     void scaled(eng::Node* n) const { n->setScale(ps); }
+    /// Gives `background` (a full-screen picture at the design centre, drawn
+    /// from `file`) its side pictures where the screen is wider than 4:3:
+    /// "NAME_L.png" and "NAME_R.png" continue the scenery to 21:9.
+    void widen(eng::Sprite* background, const std::string& file)
+    {
+        if (!background) return;
+        m_widened.push_back({background, file});
+        addSides(m_widened.back());
+    }
+
     eng::Vec2 parkPosition() const { return D(kParkX, kParkY); }
     /// Where the last touch was, in this node's space.
     eng::Vec2 getTouchPoint() const { return touchPoint; }
@@ -56,16 +66,6 @@ protected:
     {
         m_barColour = bars;
         applyLayout(Layout::forVisible(eng::Engine::get()->director().getVisibleSize(), groups));
-    }
-
-    /// Gives `background` (a full-screen picture at the design centre, drawn
-    /// from `file`) its side pictures where the screen is wider than 4:3:
-    /// "NAME_L.png" and "NAME_R.png" continue the scenery to 21:9.
-    void widen(eng::Sprite* background, const std::string& file)
-    {
-        if (!background) return;
-        m_widened.push_back({background, file});
-        addSides(m_widened.back());
     }
 
     /// Lays the screen out again for the visible size now: every node on it
@@ -224,11 +224,15 @@ private:
         const eng::Size size = w.picture->getContentSize();
         // An opaque side reaches a little into the middle, over the
         // outline the middle draws along its own edge.
+        // A side takes the picture's opacity as it is now (a shade already
+        // faded in stays so on a window made wider).
         auto* left = eng::Sprite::create(stem + "_L.png");
+        left->setOpacity(w.picture->getOpacity());
         left->setAnchorPoint({1, 0});
         left->setPosition(std::max(0.f, left->getContentSize().width - kSideWidth), 0);
         w.picture->addChild(left);
         auto* right = eng::Sprite::create(stem + "_R.png");
+        right->setOpacity(w.picture->getOpacity());
         right->setAnchorPoint({0, 0});
         right->setPosition(size.width - std::max(0.f, right->getContentSize().width - kSideWidth), 0);
         w.picture->addChild(right);

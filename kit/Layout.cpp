@@ -48,6 +48,14 @@ bool Layout::boxed() const
     return fitScale != 1 || fitOffset.x != 0 || fitOffset.y != 0;
 }
 
+eng::Vec2 Layout::clearOfEdges(eng::Vec2 at, eng::Size size) const
+{
+    if (fourByThree()) return at;
+    const float halfW = size.width * ps / 2 + kEdgeClearance, halfH = size.height * ps / 2 + kEdgeClearance;
+    return {std::clamp(at.x, halfW, std::max(halfW, fitted.width - halfW)),
+            std::clamp(at.y, halfH, std::max(halfH, fitted.height - halfH))};
+}
+
 float Layout::X(float x) const
 {
     if (sx != ps) {

@@ -24,6 +24,10 @@ inline constexpr float kWidestWidth = kDesignHeight * 21 / 9;
 /// side picture wider than this overlaps the middle by the rest.
 inline constexpr float kSideWidth = (kWidestWidth - kDesignWidth) / 2;
 
+/// The least distance from a control to the screen edge it is pinned to,
+/// away from a resting wrist or a phone's rounded corner.
+inline constexpr float kEdgeClearance = 24;
+
 /// A design x range whose pictures belong together (a character and what
 /// lies on it, a table and its dishes): inside it positions keep their
 /// distances to `anchor`, which spreads with the screen like any position.
@@ -68,6 +72,14 @@ public:
 
     /// True when the screen shows more than the fitted size (bars are drawn).
     bool boxed() const;
+    /// True on a plain 4:3 screen, where everything stands where it always did.
+    bool fourByThree() const { return sx == 1 && !boxed(); }
+
+    /// Where a control of `size` (the pictures' units) centred at `at` stands
+    /// so that it keeps at least kEdgeClearance from the screen's edges: on
+    /// every shape but 4:3 (whose layout stays as it always was), the point
+    /// moved in from an edge it is too close to.
+    eng::Vec2 clearOfEdges(eng::Vec2 at, eng::Size size) const;
 
 private:
     std::array<KeepTogether, kMaxGroups> m_groups{};

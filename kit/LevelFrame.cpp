@@ -52,6 +52,7 @@ bool LevelFrame::initFrame()
 
     // 11-12. Back button, hint hand, popup.
     Back_BTN = layerPicture("Back_BTN.png", kBackAt, kBackZ);
+    Back_BTN->setPosition(layout().clearOfEdges(D(kBackAt), Back_BTN->getContentSize()));
     kit::makeTapTarget(Back_BTN);
     Hint.build(lk.handSlide);
     Popup.build([this] { return createSameLevel(); });
@@ -97,6 +98,11 @@ void LevelFrame::touchBegan(eng::Touch* touch)
 {
     levelTouchBegan(touch);
     if (kit::tapped(Back_BTN, touchPoint) && Back_BTN->getOpacity() == 255) Back_Button_Rule();
+}
+
+void LevelFrame::relaidOut()
+{
+    Back_BTN->setPosition(layout().clearOfEdges(D(kBackAt), Back_BTN->getContentSize()));
 }
 
 void LevelFrame::backKey()

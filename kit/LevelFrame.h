@@ -163,6 +163,8 @@ protected:
     void touchMoved(eng::Touch* touch) override { levelTouchMoved(touch); }
     void touchEnded(eng::Touch* touch) override { levelTouchEnded(touch); }
     void backKey() override;
+    /// The back button keeps clear of the edges on the new shape too.
+    void relaidOut() override;
 
     /// Plays the tap, pops the button and leaves for the level map.
     void Back_Button_Rule();

@@ -273,7 +273,22 @@ void HelloWorld::load_btn(float)
     Play_BTN->runAction(swing(kPlaySlideSeconds, D(kPlayTo.x, kPlayTo.y)));
     const std::pair<eng::Sprite*, float> bottom[] = {{More_BTN, kMoreX}, {Rate_BTN, kRateX}, {Sound_BTN, kSoundX}};
     for (const auto& [button, x] : bottom)
-        button->runAction(swing(kBottomRiseSeconds, D(x, kBottomY)));
+        button->runAction(swing(kBottomRiseSeconds, bottomRowAt(button, x)));
+}
+
+void HelloWorld::relaidOut()
+{
+    // A bottom button at rest keeps clear of the edges on the new shape.
+    const std::pair<eng::Sprite*, float> bottom[] = {{More_BTN, kMoreX}, {Rate_BTN, kRateX}, {Sound_BTN, kSoundX}};
+    for (const auto& [button, x] : bottom) {
+        if (button->getNumberOfRunningActions() == 0 && button->getPositionY() > 0)
+            button->setPosition(bottomRowAt(button, x));
+    }
+}
+
+eng::Vec2 HelloWorld::bottomRowAt(const eng::Sprite* button, float x) const
+{
+    return layout().clearOfEdges(D(x, kBottomY), button->getContentSize());
 }
 
 void HelloWorld::Jelly_Effect(float)

@@ -57,6 +57,7 @@ public:
 protected:
     void touchBegan(eng::Touch* touch) override;
     void backKey() override;
+    void relaidOut() override;
 
 private:
     static constexpr size_t kLidBlink = 0, kEyeBlink = 1;
@@ -65,6 +66,8 @@ private:
     void buildCharacter();
     void buildTitleAndButtons();
     void buildWaves();
+    /// Where a button of the bottom row comes to rest, clear of the edges.
+    eng::Vec2 bottomRowAt(const eng::Sprite* button, float x) const;
     void showSoundState();
     /// Tap sound (sound on only) and the 0.2 s + 0.2 s pop of a button.
     void pressButton(eng::Sprite* button, const char* sound);

@@ -39,6 +39,7 @@ constexpr eng::Vec2 kTreeAt[Level_Screen::kTrees + 1] = {
 // draws between them.
 constexpr kit::KeepTogether kBoardsOnPath[] = {{100, 950, 512}};
 constexpr eng::Color3B kBars{47, 134, 188};
+constexpr eng::Vec2 kBackAt{60, 60};
 
 float pulseSeconds()
 {
@@ -169,7 +170,7 @@ void Level_Screen::buildDecorations()
     Back_BTN = eng::Button::create("Back_BTN.png", "Back_BTN.png");
     Back_BTN->setTouchEnabled(true);
     Back_BTN->ignoreContentAdaptWithSize(false);
-    Back_BTN->setPosition(D(60, 60));
+    Back_BTN->setPosition(layout().clearOfEdges(D(kBackAt), Back_BTN->getContentSize()));
     Back_BTN->setScale(ps);
     Back_BTN->addClickEventListener([this](eng::Button*) { Back_Click(); });
     addChild(Back_BTN, kBackZ);
@@ -195,6 +196,14 @@ void Level_Screen::buildWaves()
     Water_Grid = waving(Water, kWaterWaves, kWaterAmplitude);
     for (int t = 1; t <= kTrees; ++t)
         Tree_Grid[size_t(t)] = waving(Tree[size_t(t)], kTreeWaves, kTreeAmplitude);
+}
+
+void Level_Screen::relaidOut()
+{
+    Back_BTN->setPosition(layout().clearOfEdges(D(kBackAt), Back_BTN->getContentSize()));
+    // The trees and the water wave in holders of their own: they move here.
+    for (int t = 1; t <= kTrees; ++t)
+        Tree[size_t(t)]->setPosition(D(kTreeAt[t].x, kTreeAt[t].y));
 }
 
 void Level_Screen::backKey()

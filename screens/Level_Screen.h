@@ -33,6 +33,7 @@ public:
 
 protected:
     void backKey() override;
+    void relaidOut() override;
 
 private:
     void interstitialCadence();

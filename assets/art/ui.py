@@ -217,6 +217,17 @@ def popup_bg():
 BOOK.add("Popup_BG.png", 1024, 768, popup_bg)
 
 
+def popup_bg_side():
+    # Beyond the middle the shade is the gradient's outer colour all over
+    # (the middle's own edges are already past its last stop).
+    return c.rect(0, 0, 384, 768, "#0b0b2a", sw=0, opacity=0.7)
+
+
+# The shade goes on to 21:9 on wider screens (see scenery.py's side pictures).
+BOOK.add("Popup_BG_L.png", 384, 768, popup_bg_side)
+BOOK.add("Popup_BG_R.png", 384, 768, popup_bg_side)
+
+
 def lc_frame():
     w, h = 570, 420
     out = c.lin_grad("f", [(0, "#fff8e6"), (1, "#ffe0a8")])

@@ -90,6 +90,25 @@ TEST(Layout, GroupsKeepTheirDistancesAndScreenPointsMapBack)
     }
 }
 
+TEST(Layout, ControlsKeepClearOfTheEdgesOffFourByThree)
+{
+    struct Case {
+        eng::Size window;
+        eng::Vec2 design, want;
+    };
+    const eng::Size back{100, 100};
+    const kit::Layout square = kit::Layout::forVisible({1024, 768});
+    const kit::Layout phone = kit::Layout::forVisible(visibleOf({2400, 1080}));
+    const kit::Layout portrait = kit::Layout::forVisible(visibleOf({1080, 2400}));
+    // 4:3 stays as it always was, 10 units from the edge.
+    expectNear(square.clearOfEdges(square.D({60, 600}), back), {60, 600});
+    // Elsewhere 24 units stay free between the picture and the edge.
+    expectNear(phone.clearOfEdges(phone.D({60, 60}), back), {phone.D({60, 0}).x, 74});
+    expectNear(phone.clearOfEdges(phone.D({60, 600}), back), phone.D({60, 600})); // spread far enough
+    expectNear(portrait.clearOfEdges(portrait.D({60, 600}), back), {74, 600});
+    expectNear(portrait.clearOfEdges(portrait.D({962, 60}), {110, 110}), {1024 - 79, 79});
+}
+
 class TapAreaTest : public testsupport::EngineFixture {
 protected:
     eng::Sprite* control(const std::string& name, int w, int h, eng::Vec2 at)

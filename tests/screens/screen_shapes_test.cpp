@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "kit/Layout.h"
 #include "kit/TapArea.h"
+#include "levels/CleanUp_Screen.h"
 #include "tests/support/GameHarness.h"
 
 #include <algorithm>
@@ -192,6 +193,36 @@ TEST(ScreenShapes, EveryWalkthroughOnAPhonePlaysAsOn4x3AndEveryControlIsBigEnoug
                 << " | " << mm(ph, kPhoneMm) << " | " << units(tb) << " | " << mm(tb, kTabletMm) << " |\n";
         }
     }
+}
+
+// A phone turned or a window dragged in the middle of a level: the next frame
+// shows the level laid out for the new shape, and play goes on where it was.
+TEST(ScreenShapes, AResizeLaysTheRunningLevelOutAgainBeforeTheNextFrame)
+{
+    GameHarness::Options o;
+    o.start = "CleanUp_Screen";
+    GameHarness h(o);
+    h.advance(0.5);
+    auto* s = h.screen<CleanUp_Screen>();
+    ASSERT_NE(s, nullptr);
+    const eng::Vec2 stainOnHer = s->tools().stain(1)->getPosition() - s->holder()->getPosition();
+    EXPECT_EQ(s->backgroundSprite()->getChildrenCount(), 0u) << "no side pictures on 4:3";
+
+    h.host().resize(kPhone);
+    h.step();
+    const kit::Layout& l = s->layout();
+    EXPECT_NEAR(l.fitted.width, 1706.67f, 0.01f);
+    EXPECT_NEAR(s->backButton()->getPositionX(), l.D({60, 600}).x, 1e-3);
+    EXPECT_NEAR(s->holder()->getPositionX(), l.D({512, 330}).x, 1e-3);
+    const eng::Vec2 nowOnHer = s->tools().stain(1)->getPosition() - s->holder()->getPosition();
+    EXPECT_NEAR(nowOnHer.x, stainOnHer.x, 1e-3) << "the stain stays on her";
+    EXPECT_NEAR(nowOnHer.y, stainOnHer.y, 1e-3);
+    EXPECT_EQ(s->backgroundSprite()->getChildrenCount(), 2u) << "the scenery goes on to the sides";
+    // The first tool is taken where its desk is drawn now.
+    const eng::Vec2 desk = s->tools().desk(1)->getPosition();
+    h.down(desk.x, desk.y);
+    EXPECT_EQ(s->toolDrag(), 1);
+    h.up(desk.x, desk.y);
 }
 
 } // namespace

@@ -187,8 +187,10 @@ TEST(Title, TitleDropsAndButtonsArriveByThreeSeconds)
         h.advanceTo(3 + kTol);
         const std::pair<eng::Sprite*, float> bottom[] = {
             {t->moreButton(), 100}, {t->rateButton(), 262}, {t->soundButton(), 962}};
+        // At rest 60 up on 4:3; elsewhere 24 clear of the bottom edge (110 tall: 79 up).
+        const float restY = window.width == 1024 ? 60 : 24 + 110 / 2;
         for (const auto& [b, x] : bottom)
-            expectAt(b, {x * sx, 60 * sy}, kittest::pictureOf(b));
+            expectAt(b, {x * sx, restY}, kittest::pictureOf(b));
         expectAt(t->title(), {312 * sx, 480 * sy}, "title stays");
     }
 }
