@@ -178,6 +178,7 @@ protected:
     void holdInput(bool held) override;
     void hintSlide(eng::Vec2 from, eng::Vec2 to) override { Hint.slide(from.x, from.y, to.x, to.y); }
     void hintPulse(eng::Vec2 at) override { Hint.pulse(at.x, at.y); }
+    void hintPath(const std::vector<eng::Vec2>& points, bool rub) override { Hint.path(points, rub); }
     void hintPark() override { Hint.stop(); }
     void burst(eng::Node* at, const char* file) override { Posi_Part(at ? at : Background, file); }
     void praise() override { Vocal_Sound(); }
