@@ -355,10 +355,13 @@ TEST_F(DinnerScreen, DecorationRunsThroughTheStateTable)
         EXPECT_EQ(c.button(k)->getPosition(), park) << k;
     EXPECT_EQ(pictureOf(s->carriedFood(1)), "DS_Table_Food_3.png");
     EXPECT_EQ(pictureOf(s->carriedFood(2)), "DS_Table_Food_3.png");
+    // It starts on the middle of the plate, where a finger takes it.
     const double swept = h->now();
-    expectNear(s->hintHand()->getPosition(), s->D(300, 270), "sweep start", 10);
+    const eng::Rect plate = s->plate(1)->getBoundingBox();
+    const eng::Vec2 from{plate.getMidX(), plate.getMidY()}, mouth = s->D(282, 510);
+    expectNear(s->hintHand()->getPosition(), from, "sweep start", 10);
     h->advanceTo(swept + 0.5);
-    expectNear(s->hintHand()->getPosition(), s->D(291, 390), "half way to the mouth", 10);
+    expectNear(s->hintHand()->getPosition(), (from + mouth) * 0.5f, "half way to the mouth", 10);
     // No category button answers once the table is laid.
     tap({975, 450});
     EXPECT_EQ(s->taskStep(), Dinner_Screen::kFirstServe);
@@ -407,7 +410,8 @@ TEST_F(DinnerScreen, ServingRulesTaskByTask)
         const char* lipsFormat = v.mermaidEats ? "DS_C2_Lips_%d.png" : "DS_C1_Lips_%d.png";
 
         // The hint runs from this item to its mouth.
-        expectNear(s->hintHand()->getPosition(), s->D(v.home), "hint", 40);
+        const eng::Rect box = item->getBoundingBox();
+        expectNear(s->hintHand()->getPosition(), {box.getMidX(), box.getMidY()}, "hint", 40);
         // Items of later tasks do not answer.
         for (const Serve& later : kServes) {
             if (later.step > v.step) {
