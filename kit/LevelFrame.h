@@ -50,6 +50,7 @@ public:
     eng::Sprite* popupFrame() const { return Popup.frame(); }
     eng::Button* homeButton() const { return Popup.homeButton(); }
     eng::Button* replayButton() const { return Popup.replayButton(); }
+    eng::Button* nextButton() const { return Popup.nextButton(); }
     eng::Sprite* backgroundSprite() const { return Background; }
     eng::ParticleSystem* ambientParticles() const { return BG_Particles; }
     /// The last fish or cloud sent; null once it has crossed and gone.
