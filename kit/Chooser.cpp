@@ -180,11 +180,12 @@ void Chooser::touchBegan()
     const eng::Vec2 at = m_stage.stageTouch();
     if (!b->getBoundingBox().containsPoint(at) || b->getTag() != kButtonReady) {
         // Another category's button on the tray: not its turn yet.
-        for (int other = 1; other <= categoryCount(); ++other)
+        for (int other = 1; other <= categoryCount(); ++other) {
             if (other != k && button(other)->getBoundingBox().containsPoint(at)) {
                 kit::notYet(button(other));
                 break;
             }
+        }
         return;
     }
     kit::playEffect(kOpenSound);

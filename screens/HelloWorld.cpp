@@ -86,8 +86,9 @@ bool HelloWorld::init()
     // 5. The music follows the sound switch.
     showSoundState();
 
-    // 6. Taps on the buttons.
+    // 6. Taps on the buttons; the grown-ups' gate before the store pages.
     recordTouches();
+    Gate.build();
 
     // 7. Waving water, added last.
     buildWaves();
@@ -298,8 +299,12 @@ void HelloWorld::pressButton(eng::Sprite* button, const char* sound)
                                             eng::ScaleTo::create(kPopSeconds, sx, sy)));
 }
 
-void HelloWorld::touchBegan(eng::Touch*)
+void HelloWorld::touchBegan(eng::Touch* touch)
 {
+    if (Gate.isOpen()) {
+        Gate.touchBegan(touch->getId(), touchPoint);
+        return;
+    }
     // Each button is tested on its own: a point on two boxes presses both.
     if (Play_BTN->getBoundingBox().containsPoint(touchPoint)) {
         pressButton(Play_BTN, kPlaySound);
@@ -307,11 +312,11 @@ void HelloWorld::touchBegan(eng::Touch*)
     }
     if (More_BTN->getBoundingBox().containsPoint(touchPoint)) {
         pressButton(More_BTN, kTapSound);
-        AdCall_Jni::MoreGame();
+        Gate.open([] { AdCall_Jni::MoreGame(); });
     }
     if (Rate_BTN->getBoundingBox().containsPoint(touchPoint)) {
         pressButton(Rate_BTN, kTapSound);
-        AdCall_Jni::RateGame();
+        Gate.open([] { AdCall_Jni::RateGame(); });
     }
     // The tap sound goes first, so switching sound back on is silent.
     if (Sound_BTN->getBoundingBox().containsPoint(touchPoint)) {
@@ -320,7 +325,21 @@ void HelloWorld::touchBegan(eng::Touch*)
     }
 }
 
+void HelloWorld::touchMoved(eng::Touch* touch)
+{
+    if (Gate.isOpen()) Gate.touchMoved(touch->getId(), touchPoint);
+}
+
+void HelloWorld::touchEnded(eng::Touch* touch)
+{
+    if (Gate.isOpen()) Gate.touchEnded(touch->getId());
+}
+
 void HelloWorld::backKey()
 {
+    if (Gate.isOpen()) {
+        Gate.close();
+        return;
+    }
     AdCall_Jni::BackButtonClicked();
 }
