@@ -8,8 +8,8 @@
 namespace {
 int g_fingers = 2;
 
-constexpr int kGateZ = 110; // over every button and the drifting particles (100)
-constexpr uint8_t kShadeOpacity = 200;
+constexpr int kGateZ = 110;      // over every button and the drifting particles (100)
+constexpr float kShadeSize = 16; // its picture's pixels, stretched over the screen
 constexpr eng::Vec2 kPanelAt{512, 384};
 // In the panel's own units (480 x 300): the text in its band, the spot below.
 constexpr eng::Vec2 kTextAt{240, 223};
@@ -37,10 +37,9 @@ void ParentalGate::build()
     m_root->setVisible(false);
     m_layer.addChild(m_root, kGateZ);
 
-    m_shade = eng::Sprite::create("Popup_BG.png");
+    m_shade = eng::Sprite::create("Gate_Shade.png");
     m_shade->setPosition(m_layer.D(512, 384));
-    m_layer.scaled(m_shade);
-    m_shade->setOpacity(kShadeOpacity);
+    m_shade->setScale(1024 / kShadeSize * m_layer.getSX(), 768 / kShadeSize * m_layer.getSY());
     m_root->addChild(m_shade);
 
     m_panel = eng::Sprite::create("Gate_Panel.png");

@@ -297,6 +297,14 @@ def gate_fill():
 BOOK.add("Gate_Fill.png", 120, 120, gate_fill)
 
 
+def gate_shade():
+    # a small plain picture stretched over the screen behind the panel
+    return c.rect(0, 0, 16, 16, "#0b0b2a", sw=0, opacity=0.7)
+
+
+BOOK.add("Gate_Shade.png", 16, 16, gate_shade)
+
+
 def cloud():
     out = ""
     # Lobes and their shadow stay inside the picture, outline included.
