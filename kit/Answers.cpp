@@ -13,6 +13,7 @@ constexpr const char* kNotYetSound = "Not_Yet.mp3";
 // The wobble: 8 degrees one way, over to the other, back upright (0.4 s in all).
 constexpr float kWobbleDegrees = 8;
 constexpr float kWobbleQuarter = 0.08f;
+constexpr float kDelightDegrees = 4;
 } // namespace
 
 void playAside(const std::string& file)
@@ -35,6 +36,18 @@ void notYet(eng::Node* item)
         item->runAction(wobble);
     }
     playAside(kNotYetSound);
+}
+
+void delight(eng::Node* character)
+{
+    if (!character) return;
+    // Turns by, not to: whatever the character's own turn, it ends there again.
+    const float quarter = kDelightSeconds / 4;
+    eng::Action* sway = eng::Sequence::create(eng::RotateBy::create(quarter, kDelightDegrees),
+                                              eng::RotateBy::create(2 * quarter, -2 * kDelightDegrees),
+                                              eng::RotateBy::create(quarter, kDelightDegrees));
+    sway->setTag(kDelightTag);
+    character->runAction(sway);
 }
 
 } // namespace kit

@@ -16,7 +16,13 @@ void playAside(const std::string& file);
 /// A wobble already running starts over from upright.
 void notYet(eng::Node* item);
 
-/// The action tag of that wobble.
-constexpr int kWobbleTag = 0x70b1;
+/// A touched character's little answer: a quick happy sway, a turn to
+/// either side and back to where it was (0.4 s).
+void delight(eng::Node* character);
+
+/// The action tags of the wobble and the sway.
+constexpr int kWobbleTag = 0x70b1, kDelightTag = 0x70b2;
+/// How long the sway lasts.
+constexpr float kDelightSeconds = 0.4f;
 
 } // namespace kit

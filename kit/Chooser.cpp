@@ -194,6 +194,13 @@ void Chooser::touchBegan()
     Thumb_Show();
 }
 
+bool Chooser::holds(eng::Vec2 at) const
+{
+    for (int k = 1; k <= categoryCount(); ++k)
+        if (button(k)->getBoundingBox().containsPoint(at)) return true;
+    return openCategory() != 0 && Row_Panel->getBoundingBox().containsPoint(at);
+}
+
 void Chooser::Thumb_Show()
 {
     const int k = openCategory();

@@ -101,6 +101,8 @@ public:
 
     /// The level's touch-began hook; the frame has stored the touch point.
     void touchBegan();
+    /// Whether `at` (stage units) is on a category button or an open row.
+    bool holds(eng::Vec2 at) const;
 
     /// Opens the row of the category whose open state is in Task_Step.
     void Thumb_Show();

@@ -138,6 +138,10 @@ protected:
     virtual void levelTouchBegan(eng::Touch*) {}
     virtual void levelTouchMoved(eng::Touch*) {}
     virtual void levelTouchEnded(eng::Touch*) {}
+    /// Whether the level's own rules took the touch that just began (a tool
+    /// taken or held, a desk or button of its tray); a touch nothing takes
+    /// gets a small answer from the scene.
+    virtual bool levelTookTouch() const { return false; }
     /// A new scene of this same level (the popup's replay).
     virtual eng::Scene* createSameLevel() const = 0;
 
@@ -162,6 +166,10 @@ protected:
 
     /// Plays the tap, pops the button and leaves for the level map.
     void Back_Button_Rule();
+    /// The answer to a touch nothing took: a character under the finger
+    /// sways (and giggles, at most every 2 s and never over a voice); the
+    /// background gives a few bubbles (sea) or sparkles (land) there.
+    void answerTouch();
 
     // --- the stage of the level's tool mechanic (kit::ToolStage)
     kit::StageScale stageScale() const override { return {sx, sy}; }
@@ -197,6 +205,10 @@ protected:
     kit::DialoguePlayer Talk{*this};
     kit::HintHand Hint{*this};
     kit::CompletionPopup Popup{*this};
+
+private:
+    eng::Node* m_swaying = nullptr; ///< the character now swaying, or null
+    bool m_giggleResting = false;
 };
 
 /// The factories every level class has (`create()`, `createScene()`), its

@@ -161,6 +161,15 @@ int ToolTasks::dragged() const
     return isOffered(Task_Step) && Tool_Drag == Task_Step ? Task_Step : 0;
 }
 
+bool ToolTasks::onTray(eng::Vec2 at) const
+{
+    for (int k = 1; k <= taskCount(); ++k) {
+        const eng::Sprite* d = desk(k);
+        if (d && d->isVisible() && d->getBoundingBox().containsPoint(at)) return true;
+    }
+    return false;
+}
+
 void ToolTasks::touchBegan()
 {
     const int n = Task_Step;

@@ -93,6 +93,8 @@ public:
     /// Tool n back: its desk shown, its picture and hit dot parked.
     void returnTool(int n);
 
+    /// Whether `at` (stage units) is on a desk that shows.
+    bool onTray(eng::Vec2 at) const;
     /// Tools on the tray (rows past kMaxTools are not used).
     int taskCount() const { return std::min(int(m_member.tasks.size()), kMaxTools); }
     const Task& task(int n) const { return m_member.tasks.at(size_t(n - 1)); }
