@@ -15,7 +15,7 @@ TSAN_ENV    := TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppression
 ASSET_DIR   := $(CURDIR)/build/assets
 CMAKE_FLAGS := -DMAREL_ASSET_OUT=$(ASSET_DIR)
 
-.PHONY: all deps run test lint bench assets assets-sheet voices-report gallery atlas-scenes clean
+.PHONY: all deps run test lint bench cross-test assets assets-sheet voices-report gallery atlas-scenes clean
 
 all: deps
 	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAREL_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
@@ -38,12 +38,20 @@ lint: deps
 	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DMAREL_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	python3 scripts/lint.py $(BUILD_TEST) --jobs $(JOBS)
 
-# The host bridge may be called from any thread: its test under
-# ThreadSanitizer, in a tree of its own holding only what that test needs.
+# The host bridge may be called from any thread, and the library's audio pull
+# comes from the host's audio thread: their tests under ThreadSanitizer, in a
+# tree of its own holding only what those tests need.
 test-tsan:
 	cmake -S . -B $(BUILD_TSAN) -DCMAKE_BUILD_TYPE=Debug -DMAREL_SANITIZE_THREAD=ON -DMAREL_BUILD_ASSETS=ON $(CMAKE_FLAGS) >/dev/null
-	cmake --build $(BUILD_TSAN) -j $(JOBS) --target jni_host_bridge_test
+	cmake --build $(BUILD_TSAN) -j $(JOBS) --target jni_host_bridge_test library_test
 	$(TSAN_ENV) $(BUILD_TSAN)/tests/app/jni/jni_host_bridge_test --gtest_brief=1
+	$(TSAN_ENV) $(BUILD_TSAN)/tests/host/library_test --gtest_brief=1
+
+# The library and the headless program cross-built for aarch64 and the whole
+# game played under qemu: trace byte-identical to the native run, mix within
+# -90 dBFS (scripts/cross-test.sh).
+cross-test: all
+	@bash scripts/cross-test.sh $(BUILD_RUN)/host/marel $(JOBS)
 
 # Random input across every scene, SIGKILLs during settings flushes and long
 # chains of scene switches, in the sanitizer build; prints a table (SEED=N).

@@ -61,13 +61,15 @@ bool AppDelegate::applicationDidFinishLaunching()
     auto& store = eng::Engine::get()->settings();
     ONE_TIME_LOAD = store.getIntegerForKey("ONE_TIME_LOAD_KEY");
     if (ONE_TIME_LOAD == 0) {
+        // One flush, and the defaults only into keys the file lacks: another
+        // copy of the game sharing the folder may have saved progress since
+        // this one read it, and a default must never overwrite that. The
+        // first-run marker itself is always written.
         ONE_TIME_LOAD = 1;
         store.setIntegerForKey("ONE_TIME_LOAD_KEY", ONE_TIME_LOAD);
+        for (const PersistedInt& p : kProgress)
+            store.seedIntegerForKey(p.key, *p.value);
         store.flush();
-        for (const PersistedInt& p : kProgress) {
-            store.setIntegerForKey(p.key, *p.value);
-            store.flush();
-        }
     }
     for (const PersistedInt& p : kProgress)
         *p.value = store.getIntegerForKey(p.key);

@@ -2,6 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Number.h"
+#include "engine/base/Trace.h"
+#include "engine/storage/Settings.h"
 #include "host/Game.h"
 
 #include <cerrno>
@@ -75,18 +77,44 @@ bool readScriptFile(const std::string& path, std::string& text, std::string& err
 
 bool prepareDataDir(const std::string& dir, std::string& error)
 {
+    // Only calls that report errors: a name the file system refuses must
+    // end in a message, never in an exception.
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (std::filesystem::is_directory(dir)) return true;
-    error = "cannot use data directory " + shortQuote(dir) + (ec ? " (" + ec.message() + ")" : " (not a directory)");
-    return false;
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) {
+        error = "cannot use data directory " + shortQuote(dir) + " (" + std::strerror(errno) + ")";
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        error = "cannot use data directory " + shortQuote(dir) + " (not a directory)";
+        return false;
+    }
+    return true;
+}
+
+bool resolveDataDir(const CliOptions& o, std::string& dir, std::string& error)
+{
+    dir = o.dataDir;
+    if (dir.empty() && !defaultDataDir(dir, error)) return false;
+    return prepareDataDir(dir, error);
+}
+
+void finishRun(eng::Settings& settings, eng::Trace& trace, const std::string& tracePath,
+               std::vector<std::string>& errors)
+{
+    // The store's own log line says why it failed; this one counts it.
+    if (settings.isDirty() && !settings.flush())
+        errors.push_back("settings not saved to " + shortQuote(settings.path()));
+    if (!trace.closeFile())
+        errors.push_back("cannot write trace " + shortQuote(tracePath) + " (" + trace.fileError() + ")");
 }
 
 const char* cliUsage()
 {
     return "usage: marel [--headless] [--seconds S] [--script FILE] [--trace FILE]\n"
            "             [--screenshot T:FILE.png]... [--size WxH] [--seed N]\n"
-           "             [--data-dir DIR] [--start SCENE]\n";
+           "             [--data-dir DIR] [--start SCENE] [--audio-out FILE.wav]\n";
 }
 
 bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& error)
@@ -151,6 +179,12 @@ bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& 
                 error = "--data-dir needs a directory";
                 return false;
             }
+        } else if (a == "--audio-out") {
+            if (!value(o.audioOut)) return false;
+            if (o.audioOut.empty()) {
+                error = "--audio-out needs a file";
+                return false;
+            }
         } else if (a == "--start") {
             if (!value(o.start)) return false;
             if (!hasScene(o.start)) {
@@ -161,6 +195,10 @@ bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& 
             error = "unknown option " + shortQuote(a);
             return false;
         }
+    }
+    if (!o.audioOut.empty() && !o.headless) {
+        error = "--audio-out goes with --headless (a window plays its sound aloud)";
+        return false;
     }
     // A run ends at --seconds: a picture due later would silently never be taken.
     for (size_t k = 0; k < o.shots.size(); ++k) {

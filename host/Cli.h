@@ -5,6 +5,11 @@
 #include <utility>
 #include <vector>
 
+namespace eng {
+class Settings;
+class Trace;
+} // namespace eng
+
 namespace game {
 
 /// The command line of `marel`.
@@ -18,8 +23,9 @@ struct CliOptions {
     std::vector<std::string> shotFlags;                ///< each --screenshot value as given
     int width = 1024, height = 768;                    ///< window pixels
     std::optional<uint32_t> seed;
-    std::string dataDir; ///< "" = the user's data directory
-    std::string start;   ///< scene class to start in place of the splash
+    std::string dataDir;  ///< "" = the user's data directory
+    std::string start;    ///< scene class to start in place of the splash
+    std::string audioOut; ///< headless: the run's mix as a WAV file
 };
 
 /// False with `error` naming the bad flag or value (a screenshot due after
@@ -31,8 +37,21 @@ bool parseCli(const std::vector<std::string>& args, CliOptions& out, std::string
 bool readScriptFile(const std::string& path, std::string& text, std::string& error);
 
 /// Makes the data directory, with its parents, if it is not there yet.
-/// False with `error` when it cannot be made or is not a directory.
+/// False with `error` naming it when it cannot be made, cannot be looked at
+/// (a name too long, a loop of links, a parent that cannot be searched) or is
+/// not a directory.
 bool prepareDataDir(const std::string& dir, std::string& error);
+
+/// The data directory of this run (--data-dir, else the user's), made ready
+/// by prepareDataDir(). False with `error` when there is none to use.
+bool resolveDataDir(const CliOptions& o, std::string& dir, std::string& error);
+
+/// The end of a headless run: saves the settings if they changed and closes
+/// the trace file (at `tracePath`, "" for none). Adds one message to `errors`
+/// for each that failed (the store could not be saved, the trace could not
+/// take every event).
+void finishRun(eng::Settings& settings, eng::Trace& trace, const std::string& tracePath,
+               std::vector<std::string>& errors);
 
 /// `text` in double quotes, cut to its first 80 characters (error messages
 /// never repeat more of a bad value or line).

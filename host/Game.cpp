@@ -15,8 +15,6 @@
 #include "screens/Spash_Screen.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #ifndef MAREL_BUILTIN_ASSET_DIR
 #define MAREL_BUILTIN_ASSET_DIR "assets"
@@ -83,21 +81,20 @@ std::string builtinAssetDir()
     return MAREL_BUILTIN_ASSET_DIR;
 }
 
-std::string defaultDataDir()
+bool defaultDataDir(std::string& dir, std::string& error)
 {
-    std::string base;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
-        base = x;
-    } else if (const char* h = std::getenv("HOME"); h && *h) {
-        base = std::string(h) + "/.local/share";
-    } else {
-        base = ".";
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') {
+        dir = std::string(x) + "/marel/";
+        return true;
     }
-    std::string dir = base + "/marel/";
-    // A failure shows when the settings file is written; the game runs all the same.
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    return dir;
+    if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
+        dir = std::string(h) + "/.local/share/marel/";
+        return true;
+    }
+    // Never the current folder: a store there would be lost to the next run
+    // started elsewhere.
+    error = "no data directory: HOME is not set to an absolute path (nor XDG_DATA_HOME); give one with --data-dir";
+    return false;
 }
 
 } // namespace game

@@ -32,8 +32,10 @@ eng::Scene* createFirstScene();
 
 /// Where the generated assets are: $MAREL_ASSET_DIR, else the build's.
 std::string builtinAssetDir();
-/// The user's data directory for the game (created if missing): settings
-/// file and "Archive/".
-std::string defaultDataDir();
+/// The user's data directory for the game (settings file and "Archive/"),
+/// by the XDG rules: "$XDG_DATA_HOME/marel/" when that is an absolute path,
+/// else "$HOME/.local/share/marel/" when HOME is one (relative values are
+/// ignored). False with `error` when there is no usable home.
+bool defaultDataDir(std::string& dir, std::string& error);
 
 } // namespace game

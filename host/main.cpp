@@ -1,98 +1,20 @@
-// `marel`: the game on the desktop (an SDL window) or headless (virtual
-// clock, scripted input, trace, offscreen screenshots).
-#include "app/AppDelegate.h"
-#include "engine/audio/recording/RecordingAudioEngine.h"
-#include "engine/base/Log.h"
-#include "engine/director/Director.h"
-#include "engine/platform/headless/HeadlessHost.h"
-#include "engine/platform/sdl/SdlHost.h"
-#include "engine/storage/Settings.h"
+// `marel`: the game on the desktop (a window) or headless (virtual clock,
+// scripted input, trace, offscreen screenshots, the mix as a WAV file). Both
+// are hosts of the game library's entry points.
 #include "host/Cli.h"
 #include "host/Game.h"
+#if MAREL_DESKTOP
+#include "host/desktop/WindowHost.h"
+#endif
+#include "host/headless/HeadlessRun.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
+#include <string>
+#include <vector>
 
 namespace {
-
 constexpr int kExitBadUsage = 2;
-constexpr int kExitFailure = 1;
-
-AppDelegate::SceneFactory firstScene(const game::CliOptions& o)
-{
-    if (!o.start.empty()) return game::findScene(o.start);
-    return [] { return game::createFirstScene(); };
 }
-
-int runHeadless(const game::CliOptions& o)
-{
-    std::vector<eng::ScriptEvent> script;
-    if (!o.script.empty()) {
-        std::string text, error;
-        if (!game::readScriptFile(o.script, text, error)) {
-            std::fprintf(stderr, "marel: %s\n", error.c_str());
-            return kExitBadUsage;
-        }
-        if (!eng::parseScript(text, script, error)) {
-            std::fprintf(stderr, "marel: %s: %s\n", game::shortQuote(o.script).c_str(), error.c_str());
-            return kExitBadUsage;
-        }
-    }
-    std::string dataDir = o.dataDir.empty() ? game::defaultDataDir() : o.dataDir;
-    if (std::string error; !game::prepareDataDir(dataDir, error)) {
-        std::fprintf(stderr, "marel: %s\n", error.c_str());
-        return kExitBadUsage;
-    }
-
-    eng::HeadlessHost::Options ho;
-    ho.window = {float(o.width), float(o.height)};
-    ho.engine.assetDirs = {game::builtinAssetDir()};
-    ho.engine.writablePath = dataDir;
-    ho.engine.seed = o.seed;
-    ho.engine.audio = std::make_unique<eng::RecordingAudioEngine>();
-    ho.drawOnlyShotFrames = true;
-    if (!o.shots.empty()) {
-        std::string why;
-        ho.engine.renderer = eng::makeOffscreenGles2Renderer(ho.window, &why);
-        if (!ho.engine.renderer)
-            std::fprintf(stderr, "marel: no offscreen GL context (%s); screenshots will fail\n", why.c_str());
-    }
-    eng::HeadlessHost host(std::move(ho));
-    if (!o.trace.empty() && !host.engine().trace().openFile(o.trace)) {
-        std::fprintf(stderr, "marel: cannot write trace \"%s\"\n", o.trace.c_str());
-        return kExitBadUsage;
-    }
-    host.engine().trace().setKeepInMemory(false);
-    host.queue(script);
-    for (const auto& [t, path] : o.shots)
-        host.queueScreenshot(t, path);
-
-    game::registerRoutes();
-    AppDelegate app(firstScene(o));
-    host.launch(app);
-    host.advance(o.seconds);
-
-    auto& settings = host.engine().settings();
-    if (settings.isDirty()) settings.flush();
-
-    int rc = 0;
-    for (const auto& e : host.errors()) {
-        std::fprintf(stderr, "marel: %s\n", e.c_str());
-        rc = kExitFailure;
-    }
-    std::printf("marel: ran %.2f s headless", o.seconds);
-    if (!o.trace.empty()) std::printf("; trace in %s", o.trace.c_str());
-    std::printf("\n");
-    for (const auto& p : host.screenshotsWritten())
-        std::printf("marel: screenshot %s\n", p.c_str());
-    return rc;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -107,14 +29,16 @@ int main(int argc, char** argv)
         std::printf("%s", game::cliUsage());
         return 0;
     }
-    if (o.headless) return runHeadless(o);
-    if (std::string error; !game::prepareDataDir(o.dataDir.empty() ? game::defaultDataDir() : o.dataDir, error)) {
-        std::fprintf(stderr, "marel: %s\n", error.c_str());
+    if (o.headless) return game::runHeadless(o);
+    std::string dataDir;
+    if (std::string why; !game::resolveDataDir(o, dataDir, why)) {
+        std::fprintf(stderr, "marel: %s\n", why.c_str());
         return kExitBadUsage;
     }
-    return eng::runDesktop(o.width, o.height, o.dataDir.empty() ? game::defaultDataDir() : o.dataDir,
-                           game::builtinAssetDir(), o.seed, [&o] {
-                               game::registerRoutes();
-                               return std::make_unique<AppDelegate>(firstScene(o));
-                           });
+#if MAREL_DESKTOP
+    return game::runWindow(o, dataDir);
+#else
+    std::fprintf(stderr, "marel: this build has no window; run with --headless\n");
+    return kExitBadUsage;
+#endif
 }

@@ -12,5 +12,9 @@ bench_dir="$build/tools/bench"
 export SDL_AUDIODRIVER=dummy
 "$bench_dir/marel_bench"
 echo
-LD_PRELOAD="$bench_dir/libmarel_glcount.so" "$bench_dir/marel_replay" \
-  --walkthroughs "$root/tools/walkthroughs" --shots "$build/bench-shots" "$@"
+# The replay exits non-zero when a goal FAILS; so does this script.
+if ! LD_PRELOAD="$bench_dir/libmarel_glcount.so" "$bench_dir/marel_replay" \
+  --walkthroughs "$root/tools/walkthroughs" --shots "$build/bench-shots" "$@"; then
+  echo "bench: a goal FAILS (see the line above)" >&2
+  exit 1
+fi

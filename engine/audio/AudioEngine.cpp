@@ -1,5 +1,6 @@
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/files/FileUtils.h"
 
@@ -13,10 +14,23 @@ std::string AudioEngine::resolve(const std::string& file) const
     return m_files ? m_files->fullPathForFilename(file) : std::string();
 }
 
+bool AudioEngine::reportMissing(const std::string& file, const std::string& fullPath)
+{
+    if (!fullPath.empty()) return false;
+    if (m_reportedMissing.insert(file).second) log("Missing sound: %s", file.c_str());
+    return true;
+}
+
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop)
 {
-    if (m_trace) m_trace->emit("music", {{"op", "play"}, {"file", file}, {"loop", loop}});
-    doPlayMusic(resolve(file), loop);
+    const std::string full = resolve(file);
+    const bool missing = reportMissing(file, full);
+    if (m_trace) {
+        std::vector<Trace::Field> fields = {{"op", "play"}, {"file", file}, {"loop", loop}};
+        if (missing) fields.emplace_back("missing", true);
+        m_trace->emit("music", std::move(fields));
+    }
+    doPlayMusic(full, loop);
 }
 
 void AudioEngine::pauseBackgroundMusic()
@@ -39,8 +53,15 @@ void AudioEngine::stopBackgroundMusic()
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain)
 {
-    unsigned id = doPlayEffect(resolve(file), loop, pitch, pan, gain);
-    if (m_trace) m_trace->emit("effect", {{"file", file}, {"loop", loop}, {"id", int64_t(id)}});
+    const std::string full = resolve(file);
+    const bool missing = reportMissing(file, full);
+    unsigned id = doPlayEffect(full, loop, pitch, pan, gain);
+    if (m_trace) {
+        // A missing file sounds nothing; the trace says so rather than that it played.
+        std::vector<Trace::Field> fields = {{"file", file}, {"loop", loop}, {"id", int64_t(id)}};
+        if (missing) fields.emplace_back("missing", true);
+        m_trace->emit("effect", std::move(fields));
+    }
     return id;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@ class Trace;
 
 /// Background music plus short effects. Every call shows in the trace with
 /// the file name as asked for. A missing file plays nothing and still yields
-/// an id; stopping an unknown or finished id does nothing.
+/// an id; its first play logs "Missing sound: <file>" once, and each play of
+/// it shows in the trace with "missing":true. Stopping an unknown or finished
+/// id does nothing.
 class AudioEngine {
 public:
     virtual ~AudioEngine() = default;
@@ -68,11 +71,14 @@ protected:
     virtual void doSetMusicGain(float gain) {}
 
     std::string resolve(const std::string& file) const;
+    /// True when `fullPath` is "" (the file was not found); logs it once a file.
+    bool reportMissing(const std::string& file, const std::string& fullPath);
     FileUtils* m_files = nullptr;
     Trace* m_trace = nullptr;
 
 private:
     std::vector<unsigned> m_duckers; ///< effects holding the music down
+    std::set<std::string> m_reportedMissing;
     float m_duckDb = 0;
 };
 

@@ -1,6 +1,10 @@
 #include "engine/base/Trace.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace eng {
 
@@ -121,10 +125,10 @@ void Trace::emit(std::string ev, std::vector<Field> fields)
     TraceEvent e{now(), std::move(ev), std::move(fields)};
     std::string line;
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_file) {
+    if (m_fd >= 0) {
         line = e.toJson();
         line += '\n';
-        std::fwrite(line.data(), 1, line.size(), m_file);
+        writeLine(line);
     }
     if (m_keep) m_events.push_back(std::move(e));
 }
@@ -147,19 +151,46 @@ void Trace::setKeepInMemory(bool keep)
     m_keep = keep;
 }
 
+// Called with the lock held. One write a line: a short trace costs a system
+// call per event, and no event is ever lost in a buffer.
+void Trace::writeLine(const std::string& line)
+{
+    size_t done = 0;
+    while (done < line.size()) {
+        ssize_t n = ::write(m_fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            m_fileError = n < 0 ? std::strerror(errno) : "the file takes no more";
+            ::close(m_fd);
+            m_fd = -1;
+            return;
+        }
+        done += size_t(n);
+    }
+}
+
 bool Trace::openFile(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_file) std::fclose(m_file);
-    m_file = std::fopen(path.c_str(), "w");
-    return m_file != nullptr;
+    if (m_fd >= 0) ::close(m_fd);
+    m_fileError.clear();
+    m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0644);
+    if (m_fd < 0) m_fileError = std::strerror(errno);
+    return m_fd >= 0;
 }
 
-void Trace::closeFile()
+bool Trace::closeFile()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_file) std::fclose(m_file);
-    m_file = nullptr;
+    if (m_fd >= 0 && ::close(m_fd) != 0 && m_fileError.empty()) m_fileError = std::strerror(errno);
+    m_fd = -1;
+    return m_fileError.empty();
+}
+
+std::string Trace::fileError() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_fileError;
 }
 
 Trace::~Trace()

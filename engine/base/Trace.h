@@ -44,10 +44,16 @@ public:
 
     void emit(std::string ev, std::vector<Field> fields = {});
 
-    /// Streams every later event to `path` (truncates). Returns false when the
-    /// file cannot be opened.
+    /// Streams every later event to `path` (truncates). Each event goes to
+    /// the file whole as it happens (nothing waits in a buffer, so a process
+    /// that dies keeps every event up to its end). False when the file cannot
+    /// be opened, with the reason in `fileError()`.
     bool openFile(const std::string& path);
-    void closeFile();
+    /// Closes the file; false when it failed to take every event.
+    bool closeFile();
+    /// Why the trace file could not be opened or written ("" while it takes
+    /// everything). The first failure sticks; later events are not written.
+    std::string fileError() const;
 
     /// The events so far. The reference is for the engine's thread while no
     /// other thread emits (tests, after joining); `snapshot()` is a copy taken
@@ -62,12 +68,14 @@ public:
     ~Trace();
 
 private:
+    void writeLine(const std::string& line);
     mutable std::mutex m_mutex;
     std::function<double()> m_clock;
     std::thread::id m_clockThread;
     mutable std::atomic<double> m_lastTime{0};
     std::vector<TraceEvent> m_events;
-    std::FILE* m_file = nullptr;
+    int m_fd = -1;
+    std::string m_fileError;
     bool m_keep = true;
 };
 

@@ -1,9 +1,15 @@
+#include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace eng {
 
@@ -69,12 +75,44 @@ bool writeBands(Renderer& renderer, std::FILE* file, std::vector<uint8_t>& band)
 
 bool writeFramePng(Renderer& renderer, const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
+    // Only a regular file is replaced: a rename over a link or a device
+    // would remove something the game never made.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        log("Screenshot: %s is not a regular file; left as it is", path.c_str());
+        return false;
+    }
+    std::string tmp = path + ".tmp-XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        log("Screenshot: cannot write %s (%s)", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        log("Screenshot: cannot write %s (%s)", path.c_str(), std::strerror(err));
+        return false;
+    }
     std::vector<uint8_t> band;
-    bool ok = writeBands(renderer, file, band);
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) std::remove(path.c_str());
+    errno = 0;
+    bool ok = writeBands(renderer, file, band) && std::fflush(file) == 0;
+    int err = ok ? 0 : errno;
+    ok = ok && ::fchmod(fd, 0644) == 0;
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str()); // ours; whatever was at `path` stays
+        log("Screenshot: cannot write %s (%s)", path.c_str(), err ? std::strerror(err) : "no pixels to write");
+    }
     return ok;
 }
 

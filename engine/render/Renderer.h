@@ -117,9 +117,12 @@ public:
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
 /// Writes the last finished frame of `renderer` as a PNG file a band of rows
-/// at a time, so the frame is never held whole in memory. A file that could
-/// not be finished is removed. False when the renderer has no pixels or the
-/// file cannot be written.
+/// at a time, so the frame is never held whole in memory. The picture goes to
+/// a temporary file beside `path` that is renamed over it once whole, so a
+/// failure leaves what was at `path` as it was; only a regular file (an older
+/// picture) is ever replaced, never a link, a device or a folder. False when
+/// the renderer has no pixels or the file cannot be written, with a log line
+/// that says why.
 bool writeFramePng(Renderer& renderer, const std::string& path);
 
 } // namespace eng

@@ -5,11 +5,13 @@
 #include "engine/files/FileUtils.h"
 #include "engine/render/Texture.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
+#include <ft2build.h>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
+#include FT_FREETYPE_H
 
 namespace eng {
 
@@ -100,18 +102,272 @@ void over(std::vector<uint8_t>& canvas, const Mask& mask, Color4B color)
     }
 }
 
-int textWidth(TTF_Font* font, const std::string& s)
+// FreeType's 26.6 fixed point to whole pixels.
+constexpr int floor26(FT_Pos v)
 {
-    int w = 0, h = 0;
-    if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-    return w;
+    return int(v >> 6);
 }
+constexpr int ceil26(FT_Pos v)
+{
+    return floor26(v + 63);
+}
+
+/// One FreeType library for every open font; it goes with the last of them.
+std::shared_ptr<FT_LibraryRec_> sharedLibrary(FT_Error& error)
+{
+    static std::weak_ptr<FT_LibraryRec_> s_library;
+    if (auto lib = s_library.lock()) return lib;
+    FT_Library raw = nullptr;
+    error = FT_Init_FreeType(&raw);
+    if (error) return nullptr;
+    std::shared_ptr<FT_LibraryRec_> lib(raw, FT_Done_FreeType);
+    s_library = lib;
+    return lib;
+}
+
+std::string errorText(FT_Error error)
+{
+    const char* s = FT_Error_String(error);
+    return s ? std::string(s) : format("FreeType error %d", int(error));
+}
+
+/// The code points of UTF-8 `text`; a byte that starts no valid sequence
+/// reads as U+FFFD and decoding goes on after it.
+std::vector<char32_t> decodeUtf8(std::string_view text)
+{
+    constexpr char32_t kReplacement = 0xFFFD;
+    std::vector<char32_t> out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto b = uint8_t(text[i]);
+        int more = 0;
+        char32_t c = 0, least = 0;
+        if (b < 0x80) {
+            c = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            more = 1, c = b & 0x1Fu, least = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            more = 2, c = b & 0x0Fu, least = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            more = 3, c = b & 0x07u, least = 0x10000;
+        } else {
+            out.push_back(kReplacement);
+            ++i;
+            continue;
+        }
+        size_t k = 1;
+        for (; k <= size_t(more) && i + k < text.size() && (uint8_t(text[i + k]) & 0xC0) == 0x80; ++k)
+            c = (c << 6) | (uint8_t(text[i + k]) & 0x3Fu);
+        if (k != size_t(more) + 1 || c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            out.push_back(kReplacement);
+            i += k == 1 ? 1 : k;
+            continue;
+        }
+        out.push_back(c);
+        i += k;
+    }
+    return out;
+}
+
+} // namespace
+
+/// A TrueType face at one pixel size, with the glyphs it has drawn. Lines are
+/// measured and drawn the way the caption look was first made: hinted glyphs
+/// (normal target, 256-level coverage) on whole-pixel hinted advances, pair
+/// kerning kept in 1/64 pixel, each glyph at the floor of its pen position,
+/// the line's box grown to hold every glyph and the baseline at the rounded-up
+/// ascender.
+class LabelFont {
+public:
+    /// Null, with `error` set, when the file is not a font FreeType can size.
+    static std::unique_ptr<LabelFont> open(const std::string& path, int pixels, std::string& error);
+    ~LabelFont()
+    {
+        if (m_face) FT_Done_Face(m_face);
+    }
+    LabelFont(const LabelFont&) = delete;
+    LabelFont& operator=(const LabelFont&) = delete;
+
+    /// Distance from one baseline to the next, in pixels.
+    int lineSkip() const { return m_lineSkip; }
+
+    /// A line of text shaped: each glyph with its pen position (26.6), and
+    /// the box that holds them all. `startX/startY` move the pen so no glyph
+    /// sits left of or above the box.
+    struct Run {
+        std::vector<std::pair<FT_UInt, FT_Pos>> glyphs;
+        int width = 0, height = 0, startX = 0, startY = 0;
+    };
+    Run shape(std::string_view text);
+    int width(std::string_view text) { return text.empty() ? 0 : shape(text).width; }
+    /// Adds the run's coverage to `mask` (W x H) with its box at (x0, y0).
+    void draw(const Run& run, Mask& mask, int W, int H, int x0, int y0);
+
+private:
+    LabelFont() = default;
+    struct Glyph {
+        FT_Pos advance = 0;                  ///< 26.6
+        int boxLeft = 0, boxTop = 0;         ///< where the glyph's box starts from the pen
+        int boxWidth = 0, boxRows = 0;       ///< how much of the line it takes
+        int left = 0, top = 0, w = 0, h = 0; ///< its drawn coverage
+        std::vector<uint8_t> coverage;       ///< w x h, rows go down
+    };
+    const Glyph& glyph(FT_UInt index);
+    FT_Pos kerning(FT_UInt left, FT_UInt right) const;
+
+    std::shared_ptr<FT_LibraryRec_> m_library;
+    FT_Face m_face = nullptr;
+    int m_ascent = 0, m_height = 0, m_lineSkip = 0;
+    int64_t m_kernScale = 0; ///< font units to 26.6, in 16.16
+    std::unordered_map<FT_UInt, Glyph> m_glyphs;
+};
+
+std::unique_ptr<LabelFont> LabelFont::open(const std::string& path, int pixels, std::string& error)
+{
+    FT_Error e = 0;
+    std::unique_ptr<LabelFont> font(new LabelFont());
+    font->m_library = sharedLibrary(e);
+    if (!font->m_library) {
+        error = "cannot start FreeType: " + errorText(e);
+        return nullptr;
+    }
+    e = FT_New_Face(font->m_library.get(), path.c_str(), 0, &font->m_face);
+    if (e) {
+        font->m_face = nullptr;
+        error = errorText(e);
+        return nullptr;
+    }
+    FT_Face face = font->m_face;
+    if (!FT_IS_SCALABLE(face)) {
+        error = "not a scalable font";
+        return nullptr;
+    }
+    if (!face->charmap && FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
+        error = "no Unicode character map";
+        return nullptr;
+    }
+    // Points at 72 dpi: one point is one pixel.
+    e = FT_Set_Char_Size(face, 0, FT_F26Dot6(pixels) * 64, 0, 0);
+    if (e) {
+        error = "cannot set the size: " + errorText(e);
+        return nullptr;
+    }
+    const FT_Fixed yScale = face->size->metrics.y_scale;
+    font->m_ascent = ceil26(FT_MulFix(face->ascender, yScale));
+    font->m_height = ceil26(FT_MulFix(face->ascender - face->descender, yScale));
+    font->m_lineSkip = ceil26(FT_MulFix(face->height, yScale));
+    if (FT_HAS_KERNING(face)) {
+        // The em in 26.6, then font units to 26.6 as a 16.16 factor.
+        const auto upem = uint64_t(face->units_per_EM);
+        const auto em = int64_t((uint64_t(face->size->metrics.x_scale) * upem + (1u << 15)) >> 16);
+        font->m_kernScale = (em << 16) / int64_t(upem);
+    }
+    return font;
+}
+
+FT_Pos LabelFont::kerning(FT_UInt left, FT_UInt right) const
+{
+    FT_Vector d{0, 0};
+    if (m_kernScale == 0 || FT_Get_Kerning(m_face, left, right, FT_KERNING_UNSCALED, &d) != 0) return 0;
+    return FT_Pos((int64_t(d.x) * m_kernScale + (1 << 15)) >> 16);
+}
+
+const LabelFont::Glyph& LabelFont::glyph(FT_UInt index)
+{
+    auto [it, fresh] = m_glyphs.try_emplace(index);
+    Glyph& g = it->second;
+    if (!fresh) return g;
+    if (FT_Load_Glyph(m_face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return g; // drawn as nothing
+    FT_GlyphSlot slot = m_face->glyph;
+    g.advance = slot->advance.x;
+    // The box the glyph will cover, known before it is drawn; an empty outline
+    // (a space) has none, so its outline metrics stand in.
+    g.boxLeft = slot->bitmap_left;
+    g.boxTop = slot->bitmap_top;
+    g.boxWidth = int(slot->bitmap.width);
+    g.boxRows = int(slot->bitmap.rows);
+    if (g.boxLeft == 0 && g.boxTop == 0 && g.boxWidth == 0 && g.boxRows == 0) {
+        const FT_Glyph_Metrics& m = slot->metrics;
+        const int minX = floor26(m.horiBearingX), maxX = ceil26(m.horiBearingX + m.width);
+        const int maxY = floor26(m.horiBearingY), minY = maxY - ceil26(m.height);
+        g.boxLeft = minX;
+        g.boxTop = maxY;
+        g.boxWidth = maxX - minX;
+        g.boxRows = maxY - minY;
+    }
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
+    const FT_Bitmap& bm = slot->bitmap;
+    const bool gray = bm.pixel_mode == FT_PIXEL_MODE_GRAY, mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
+    if (!gray && !mono) return g;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.w = int(bm.width);
+    g.h = int(bm.rows);
+    g.coverage.assign(size_t(g.w) * size_t(g.h), 0);
+    for (int y = 0; y < g.h; ++y) {
+        const unsigned char* row = bm.buffer + ptrdiff_t(y) * bm.pitch;
+        for (int x = 0; x < g.w; ++x) {
+            const uint8_t v = gray ? row[x] : ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 255 : 0;
+            g.coverage[size_t(y) * size_t(g.w) + size_t(x)] = v;
+        }
+    }
+    return g;
+}
+
+LabelFont::Run LabelFont::shape(std::string_view text)
+{
+    Run run;
+    FT_Pos pen = 0;
+    FT_UInt previous = 0;
+    int minX = 0, maxX = 0, minY = 0, maxY = m_height;
+    for (char32_t c : decodeUtf8(text)) {
+        const FT_UInt index = FT_Get_Char_Index(m_face, c);
+        if (previous) pen += kerning(previous, index);
+        const Glyph& g = glyph(index);
+        run.glyphs.emplace_back(index, pen);
+        const int x = floor26(pen) + g.boxLeft, y = m_ascent - g.boxTop;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x + g.boxWidth);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y + g.boxRows);
+        pen += g.advance;
+        previous = index;
+    }
+    maxX = std::max(maxX, floor26(pen));
+    run.width = maxX - minX;
+    run.height = maxY - minY;
+    run.startX = -minX;
+    run.startY = -minY;
+    return run;
+}
+
+void LabelFont::draw(const Run& run, Mask& mask, int W, int H, int x0, int y0)
+{
+    // Clipped to the run's own box, then to the picture.
+    const int clipX0 = std::max(0, x0), clipY0 = std::max(0, y0);
+    const int clipX1 = std::min(W, x0 + run.width), clipY1 = std::min(H, y0 + run.height);
+    for (auto [index, pen] : run.glyphs) {
+        const Glyph& g = glyph(index);
+        const int gx = x0 + run.startX + floor26(pen) + g.left, gy = y0 + run.startY + m_ascent - g.top;
+        for (int y = std::max(clipY0, gy); y < std::min(clipY1, gy + g.h); ++y) {
+            const uint8_t* src = &g.coverage[size_t(y - gy) * size_t(g.w)];
+            uint8_t* dst = &mask[size_t(y) * size_t(W)];
+            // Where glyphs overlap, their coverages are or-ed, as the
+            // captions have always been drawn.
+            for (int x = std::max(clipX0, gx); x < std::min(clipX1, gx + g.w); ++x)
+                dst[x] = uint8_t(dst[x] | src[x - gx]);
+        }
+    }
+}
+
+namespace {
 
 /// Lines of `text`: broken at every newline and, with `wrap` > 0, greedily at
 /// the spaces so each line fits `wrap` pixels (a single longer word keeps a
 /// line of its own). A line keeps the spaces between its words and drops
 /// those at its ends.
-template <class LaidLine> std::vector<LaidLine> layoutLines(TTF_Font* font, const std::string& text, int wrap)
+template <class LaidLine> std::vector<LaidLine> layoutLines(LabelFont& font, const std::string& text, int wrap)
 {
     std::vector<LaidLine> lines;
     size_t start = 0;
@@ -127,8 +383,8 @@ template <class LaidLine> std::vector<LaidLine> layoutLines(TTF_Font* font, cons
             if (we == std::string::npos) we = para.size();
             const std::string word = para.substr(ws, we - ws);
             std::string grown = line.words.empty() ? word : line.text + para.substr(lastEnd, ws - lastEnd) + word;
-            if (!line.words.empty() && wrap > 0 && textWidth(font, grown) > wrap) {
-                line.width = textWidth(font, line.text);
+            if (!line.words.empty() && wrap > 0 && font.width(grown) > wrap) {
+                line.width = font.width(line.text);
                 lines.push_back(std::move(line));
                 line = LaidLine();
                 grown = word;
@@ -138,7 +394,7 @@ template <class LaidLine> std::vector<LaidLine> layoutLines(TTF_Font* font, cons
             lastEnd = we;
             p = we;
         }
-        line.width = textWidth(font, line.text);
+        line.width = font.width(line.text);
         lines.push_back(std::move(line));
         if (stop >= text.size()) break;
         start = stop + 1;
@@ -186,18 +442,14 @@ void Label::openFont()
         if (firstReport(m_fontFile)) log("Missing font: %s", m_fontFile.c_str());
         return;
     }
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        if (firstReport(m_fontFile)) log("Cannot start the font renderer: %s", TTF_GetError());
-        return;
-    }
-    m_font = TTF_OpenFont(m_fontPath.c_str(), std::max(1, int(std::lround(m_fontSize))));
-    if (!m_font && firstReport(m_fontFile)) log("Cannot open font %s: %s", m_fontFile.c_str(), TTF_GetError());
+    std::string error;
+    m_font = LabelFont::open(m_fontPath, std::max(1, int(std::lround(m_fontSize))), error);
+    if (!m_font && firstReport(m_fontFile)) log("Cannot open font %s: %s", m_fontFile.c_str(), error.c_str());
 }
 
 void Label::closeFont()
 {
-    if (m_font) TTF_CloseFont(m_font);
-    m_font = nullptr;
+    m_font.reset();
 }
 
 void Label::setString(const std::string& text)
@@ -289,8 +541,8 @@ void Label::layout()
     const int wrap = fixedW > 0 ? std::max(1, fixedW - 2 * pad) : 0;
 
     // The layout: lines, their widths, and the block they make.
-    m_lines = layoutLines<Line>(m_font, m_text, wrap);
-    const int skip = TTF_FontLineSkip(m_font);
+    m_lines = layoutLines<Line>(*m_font, m_text, wrap);
+    const int skip = m_font->lineSkip();
     int widest = 0;
     for (const Line& l : m_lines)
         widest = std::max(widest, l.width);
@@ -328,8 +580,9 @@ void Label::layout()
         const Line& l = m_lines[i];
         const int x0 = bx + lineX(l), y0 = by + int(i) * skip;
         for (auto [ws, we] : l.words) {
-            m_words.push_back({x0 + textWidth(m_font, l.text.substr(0, ws)) - kBoxSlack,
-                               x0 + textWidth(m_font, l.text.substr(0, we)) + kBoxSlack, y0, y0 + skip});
+            const std::string_view text = l.text;
+            m_words.push_back({x0 + m_font->width(text.substr(0, ws)) - kBoxSlack,
+                               x0 + m_font->width(text.substr(0, we)) + kBoxSlack, y0, y0 + skip});
         }
     }
     m_pixelsStale = true;
@@ -363,24 +616,7 @@ void Label::paint()
         const Line& l = m_lines[i];
         const int x0 = m_blockX + lineX(l), y0 = m_blockY + int(i) * m_lineSkip;
         if (l.text.empty()) continue;
-        SDL_Surface* raw = TTF_RenderUTF8_Blended(m_font, l.text.c_str(), SDL_Color{255, 255, 255, 255});
-        SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-        if (raw) SDL_FreeSurface(raw);
-        if (!s) {
-            log("Label: cannot draw text with %s: %s", m_fontFile.c_str(), TTF_GetError());
-            continue;
-        }
-        SDL_LockSurface(s);
-        for (int y = 0; y < s->h; ++y) {
-            const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
-            for (int x = 0; x < s->w; ++x) {
-                int cx = x0 + x, cy = y0 + y;
-                if (cx < 0 || cy < 0 || cx >= W || cy >= H) continue;
-                text[size_t(cy) * size_t(W) + size_t(cx)] = row[size_t(x) * 4 + 3];
-            }
-        }
-        SDL_UnlockSurface(s);
-        SDL_FreeSurface(s);
+        m_font->draw(m_font->shape(l.text), text, W, H, x0, y0);
     }
 
     Mask outline = pad > 0 ? dilate(text, W, H, pad) : Mask();

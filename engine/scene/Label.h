@@ -2,14 +2,14 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
+#include <memory>
 #include <string>
 #include <vector>
-
-struct _TTF_Font; // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
 
 namespace eng {
 
 class Texture;
+class LabelFont;
 
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 
@@ -86,7 +86,8 @@ private:
     Color4B m_shadowColor{0, 0, 0, 128};
     Size m_shadowOffset{2, -2};
     int m_shadowBlur = 0;
-    _TTF_Font* m_font = nullptr;
+    /// The open face at the label's size, with its glyph cache.
+    std::unique_ptr<LabelFont> m_font;
     RefPtr<Texture> m_texture;
     int m_litWord = -1;
     Color4B m_litColor = Color4B::WHITE;

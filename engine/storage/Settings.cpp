@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Number.h"
 #include "engine/base/Trace.h"
+#include "engine/storage/RenameNoReplace.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -42,7 +43,7 @@ bool validKey(const std::string& k)
 }
 
 // A store larger than this is not ours (a handful of integers).
-constexpr size_t kMaxFileBytes = 1 << 20;
+constexpr size_t kMaxFileBytes = Settings::kMaxFileBytes;
 
 enum class ReadResult {
     Absent,     ///< no such file
@@ -99,13 +100,8 @@ bool moveAside(const std::string& path, std::string& aside)
     constexpr unsigned kMaxTries = 1000000;
     for (unsigned i = 0; i < kMaxTries; ++i) {
         aside = path + ".corrupt" + (i ? "-" + std::to_string(i) : std::string());
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return true;
-        if (errno == EEXIST) continue;
-        if (errno != EINVAL && errno != ENOSYS) return false;
-        // A file system without no-replace renames: look first.
-        struct stat st {};
-        if (::lstat(aside.c_str(), &st) == 0) continue;
-        return std::rename(path.c_str(), aside.c_str()) == 0;
+        if (renameNoReplace(path.c_str(), aside.c_str())) return true;
+        if (errno != EEXIST) return false;
     }
     errno = EEXIST;
     return false;
@@ -155,17 +151,36 @@ void removeStaleTemporaries(const std::string& path)
     ::closedir(d);
 }
 
-// An exclusive advisory lock on "<path>.lock" for as long as it lives. A lock
-// file that cannot be made (a read-only folder) leaves the flush unlocked; its
-// write then fails on its own.
+// An exclusive advisory lock on "<path>.lock" for as long as it lives. The
+// lock file is opened without following links (a link there must not make or
+// touch a file elsewhere) and must be a regular file. When it cannot be had
+// (a read-only folder, a link, something else in its place) `held()` is
+// false and `reason()` says why; the flush goes on unlocked, still never
+// tearing the file.
 class StoreLock {
 public:
     explicit StoreLock(const std::string& path)
-        : m_fd(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+        : m_fd(
+              ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644))
     {
-        if (m_fd >= 0) {
-            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-            }
+        if (m_fd < 0) {
+            m_reason = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+            return;
+        }
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            m_reason = "it is not a regular file";
+            ::close(m_fd);
+            m_fd = -1;
+            return;
+        }
+        int rc = 0;
+        while ((rc = ::flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (rc != 0) {
+            m_reason = std::strerror(errno);
+            ::close(m_fd);
+            m_fd = -1;
         }
     }
     ~StoreLock()
@@ -174,11 +189,46 @@ public:
     }
     StoreLock(const StoreLock&) = delete;
     StoreLock& operator=(const StoreLock&) = delete;
+    bool held() const { return m_fd >= 0; }
+    const std::string& reason() const { return m_reason; }
 
 private:
     int m_fd;
+    std::string m_reason;
 };
 } // namespace
+
+bool renameNoReplaceByLink(const char* from, const char* to)
+{
+    if (::link(from, to) == 0) {
+        if (::unlink(from) == 0) return true;
+        // Both names hold the file now; take the new one back.
+        int err = errno;
+        ::unlink(to);
+        errno = err;
+        return false;
+    }
+    if (errno == EEXIST) return false;
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    // No hard links here (FAT, some FUSE file systems): look, then rename.
+    struct stat st {};
+    if (::lstat(to, &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from, to) == 0;
+}
+
+bool renameNoReplace(const char* from, const char* to)
+{
+    // glibc has the kernel's no-replace rename; Android's and emscripten's C
+    // libraries do not, and a file system may refuse it: those link instead.
+#if defined(__GLIBC__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    return renameNoReplaceByLink(from, to);
+}
 
 Settings::Settings(std::string path, Trace* trace) : m_path(std::move(path)), m_trace(trace) {}
 
@@ -244,8 +294,9 @@ void Settings::ensureLoaded() const
     m_values.clear();
     m_recovered = true;
     // Keep the damaged file for inspection; never destroy what may be a
-    // player's progress.
+    // player's progress. Under the lock, as a flush would.
     std::string aside;
+    StoreLock lock(m_path);
     if (moveAside(m_path, aside)) {
         log("Settings file %s is damaged; moved to %s and starting from defaults", m_path.c_str(), aside.c_str());
     } else {
@@ -263,6 +314,20 @@ int32_t Settings::getIntegerForKey(const std::string& key, int32_t defaultValue)
     return it == m_values.end() ? defaultValue : it->second;
 }
 
+void Settings::seedIntegerForKey(const std::string& key, int32_t value)
+{
+    if (!validKey(key)) {
+        log("Settings: key \"%s\" cannot be stored", key.c_str());
+        return;
+    }
+    ensureLoaded();
+    if (m_values.count(key)) return;
+    m_values[key] = value;
+    m_seeded[key] = value;
+    m_dirty = true;
+    if (m_trace) m_trace->emit("store", {{"key", key}, {"value", int64_t(value)}});
+}
+
 void Settings::setIntegerForKey(const std::string& key, int32_t value)
 {
     if (!validKey(key)) {
@@ -272,6 +337,7 @@ void Settings::setIntegerForKey(const std::string& key, int32_t value)
     ensureLoaded();
     m_values[key] = value;
     m_changed[key] = value;
+    m_seeded.erase(key);
     m_dirty = true;
     if (m_trace) m_trace->emit("store", {{"key", key}, {"value", int64_t(value)}});
 }
@@ -285,7 +351,11 @@ bool Settings::flush()
         reason = "the file could not be read, so it is not written over";
     } else {
         StoreLock lock(m_path);
-        removeStaleTemporaries(m_path);
+        if (!lock.held() && !m_toldNoLock) {
+            m_toldNoLock = true;
+            log("Settings: cannot lock %s.lock (%s); saving without the lock", m_path.c_str(), lock.reason().c_str());
+        }
+        if (lock.held()) removeStaleTemporaries(m_path);
         // Another process may have flushed since this one read the file: lay
         // this store's changes over what is there now.
         std::map<std::string, int32_t> merged = m_values;
@@ -297,6 +367,9 @@ bool Settings::flush()
         case ReadResult::Read:
             if (parse(text, onDisk)) {
                 merged = std::move(onDisk);
+                // A default fills only a key the file still lacks.
+                for (const auto& [k, v] : m_seeded)
+                    merged.emplace(k, v);
                 for (const auto& [k, v] : m_changed)
                     merged[k] = v;
                 break;
@@ -317,6 +390,7 @@ bool Settings::flush()
             ok = true;
             m_values = std::move(merged);
             m_changed.clear();
+            m_seeded.clear();
             m_dirty = false;
         }
     }
@@ -327,8 +401,15 @@ bool Settings::flush()
             m_trace->emit("flush", {{"ok", false}, {"reason", reason}});
         }
     }
-    // A file kept read-only was announced when it was read; say it once more, not at every flush.
-    if (!ok && !(m_readOnly && m_toldReadOnly)) log("Settings: cannot write %s (%s)", m_path.c_str(), reason.c_str());
+    // A file kept read-only was announced when it was read; say it once more,
+    // not at every flush. A failure like the one before it is not repeated.
+    if (ok) {
+        m_lastFailure.clear();
+    } else if (!(m_readOnly && m_toldReadOnly)) {
+        std::string line = format("Settings: cannot write %s (%s)", m_path.c_str(), reason.c_str());
+        if (line != m_lastFailure) logLine(line);
+        m_lastFailure = std::move(line);
+    }
     if (m_readOnly) m_toldReadOnly = true;
     return ok;
 }
@@ -336,6 +417,11 @@ bool Settings::flush()
 bool Settings::writeFile(const std::map<std::string, int32_t>& values, std::string& reason)
 {
     const std::string data = serialize(values);
+    if (data.size() > kMaxFileBytes) {
+        // The reader would refuse it and set it aside: keep the file there is.
+        reason = format("the store would be %zu bytes, more than the %zu a store may hold", data.size(), kMaxFileBytes);
+        return false;
+    }
     std::string tmp = m_path + ".tmp-XXXXXX";
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {

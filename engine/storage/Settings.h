@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -31,13 +32,22 @@ public:
     /// 0 (or `defaultValue`) when absent.
     int32_t getIntegerForKey(const std::string& key, int32_t defaultValue = 0) const;
     void setIntegerForKey(const std::string& key, int32_t value);
+    /// A first-run default: `value` unless the key already has one. The next
+    /// flush writes it only where the file still lacks the key, so a value
+    /// another process saved meanwhile is never overwritten by a default.
+    void seedIntegerForKey(const std::string& key, int32_t value);
     bool hasKey(const std::string& key) const { return values().count(key) != 0; }
     /// Values written since the last flush.
     bool isDirty() const { return m_dirty; }
     /// Writes the file; false (with a log line) when it could not be written,
     /// in which case the old file is left as it was. The "flush" trace event
-    /// comes after the attempt and says how it went ("ok", and "reason").
+    /// comes after the attempt and says how it went ("ok", and "reason"). A
+    /// failure that repeats the one before it is logged once; a store larger
+    /// than the reader accepts (kMaxFileBytes) is never written.
     bool flush();
+
+    /// The largest file the reader takes as a store.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
 
     const std::string& path() const { return m_path; }
     const std::map<std::string, int32_t>& values() const
@@ -72,7 +82,10 @@ private:
     mutable bool m_loaded = false;
     bool m_dirty = false;
     bool m_toldReadOnly = false;
+    bool m_toldNoLock = false;
+    std::string m_lastFailure;                ///< the last flush's log line, "" after a good flush
     std::map<std::string, int32_t> m_changed; ///< written since the last flush
+    std::map<std::string, int32_t> m_seeded;  ///< first-run defaults not yet flushed
     void ensureLoaded() const;
     bool writeFile(const std::map<std::string, int32_t>& values, std::string& reason);
 };

@@ -1,11 +1,14 @@
-// Small helpers of the engine's base: whole-text numbers, numbered names, and
-// the game's random source.
+// Small helpers of the engine's base: whole-text numbers, numbered names,
+// the game's random source, and the trace file.
 #include "engine/base/IntFormat.h"
 #include "engine/base/Number.h"
 #include "engine/base/Random.h"
+#include "engine/base/Trace.h"
+#include "tests/support/GameHarness.h"
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
@@ -84,6 +87,33 @@ TEST(GameRandom, DrawsFromTheInstalledSourceAndItsUnitStaysInRange)
         }
     }
     Random::setCurrent(before);
+}
+
+// Each event is in the file as soon as it is emitted (a process that dies
+// keeps it), and a file that stops taking events says why.
+TEST(TraceFile, EventsLandAtOnceAndAWriteFailureSticks)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.path() + "t.jsonl";
+    Trace trace;
+    ASSERT_TRUE(trace.openFile(path));
+    trace.emit("flush", {{"ok", true}});
+    std::ifstream in(path);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, R"({"t":0.00,"ev":"flush","ok":true})");
+    EXPECT_TRUE(trace.closeFile());
+
+    Trace full;
+    ASSERT_TRUE(full.openFile("/dev/full"));
+    full.emit("scene", {{"class", "Spash_Screen"}});
+    full.emit("scene", {{"class", "HelloWorld"}});
+    EXPECT_FALSE(full.closeFile());
+    EXPECT_EQ(full.fileError(), "No space left on device");
+
+    Trace nowhere;
+    EXPECT_FALSE(nowhere.openFile(dir.path() + "no/such/t.jsonl"));
+    EXPECT_EQ(nowhere.fileError(), "No such file or directory");
 }
 
 } // namespace

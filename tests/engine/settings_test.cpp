@@ -1,5 +1,7 @@
 // The settings store: round trip, damaged files, and kills during flushes.
+#include "engine/base/Log.h"
 #include "engine/base/Trace.h"
+#include "engine/storage/RenameNoReplace.h"
 #include "engine/storage/Settings.h"
 #include "tests/support/GameHarness.h"
 
@@ -10,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <map>
 #include <random>
 #include <signal.h>
 #include <sstream>
@@ -302,3 +305,124 @@ TEST(SettingsStore, ProcessesSharingAFolderKeepEachOthersKeysWhole)
 }
 
 } // namespace
+
+namespace {
+
+size_t logLinesWith(const eng::Trace& trace, const std::string& text)
+{
+    size_t n = 0;
+    for (const auto& e : trace.events())
+        n += e.ev == "log" && e.str("text").find(text) != std::string::npos;
+    return n;
+}
+
+// Log lines into a trace of the test's own for as long as it lives.
+struct LogCapture {
+    eng::Trace trace;
+    LogCapture()
+    {
+        eng::setLogTrace(&trace);
+        eng::setLogToStderr(false);
+    }
+    ~LogCapture()
+    {
+        eng::setLogTrace(nullptr);
+        eng::setLogToStderr(true);
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+};
+
+} // namespace
+
+// Another process saves progress between this one's read and its flush:
+// a default fills only a key the file still lacks.
+TEST(SettingsStore, SeededDefaultsNeverOverwriteWhatAnotherWriterSaved)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.path() + "settings.dat";
+    Settings launcher(path);
+    EXPECT_EQ(launcher.getIntegerForKey("COMP_LVL_1_KEY"), 0);
+    launcher.setIntegerForKey("ONE_TIME_LOAD_KEY", 1);
+    launcher.seedIntegerForKey("COMP_LVL_1_KEY", 0);
+    launcher.seedIntegerForKey("COMP_LVL_2_KEY", 0);
+    {
+        Settings completer(path);
+        completer.setIntegerForKey("COMP_LVL_1_KEY", 1);
+        ASSERT_TRUE(completer.flush());
+    }
+    ASSERT_TRUE(launcher.flush());
+    Settings disk(path);
+    EXPECT_EQ(disk.getIntegerForKey("COMP_LVL_1_KEY"), 1);
+    EXPECT_EQ(disk.getIntegerForKey("ONE_TIME_LOAD_KEY"), 1);
+    EXPECT_TRUE(disk.hasKey("COMP_LVL_2_KEY"));
+    EXPECT_EQ(launcher.getIntegerForKey("COMP_LVL_1_KEY"), 1) << "reads back what was saved";
+    // A value set on purpose still wins over the file.
+    launcher.setIntegerForKey("COMP_LVL_1_KEY", 7);
+    ASSERT_TRUE(launcher.flush());
+    EXPECT_EQ(Settings(path).getIntegerForKey("COMP_LVL_1_KEY"), 7);
+}
+
+// The lock is opened without following links, so a link there makes no file
+// elsewhere; a lock that cannot be had is said once and the store still saves.
+TEST(SettingsStore, ALockThatCannotBeHadIsSaidOnceAndMakesNothingElsewhere)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.path() + "settings.dat";
+    const std::string outside = dir.path() + "elsewhere";
+    ASSERT_EQ(::symlink(outside.c_str(), (path + ".lock").c_str()), 0);
+    LogCapture logs;
+    Settings s(path);
+    for (int i = 0; i < 3; ++i) {
+        s.setIntegerForKey("K", i);
+        EXPECT_TRUE(s.flush());
+    }
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    EXPECT_EQ(Settings(path).getIntegerForKey("K"), 2);
+    EXPECT_EQ(logLinesWith(logs.trace, "cannot lock"), 1u);
+}
+
+// The writer never writes a store the reader would refuse as too large.
+TEST(SettingsStore, AStoreNeverGrowsPastWhatTheReaderTakes)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.path() + "settings.dat";
+    std::map<std::string, int32_t> big;
+    // Fewer bytes to spare than one more long key takes (header and checksum
+    // lines are 30 bytes).
+    for (size_t i = 0, bytes = 30;; ++i) {
+        const std::string key = "KEY_" + std::string(200, 'k') + std::to_string(i);
+        if (bytes + key.size() + 3 > Settings::kMaxFileBytes - 20) break;
+        big[key] = 0;
+        bytes += key.size() + 3; // "KEY 0\n"
+    }
+    writeFile(path, Settings::serialize(big));
+    const std::string before = readFile(path);
+    ASSERT_LE(before.size(), Settings::kMaxFileBytes);
+    ASSERT_EQ(Settings(path).values().size(), big.size()) << "the reader takes a store just under the limit";
+
+    LogCapture logs;
+    Settings s(path);
+    s.setIntegerForKey(std::string(256, 'Z'), 1);
+    EXPECT_FALSE(s.flush());
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(logLinesWith(logs.trace, "cannot write"), 1u) << "the same failure is said once";
+}
+
+// Without the kernel's no-replace rename (Android's and the web's C
+// libraries): a link and an unlink, which never take an existing name.
+TEST(SettingsStore, RenamingByLinkNeverReplacesAFile)
+{
+    testsupport::TempDir dir;
+    const std::string a = dir.path() + "a", b = dir.path() + "b", c = dir.path() + "c";
+    writeFile(a, "damaged");
+    writeFile(b, "older");
+    EXPECT_FALSE(eng::renameNoReplaceByLink(a.c_str(), b.c_str()));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(readFile(a), "damaged");
+    EXPECT_EQ(readFile(b), "older");
+    EXPECT_TRUE(eng::renameNoReplaceByLink(a.c_str(), c.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(a));
+    EXPECT_EQ(readFile(c), "damaged");
+}

@@ -31,17 +31,18 @@ void writeStore(const std::string& dir, const std::map<std::string, int32_t>& va
     std::ofstream(dir + "settings.dat") << eng::Settings::serialize(values);
 }
 
-TEST(Startup, FirstRunSeedsTwelveIntegersEachFollowedByAFlush)
+TEST(Startup, FirstRunSeedsTwelveIntegersInOneFlush)
 {
     GameHarness h;
     auto writes = storeAndFlush(h);
-    ASSERT_EQ(writes.size(), 24u);
+    ASSERT_EQ(writes.size(), 13u);
     for (size_t i = 0; i < 12; ++i) {
-        EXPECT_EQ(writes[2 * i]->ev, "store");
-        EXPECT_EQ(writes[2 * i]->str("key"), kKeys[i]);
-        EXPECT_EQ(writes[2 * i]->integer("value"), i < 2 ? 1 : 0) << kKeys[i];
-        EXPECT_EQ(writes[2 * i + 1]->ev, "flush");
+        EXPECT_EQ(writes[i]->ev, "store");
+        EXPECT_EQ(writes[i]->str("key"), kKeys[i]);
+        EXPECT_EQ(writes[i]->integer("value"), i < 2 ? 1 : 0) << kKeys[i];
     }
+    EXPECT_EQ(writes[12]->ev, "flush");
+    EXPECT_TRUE(writes[12]->flag("ok"));
     EXPECT_EQ(ONE_TIME_LOAD, 1);
     EXPECT_EQ(TORNADO_LOAD, 1);
     EXPECT_EQ(COMP_LVL_1, 0);
@@ -79,6 +80,24 @@ TEST(Startup, MissingTornadoKeyLoadsZero)
     EXPECT_TRUE(storeAndFlush(h).empty());
 }
 
+// Seeding fills only what is absent: progress already in the file (saved by
+// another copy of the game) is never overwritten by a default.
+TEST(Startup, SeedingKeepsProgressAlreadyInTheFile)
+{
+    testsupport::TempDir dir;
+    writeStore(dir.path(), {{"COMP_LVL_1_KEY", 1}, {"TORNADO_LOAD_KEY", 5}});
+    GameHarness::Options o;
+    o.dataDir = dir.path();
+    GameHarness h(o);
+    EXPECT_EQ(ONE_TIME_LOAD, 1);
+    EXPECT_EQ(COMP_LVL_1, 1);
+    EXPECT_EQ(TORNADO_LOAD, 5);
+    eng::Settings disk(dir.path() + "settings.dat");
+    EXPECT_EQ(disk.getIntegerForKey("COMP_LVL_1_KEY"), 1);
+    EXPECT_EQ(disk.getIntegerForKey("ONE_TIME_LOAD_KEY"), 1);
+    EXPECT_TRUE(disk.hasKey("COMP_LVL_10_KEY"));
+}
+
 TEST(Startup, ADamagedStoreIsSetAsideLoggedOnceAndSeededAgain)
 {
     testsupport::TempDir dir;
@@ -91,7 +110,7 @@ TEST(Startup, ADamagedStoreIsSetAsideLoggedOnceAndSeededAgain)
     for (const auto& e : h.events("log"))
         if (e.str("text").find("damaged") != std::string::npos) ++lines;
     EXPECT_EQ(lines, 1);
-    EXPECT_EQ(storeAndFlush(h).size(), 24u) << "a first run again";
+    EXPECT_EQ(storeAndFlush(h).size(), 13u) << "a first run again";
     std::ifstream aside(dir.path() + "settings.dat.corrupt");
     EXPECT_TRUE(aside.good()) << "the damaged file is kept";
     EXPECT_NE(h.runningScene(), nullptr);

@@ -7,7 +7,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/director/Scheduler.h"
-#include "engine/platform/sdl/OffscreenGles2Renderer.h"
+#include "engine/platform/egl/OffscreenGles2Renderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 

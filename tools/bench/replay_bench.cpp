@@ -22,9 +22,9 @@
 #include "engine/audio/recording/RecordingAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/platform/egl/OffscreenGles2Renderer.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "engine/platform/headless/Script.h"
-#include "engine/platform/sdl/SdlHost.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
@@ -603,6 +603,10 @@ int main(int argc, char** argv) // NOLINT(bugprone-exception-escape): a throw en
                 "peak RSS <= %.0f MB %s; no decoded pixels held %s; GL counter agrees %s\n",
                 kFirstFrameGoalMs, mark(okFirst), mark(okLogic), kDrawGoal, mark(okDraws), kDrawRatioGoal,
                 mark(okRatio), kCpuGoalMs, mark(okCpu), kFillGoal, mark(okFill), kSwitchGoalMs, mark(okSwitch),
-                kRssGoalMb, mark(rssMb >= 0 && rssMb <= kRssGoalMb), mark(okHeld), mark(okAgree));
-    return 0;
+                kRssGoalMb, rssMb >= 0 ? mark(rssMb <= kRssGoalMb) : "not measured", mark(okHeld), mark(okAgree));
+    // A goal that FAILS fails the run, so `make bench` says so in its status
+    // too (the whole game's RSS counts only where it was measured).
+    const bool allHold = okFirst && okLogic && okDraws && okRatio && okCpu && okFill && okSwitch &&
+                         (rssMb < 0 || rssMb <= kRssGoalMb) && okHeld && okAgree;
+    return allHold ? 0 : 1;
 }

@@ -196,6 +196,17 @@ void Gles2Renderer::releaseGL()
     m_batchIndices.clear();
 }
 
+void Gles2Renderer::contextLost()
+{
+    m_frameFbo = m_frameColor = m_frameStencil = 0;
+    m_frameW = m_frameH = 0;
+    m_quadVbo = m_quadIbo = m_triVbo = m_triIbo = 0;
+    m_white = 0;
+    m_program = 0;
+    m_ready = false; // nothing to delete: releaseGL then only resets the rest
+    releaseGL();
+}
+
 bool Gles2Renderer::initGL(bool offscreenFrames, std::string* whyNot)
 {
     std::string error;

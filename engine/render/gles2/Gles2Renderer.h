@@ -40,6 +40,11 @@ public:
     /// and stops drawing; textures that outlive this leave their GL names to
     /// the dying context. Call before the context is destroyed.
     void releaseGL();
+    /// The context died with everything in it (an Android surface destroyed,
+    /// a lost WebGL context): forgets every GL name without deleting it, so
+    /// that `initGL` in the next context starts afresh and pictures go up
+    /// again at their next draw.
+    void contextLost();
 
     void beginFrame(Size pixels, Size visible) override;
     void drawQuad(Texture* texture, const QuadVertex (&v)[4], BlendFunc blend) override;

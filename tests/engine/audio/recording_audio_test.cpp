@@ -2,6 +2,7 @@
 // their real length on the virtual clock and are then let go, so a long run
 // keeps only what is actually sounding.
 #include "engine/audio/recording/RecordingAudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/files/FileUtils.h"
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,6 +86,33 @@ TEST_F(RecordingAudio, FinishedClipsAreLetGoAndOnlyWhatSoundsIsKept)
     EXPECT_EQ(audio.effects().size(), 1u);
     audio.stopEffect(music);
     EXPECT_TRUE(audio.effects().empty());
+}
+
+// A missing sound is logged once, like a missing picture, and the trace
+// says it was missing rather than that it played; a found one is traced as
+// before.
+TEST_F(RecordingAudio, AMissingSoundIsLoggedOnceAndTracedAsMissing)
+{
+    eng::setLogTrace(&trace);
+    eng::setLogToStderr(false);
+    audio.playEffect("Nowhere_SFX.mp3");
+    audio.playEffect("Nowhere_SFX.mp3");
+    audio.playBackgroundMusic("Nowhere_Music.mp3", true);
+    audio.playEffect("Bubble_SFX.mp3");
+    eng::setLogTrace(nullptr);
+    eng::setLogToStderr(true);
+    std::vector<std::string> lines;
+    for (const auto& e : trace.events())
+        lines.push_back(e.toJson());
+    const std::vector<std::string> expected = {
+        R"({"t":0.00,"ev":"log","text":"Missing sound: Nowhere_SFX.mp3"})",
+        R"({"t":0.00,"ev":"effect","file":"Nowhere_SFX.mp3","loop":false,"id":1,"missing":true})",
+        R"({"t":0.00,"ev":"effect","file":"Nowhere_SFX.mp3","loop":false,"id":2,"missing":true})",
+        R"({"t":0.00,"ev":"log","text":"Missing sound: Nowhere_Music.mp3"})",
+        R"({"t":0.00,"ev":"music","op":"play","file":"Nowhere_Music.mp3","loop":true,"missing":true})",
+        R"({"t":0.00,"ev":"effect","file":"Bubble_SFX.mp3","loop":false,"id":3})",
+    };
+    EXPECT_EQ(lines, expected);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
-#include "engine/platform/sdl/SdlHost.h"
+#include "engine/platform/egl/OffscreenGles2Renderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 

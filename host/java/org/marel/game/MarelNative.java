@@ -3,7 +3,8 @@ package org.marel.game;
 /**
  * The game's native side, libgame, as the host activity sees it. Load the
  * library first (System.loadLibrary("game")); then call these from the one
- * thread that owns the GL surface. Touch points are in window pixels, y down.
+ * thread that owns the GL surface (the renderer's thread), except audioRender,
+ * which belongs to the audio thread. Touch points are in window pixels, y down.
  */
 public final class MarelNative {
     public static final int TOUCH_BEGAN = 0;
@@ -38,4 +39,25 @@ public final class MarelNative {
 
     /** Saves the settings and releases the game; launch may be called again. */
     public static native void shutdown();
+
+    /** Before launch: the random seed, so a run draws what a seeded headless run draws. */
+    public static native void seed(int seed);
+
+    /** The GL surface changed size (from GLSurfaceView.Renderer.onSurfaceChanged). */
+    public static native void resize(int width, int height);
+
+    /** The GL context was destroyed; the next frame uploads again in the new one. */
+    public static native void surfaceLost();
+
+    /**
+     * The host's output format (an AudioTrack in float mode): rates 8000..192000,
+     * 1 or 2 channels. False when refused.
+     */
+    public static native boolean audioOpen(int sampleRate, int channels);
+
+    /**
+     * Fills frames * channels interleaved samples in [-1, 1]; may be called from
+     * the host's audio thread. Silence in the background and after shutdown.
+     */
+    public static native void audioRender(float[] out, int frames);
 }

@@ -1,0 +1,296 @@
+#include "host/desktop/WindowHost.h"
+
+#include "host/Game.h"
+#include "host/GameEntry.h"
+#include "host/Library.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace game {
+
+namespace {
+
+/// A frame longer than this (a debugger stop, a dragged window) counts as
+/// this long, so timers do not jump ahead.
+constexpr double kMaxFrameSeconds = 0.25;
+constexpr double kFrameSeconds = 1.0 / 60;
+/// How long to wait for events while the game is in the background.
+constexpr int kBackgroundWaitMs = 100;
+constexpr int kExitNoWindow = 1;
+constexpr int kExitBadUsage = 2;
+constexpr int kKeyBack = 6;
+/// The mix the game renders: CD rate, stereo, about 23 ms a callback.
+constexpr int kAudioRate = 44100, kAudioChannels = 2, kAudioFrames = 1024;
+
+void pullGameAudio(void* /*user*/, Uint8* stream, int bytes)
+{
+    auto* out = reinterpret_cast<float*>(stream);
+    marel_audio_render(out, bytes / int(sizeof(float) * kAudioChannels));
+}
+
+/// Without a display SDL may still come up on a driver that shows nothing
+/// (offscreen, dummy); a player would get an invisible game that never ends.
+/// Those drivers serve only when asked for by name.
+bool invisibleDriverByChance()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return invisible && !(asked && *asked);
+}
+
+} // namespace
+
+WindowHost::~WindowHost()
+{
+    close();
+}
+
+bool WindowHost::open(const Options& o, std::string& error)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display to open a window on (") + SDL_GetError() +
+                "); run with --headless to play without one";
+        return false;
+    }
+    if (invisibleDriverByChance()) {
+        error = std::string("no display to open a window on (only SDL's \"") + SDL_GetCurrentVideoDriver() +
+                "\" driver); run with --headless to play without one";
+        return false;
+    }
+    // The GL library stays loaded until the process ends: unloading the
+    // driver while its allocations are live only hides them from leak
+    // checkers, and a later window would load it all again.
+    static const bool s_glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!s_glLoaded) {
+        error = std::string("no GL library (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8); // clipping masks
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    m_window = SDL_CreateWindow(o.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context) {
+        error = std::string("no OpenGL ES 2 context (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_GL_MakeCurrent(m_window, m_context);
+    SDL_GL_SetSwapInterval(0); // frames are paced here
+
+    int pw = 0, ph = 0;
+    SDL_GL_GetDrawableSize(m_window, &pw, &ph);
+    if (o.seed) marel_seed(*o.seed);
+    if (!o.start.empty()) setFirstScene(o.start);
+    if (!marel_launch(o.assetDir.c_str(), o.dataDir.c_str(), std::max(pw, 1), std::max(ph, 1))) {
+        error = "the game could not start (see the log above)";
+        return false;
+    }
+    m_launched = true;
+
+    // Sound is the game's own mix, pulled by SDL's audio thread. Without a
+    // device the game plays on in silence.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want{}, have{};
+        want.freq = kAudioRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = kAudioChannels;
+        want.samples = kAudioFrames;
+        want.callback = pullGameAudio;
+        m_audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (m_audioDevice && marel_audio_open(have.freq, kAudioChannels)) {
+            SDL_PauseAudioDevice(m_audioDevice, 0);
+        } else {
+            std::fprintf(stderr, "marel: no sound (%s)\n",
+                         m_audioDevice ? "the game refused the format" : SDL_GetError());
+            if (m_audioDevice) SDL_CloseAudioDevice(m_audioDevice);
+            m_audioDevice = 0;
+        }
+    } else {
+        std::fprintf(stderr, "marel: no sound (%s)\n", SDL_GetError());
+    }
+    return true;
+}
+
+void WindowHost::close()
+{
+    if (m_audioDevice) {
+        SDL_CloseAudioDevice(m_audioDevice); // waits for a callback under way
+        m_audioDevice = 0;
+    }
+    if (m_launched) {
+        marel_shutdown(); // flushes the settings, with the context still current
+        m_launched = false;
+    }
+    if (m_context) {
+        SDL_GL_DeleteContext(m_context);
+        m_context = nullptr;
+    }
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+}
+
+void WindowHost::toPixels(int x, int y, float& px, float& py) const
+{
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    SDL_GL_GetDrawableSize(m_window, &pw, &ph);
+    px = float(x) * (ww > 0 ? float(pw) / float(ww) : 1);
+    py = float(y) * (wh > 0 ? float(ph) / float(wh) : 1);
+}
+
+void WindowHost::enterBackground()
+{
+    if (m_background) return;
+    m_background = true;
+    if (m_mouseDown) {
+        m_mouseDown = false;
+        marel_touch(3, 0, 0, 0);
+    }
+    marel_background();
+}
+
+void WindowHost::enterForeground()
+{
+    if (!m_background) return;
+    m_background = false;
+    marel_foreground();
+}
+
+void WindowHost::resized()
+{
+    int pw = 0, ph = 0;
+    SDL_GL_GetDrawableSize(m_window, &pw, &ph);
+    if (pw > 0 && ph > 0) marel_resize(pw, ph);
+}
+
+bool WindowHost::handle(const SDL_Event& e)
+{
+    float x = 0, y = 0;
+    switch (e.type) {
+    case SDL_QUIT:
+        return false;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            return false;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            resized();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            enterBackground();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            enterForeground();
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && !m_background) {
+            m_mouseDown = true;
+            toPixels(e.button.x, e.button.y, x, y);
+            marel_touch(0, 0, x, y);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (m_mouseDown) {
+            toPixels(e.motion.x, e.motion.y, x, y);
+            marel_touch(1, 0, x, y);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
+            m_mouseDown = false;
+            toPixels(e.button.x, e.button.y, x, y);
+            marel_touch(2, 0, x, y);
+        }
+        break;
+    case SDL_KEYUP:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) marel_key(kKeyBack);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void WindowHost::frame(float seconds)
+{
+    marel_frame(seconds);
+    SDL_GL_SwapWindow(m_window);
+}
+
+void WindowHost::run()
+{
+    const double freq = double(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    double nextFrame = double(last) / freq;
+    for (;;) {
+        SDL_Event e;
+        bool go = true;
+        while (go && SDL_PollEvent(&e))
+            go = handle(e);
+        if (!go) return;
+        uint64_t now = SDL_GetPerformanceCounter();
+        const double dt = std::min(double(now - last) / freq, kMaxFrameSeconds);
+        last = now;
+        if (m_background) {
+            SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
+            nextFrame = double(SDL_GetPerformanceCounter()) / freq;
+            continue;
+        }
+        frame(float(dt));
+        // Sleep to the next frame boundary; after a long stall start afresh.
+        nextFrame += kFrameSeconds;
+        const double t = double(SDL_GetPerformanceCounter()) / freq;
+        if (nextFrame < t - kFrameSeconds) nextFrame = t;
+        if (nextFrame > t) SDL_Delay(Uint32((nextFrame - t) * 1000));
+    }
+}
+
+int runWindow(const CliOptions& o, const std::string& dataDir)
+{
+    WindowHost::Options wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.assetDir = builtinAssetDir();
+    wo.dataDir = dataDir;
+    wo.seed = o.seed;
+    wo.start = o.start;
+    WindowHost host;
+    std::string error;
+    if (!host.open(wo, error)) {
+        std::fprintf(stderr, "marel: %s\n", error.c_str());
+        return error.rfind("the game", 0) == 0 ? kExitBadUsage : kExitNoWindow;
+    }
+    host.run();
+    host.close();
+    return 0;
+}
+
+} // namespace game
