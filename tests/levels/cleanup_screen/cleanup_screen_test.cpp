@@ -268,12 +268,13 @@ TEST_F(CleanUp, OnlyTheOfferedToolCanBeTaken)
     struct Miss {
         const char* what;
         eng::Vec2 at;
-        int wrongDesk; ///< the desk of another tool that answers "not yet", or 0
+        int wrongDesk;     ///< the desk of another tool that answers "not yet", or 0
+        const char* sound; ///< what answers the touch: "not yet", a giggle, or nothing
     };
     const Miss misses[] = {
-        {"desk 2 (a later tool)", {975, 380}, 2},   {"desk 5", {975, 80}, 5},
-        {"the character", {512, 384}, 0},           {"just beside desk 1", {975 - 45, 480}, 0},
-        {"the tray below the desks", {975, 30}, 0},
+        {"desk 2 (a later tool)", {975, 380}, 2, "Not_Yet.mp3"}, {"desk 5", {975, 80}, 5, "Not_Yet.mp3"},
+        {"the character", {512, 384}, 0, "Giggle.mp3"},          {"just beside desk 1", {975 - 45, 480}, 0, nullptr},
+        {"the tray below the desks", {975, 30}, 0, nullptr},
     };
     for (const Miss& m : misses) {
         SCOPED_TRACE(m.what);
@@ -285,7 +286,7 @@ TEST_F(CleanUp, OnlyTheOfferedToolCanBeTaken)
         move(kOverPlate);
         up(kOverPlate);
         EXPECT_EQ(leveltest::effectsSince(*h, mark),
-                  m.wrongDesk ? std::vector<std::string>{"Not_Yet.mp3"} : std::vector<std::string>{});
+                  m.sound ? std::vector<std::string>{m.sound} : std::vector<std::string>{});
         for (int n = 1; n <= 5; ++n) {
             EXPECT_TRUE(tools().desk(n)->isVisible());
             EXPECT_EQ(tools().desk(n)->getNumberOfRunningActions() > 0, n == m.wrongDesk) << n << " wobbles";
