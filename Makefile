@@ -15,7 +15,7 @@ TSAN_ENV    := TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppression
 ASSET_DIR   := $(CURDIR)/build/assets
 CMAKE_FLAGS := -DMAREL_ASSET_OUT=$(ASSET_DIR)
 
-.PHONY: all deps run test lint bench cross-test assets assets-sheet voices-report gallery atlas-scenes clean
+.PHONY: all deps run test lint bench cross-test assets assets-sheet voices-report voice-samples gallery atlas-scenes clean
 
 all: deps
 	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAREL_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
@@ -79,12 +79,18 @@ assets: all
 assets-sheet: all
 	cmake --build $(BUILD_RUN) --target assets-sheet
 
-# Measures the built voices (pitch per speaker, pace, faded ends) into the
-# report kept beside the voice recipes; fails when a voice is out of its range.
+# Measures the built voices (pitch and its range per speaker, band, loudness,
+# pace and pauses, faded ends) into the report kept beside the voice recipes;
+# fails when a voice misses one of its goals.
 voices-report: deps
 	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAREL_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD_RUN) --target game_assets -j $(JOBS)
 	python3 tools/assets/voices_report.py assets/audio $(ASSET_DIR) assets/audio/voices-report.md
+
+# Each speaker's line with three candidate settings, to listen to and compare:
+# build/voice-samples/ (a wav per take, one sheet per speaker, samples.md).
+voice-samples: deps
+	python3 tools/assets/voice_samples.py assets/audio build/voice-samples
 
 # Every scene at its key moments at three window sizes, and a sheet per
 # character: build/gallery/index.html.

@@ -9,6 +9,7 @@
 #include "kit/Particles.h"
 #include "kit/SceneRegistry.h"
 #include "kit/Sound.h"
+#include "kit/TapArea.h"
 
 namespace kit {
 
@@ -54,6 +55,9 @@ void CompletionPopup::build(SceneFactory replay)
     m_home = button("Home_BTN.png", kHomeAt, &CompletionPopup::homeClick);
     m_replay = button("Replay_BTN.png", kReplayAt, &CompletionPopup::replayClick);
     m_next = button("Next_BTN.png", kNextAt, &CompletionPopup::nextClick);
+    kit::makeTapTarget(m_home);
+    kit::makeTapTarget(m_replay);
+    kit::makeTapTarget(m_next);
 }
 
 std::string CompletionPopup::finishedKey(int level)

@@ -21,8 +21,7 @@ void playEffect(const std::string& file)
 void playVoice(const std::string& file)
 {
     if (MUSIC != 1) return;
-    eng::AudioEngine& audio = eng::Engine::get()->audio();
-    audio.duckMusicWhile(audio.playEffect(file, false, kPitch, kPan, kGain));
+    eng::Engine::get()->audio().playVoice(file, false, kPitch, kPan, kGain);
 }
 
 void Start_Sound(const std::string& file)
@@ -41,14 +40,16 @@ void Stop_Sound()
 void Talk_Sound(const std::string& file)
 {
     if (MUSIC != 1) return;
-    eng::AudioEngine& audio = eng::Engine::get()->audio();
-    VocalSound = int32_t(audio.playEffect(file, false, kPitch, kPan, kGain));
-    audio.duckMusicWhile(unsigned(VocalSound));
+    VocalSound = int32_t(eng::Engine::get()->audio().playVoice(file, false, kPitch, kPan, kGain));
 }
 
 void Vocal_Sound(bool withSparkle)
 {
-    if (withSparkle) playEffect("Sparkle_S_1.mp3");
+    if (withSparkle) {
+        // the praise follows in this frame: the sparkle goes under it
+        if (MUSIC == 1) eng::Engine::get()->audio().voiceComing();
+        playEffect("Sparkle_S_1.mp3");
+    }
     unsigned n = eng::random32() % kPraiseClips + 1;
     playVoice(eng::format("Vocal_S_%u.mp3", n));
 }

@@ -6,6 +6,7 @@
 #include "kit/Answers.h"
 #include "kit/Particles.h"
 #include "kit/Sound.h"
+#include "kit/TapArea.h"
 #include "kit/ToolStage.h"
 
 namespace {
@@ -165,7 +166,7 @@ bool ToolTasks::onTray(eng::Vec2 at) const
 {
     for (int k = 1; k <= taskCount(); ++k) {
         const eng::Sprite* d = desk(k);
-        if (d && d->isVisible() && d->getBoundingBox().containsPoint(at)) return true;
+        if (d && d->isVisible() && kit::tapped(d, at)) return true;
     }
     return false;
 }
@@ -176,11 +177,11 @@ void ToolTasks::touchBegan()
     if (!isOffered(n)) return;
     eng::Sprite* d = desk(n);
     const eng::Vec2 at = m_stage.stageTouch();
-    if (!d->getBoundingBox().containsPoint(at) || d->getTag() != kDeskReady) {
+    if (!kit::tapped(d, at) || d->getTag() != kDeskReady) {
         // Another tool than the one offered: it answers, and stays.
         for (int k = 1; k <= taskCount(); ++k) {
             eng::Sprite* other = desk(k);
-            if (k == n || !other->isVisible() || !other->getBoundingBox().containsPoint(at)) continue;
+            if (k == n || !other->isVisible() || !kit::tapped(other, at)) continue;
             kit::notYet(other);
             break;
         }
@@ -204,7 +205,7 @@ void ToolTasks::touchMoved()
     m_stillFrames = 0;
     desk(n)->setVisible(false);
     toolUp(n)->setPosition(finger);
-    hitDot(n)->setPosition({finger.x + t.dotOffset.x * scale.sx, finger.y + t.dotOffset.y * scale.sy});
+    hitDot(n)->setPosition({finger.x + t.dotOffset.x * scale.ps, finger.y + t.dotOffset.y * scale.ps});
     (this->*rules(t.kind).move)(n);
 }
 

@@ -11,7 +11,7 @@ PACKAGES=(
   libpugixml-dev libpng-dev zlib1g-dev nlohmann-json3-dev
   libmpg123-dev libspeexdsp-dev libfreetype-dev
   librsvg2-bin sox libsox-fmt-mp3 lame optipng imagemagick fonts-liberation
-  festival festvox-us-slt-hts flite
+  festival festvox-us-slt-hts flite praat
   default-jdk-headless
   libgtest-dev googletest libbenchmark-dev
   python3 python3-numpy python3-pil

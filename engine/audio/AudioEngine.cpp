@@ -51,8 +51,15 @@ void AudioEngine::stopBackgroundMusic()
     doStopMusic();
 }
 
+bool AudioEngine::voiceSounding() const
+{
+    return m_voiceComing ||
+           std::any_of(m_duckers.begin(), m_duckers.end(), [this](unsigned id) { return doIsEffectSounding(id); });
+}
+
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain)
 {
+    if (voiceSounding()) gain *= std::pow(10.0f, kEffectDuckDb / 20.0f);
     const std::string full = resolve(file);
     const bool missing = reportMissing(file, full);
     unsigned id = doPlayEffect(full, loop, pitch, pan, gain);
@@ -62,6 +69,21 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
         if (missing) fields.emplace_back("missing", true);
         m_trace->emit("effect", std::move(fields));
     }
+    return id;
+}
+
+unsigned AudioEngine::playVoice(const std::string& file, bool loop, float pitch, float pan, float gain)
+{
+    m_voiceComing = false;
+    const std::string full = resolve(file);
+    const bool missing = reportMissing(file, full);
+    unsigned id = doPlayEffect(full, loop, pitch, pan, gain);
+    if (m_trace) {
+        std::vector<Trace::Field> fields = {{"file", file}, {"loop", loop}, {"id", int64_t(id)}};
+        if (missing) fields.emplace_back("missing", true);
+        m_trace->emit("effect", std::move(fields));
+    }
+    duckMusicWhile(id);
     return id;
 }
 
@@ -96,6 +118,7 @@ void AudioEngine::duckMusicWhile(unsigned id)
 
 void AudioEngine::update(float dt)
 {
+    m_voiceComing = false;
     std::erase_if(m_duckers, [this](unsigned id) { return !doIsEffectSounding(id); });
     const float target = m_duckers.empty() ? 0.0f : kDuckDb;
     float db = m_duckDb;

@@ -23,9 +23,20 @@ public:
     void resumeBackgroundMusic();
     void stopBackgroundMusic();
 
-    /// `pitch` 1 = as recorded, `pan` −1 left .. 1 right, `gain` 0..1.
+    /// `pitch` 1 = as recorded, `pan` −1 left .. 1 right, `gain` 0..1. An
+    /// effect that starts while a voice sounds (or is announced by voiceComing)
+    /// plays kEffectDuckDb lower for its whole length, so the voice stays on top.
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                         float gain = 1.0f);
+    /// A spoken clip: played as an effect at its own gain (never lowered under
+    /// another voice), and it holds the music and the effects that start after
+    /// it down while it sounds (duckMusicWhile).
+    unsigned playVoice(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                       float gain = 1.0f);
+    /// A voice starts later in this same frame: effects started before it
+    /// (a sparkle played just ahead of its praise) are lowered as if it already
+    /// sounded. Ends with the next playVoice or update.
+    void voiceComing() { m_voiceComing = true; }
     void stopEffect(unsigned id);
     void pauseAllEffects();
     void resumeAllEffects();
@@ -41,6 +52,9 @@ public:
     float musicDuckDb() const { return m_duckDb; }
 
     static constexpr float kDuckDb = -8.0f;
+    /// How much lower an effect starts under a voice: a little further than the
+    /// music, as a sparkle is as loud as the voice itself and starts with it.
+    static constexpr float kEffectDuckDb = -10.0f;
     static constexpr float kDuckSeconds = 0.06f;   ///< going down, short so the voice leads at once
     static constexpr float kRestoreSeconds = 0.3f; ///< coming back after the voice
 
@@ -80,6 +94,9 @@ private:
     std::vector<unsigned> m_duckers; ///< effects holding the music down
     std::set<std::string> m_reportedMissing;
     float m_duckDb = 0;
+    bool m_voiceComing = false;
+    /// Whether a voice sounds now (or is announced for this frame).
+    bool voiceSounding() const;
 };
 
 } // namespace eng

@@ -1,10 +1,12 @@
 #include "engine/base/Log.h"
 
+#include "engine/base/Threads.h"
 #include "engine/base/Trace.h"
 
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace eng {
@@ -13,6 +15,26 @@ namespace {
 // Any thread may log; the trace takes its own lock.
 std::atomic<Trace*> g_trace{nullptr};
 std::atomic<bool> g_stderr{true};
+
+// The sink is swapped under the lock and called outside it, so a slow sink
+// never holds up a thread replacing it. Never destroyed: a line logged while
+// the process exits still finds it.
+struct SinkSlot {
+    Mutex mutex;
+    std::shared_ptr<const LogSink> sink; ///< null: the default
+};
+SinkSlot& sinkSlot()
+{
+    static auto* slot = new SinkSlot();
+    return *slot;
+}
+
+std::shared_ptr<const LogSink> currentSink()
+{
+    SinkSlot& slot = sinkSlot();
+    LockGuard<Mutex> lock(slot.mutex);
+    return slot.sink;
+}
 
 std::string vformat(const char* fmt, va_list ap)
 {
@@ -36,9 +58,18 @@ std::string format(const char* fmt, ...)
     return s;
 }
 
+void stderrLogSink(const char* line)
+{
+    if (g_stderr.load()) std::fprintf(stderr, "%s\n", line); // one call: lines never interleave
+}
+
 void logLine(const std::string& text)
 {
-    if (g_stderr.load()) std::fprintf(stderr, "%s\n", text.c_str()); // one call: lines never interleave
+    if (std::shared_ptr<const LogSink> sink = currentSink()) {
+        (*sink)(text.c_str());
+    } else {
+        stderrLogSink(text.c_str());
+    }
     if (Trace* trace = g_trace.load()) trace->emit("log", {{"text", text}});
 }
 
@@ -49,6 +80,14 @@ void log(const char* fmt, ...)
     std::string s = vformat(fmt, ap);
     va_end(ap);
     logLine(s);
+}
+
+void setLogSink(LogSink sink)
+{
+    auto next = sink ? std::make_shared<const LogSink>(std::move(sink)) : nullptr;
+    SinkSlot& slot = sinkSlot();
+    LockGuard<Mutex> lock(slot.mutex);
+    slot.sink.swap(next); // the old sink goes outside the lock
 }
 
 void setLogTrace(Trace* trace)

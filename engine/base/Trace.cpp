@@ -103,16 +103,16 @@ std::string TraceEvent::toJson() const
 
 void Trace::setClock(std::function<double()> clock)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    LockGuard<Mutex> lock(m_mutex);
     m_clock = std::move(clock);
-    m_clockThread = std::this_thread::get_id();
+    m_clockThread = currentThread();
 }
 
 double Trace::now() const
 {
     // The clock reads state of the engine's thread; other threads take the
     // time it last showed.
-    if (std::this_thread::get_id() == m_clockThread && m_clock) {
+    if (currentThread() == m_clockThread && m_clock) {
         const double t = m_clock();
         m_lastTime.store(t, std::memory_order_relaxed);
         return t;
@@ -124,7 +124,7 @@ void Trace::emit(std::string ev, std::vector<Field> fields)
 {
     TraceEvent e{now(), std::move(ev), std::move(fields)};
     std::string line;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    LockGuard<Mutex> lock(m_mutex);
     if (m_fd >= 0) {
         line = e.toJson();
         line += '\n';
@@ -135,19 +135,19 @@ void Trace::emit(std::string ev, std::vector<Field> fields)
 
 std::vector<TraceEvent> Trace::snapshot() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    LockGuard<Mutex> lock(m_mutex);
     return m_events;
 }
 
 void Trace::clear()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    LockGuard<Mutex> lock(m_mutex);
     m_events.clear();
 }
 
 void Trace::setKeepInMemory(bool keep)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    LockGuard<Mutex> lock(m_mutex);
     m_keep = keep;
 }
 
@@ -171,7 +171,7 @@ void Trace::writeLine(const std::string& line)
 
 bool Trace::openFile(const std::string& path)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    LockGuard<Mutex> lock(m_mutex);
     if (m_fd >= 0) ::close(m_fd);
     m_fileError.clear();
     m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0644);
@@ -181,7 +181,7 @@ bool Trace::openFile(const std::string& path)
 
 bool Trace::closeFile()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    LockGuard<Mutex> lock(m_mutex);
     if (m_fd >= 0 && ::close(m_fd) != 0 && m_fileError.empty()) m_fileError = std::strerror(errno);
     m_fd = -1;
     return m_fileError.empty();
@@ -189,7 +189,7 @@ bool Trace::closeFile()
 
 std::string Trace::fileError() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    LockGuard<Mutex> lock(m_mutex);
     return m_fileError;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
+#include "engine/base/Threads.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -69,9 +69,9 @@ public:
 
 private:
     void writeLine(const std::string& line);
-    mutable std::mutex m_mutex;
+    mutable Mutex m_mutex;
     std::function<double()> m_clock;
-    std::thread::id m_clockThread;
+    ThreadId m_clockThread;
     mutable std::atomic<double> m_lastTime{0};
     std::vector<TraceEvent> m_events;
     int m_fd = -1;

@@ -86,22 +86,29 @@ QuadCut cutToVisible(const Texture& texture, const QuadVertex (&in)[4], QuadVert
 
 void Texture::decodeAhead()
 {
+#if MAREL_THREADS
     if (m_path.empty() || m_decoded || m_ahead.valid()) return;
     m_ahead = std::async(std::launch::async, [path = m_path] {
         Decoded d;
         d.ok = decodePng(path, d.width, d.height, d.rgba);
         return d;
     });
+#endif
 }
 
 bool Texture::decodeFinished() const
 {
+#if MAREL_THREADS
     return m_ahead.valid() && m_ahead.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+#else
+    return false;
+#endif
 }
 
 const std::vector<uint8_t>& Texture::pixels()
 {
     if (m_rowsReleased) releasePixels(); // part of them is gone: decode again
+#if MAREL_THREADS
     if (!m_decoded && m_ahead.valid()) {
         Decoded d = m_ahead.get();
         if (d.ok && d.width == m_width && d.height == m_height) {
@@ -110,6 +117,7 @@ const std::vector<uint8_t>& Texture::pixels()
         }
         // Otherwise decode again below, which reports the damage.
     }
+#endif
     if (!m_decoded) {
         m_decoded = true;
         int w = 0, h = 0;
@@ -343,7 +351,7 @@ Texture::~Texture() = default;
 int Texture::streamNextRows(int rows, const std::function<void(int first, const uint8_t* rows, int count)>& sink)
 {
     if (!m_stream) {
-        if (m_path.empty() || m_decoded || m_ahead.valid() || m_placeholder || rows <= 0) return -1;
+        if (m_path.empty() || m_decoded || hasPendingDecode() || m_placeholder || rows <= 0) return -1;
         m_stream = std::make_unique<RowStream>();
         if (!m_stream->open(m_path, m_width, m_height)) {
             m_stream.reset();

@@ -1,13 +1,16 @@
 #pragma once
 #include "engine/base/Ref.h"
+#include "engine/base/Threads.h"
 #include "engine/base/Types.h"
 #include "engine/render/Renderer.h"
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
+#if MAREL_THREADS
+#include <future>
+#endif
 
 namespace eng {
 
@@ -54,15 +57,27 @@ public:
     const std::vector<uint8_t>& pixels();
     /// Starts decoding the file on a worker thread, so that the frame that
     /// first draws the picture only uploads it; `pixels()` waits for the
-    /// worker. Does nothing for pixels made in memory or already decoded.
+    /// worker. Does nothing for pixels made in memory or already decoded,
+    /// nor where there are no threads (`MAREL_THREADS` 0): the file is then
+    /// decoded on the calling thread at first use.
     void decodeAhead();
     /// True once a decode started by `decodeAhead` has finished (so that
     /// `pixels()` would not wait).
     bool decodeFinished() const;
     /// True while a decode started by `decodeAhead` has not been taken.
-    bool hasPendingDecode() const { return m_ahead.valid(); }
+    bool hasPendingDecode() const
+    {
+#if MAREL_THREADS
+        return m_ahead.valid();
+#else
+        return false;
+#endif
+    }
     /// True while decoded or in-memory pixels are held in CPU memory.
-    bool hasPixels() const { return m_decoded; }
+    bool hasPixels() const
+    {
+        return m_decoded;
+    }
     /// Drops the decoded pixels of a picture file once a backend has its own
     /// copy; `pixels()` decodes the file again if they are ever needed (a
     /// lost GL context). Pixels made in memory have no file and are kept.
@@ -90,7 +105,10 @@ public:
     int streamNextRows(int rows, const std::function<void(int first, const uint8_t* rows, int count)>& sink);
     /// True between a `streamNextRows` that started a picture and the one
     /// that finished it.
-    bool isStreaming() const { return m_stream != nullptr; }
+    bool isStreaming() const
+    {
+        return m_stream != nullptr;
+    }
     /// Closes a stream part-way (its next call starts at the top again).
     void endStream();
     /// Rows a strip of a big picture going to a backend: about 2 MB of a page
@@ -102,30 +120,60 @@ public:
     static constexpr int kBandRows = 64;
     /// A picture file taller than a strip is not decoded ahead whole: a
     /// backend reads it from the file a strip at a time.
-    bool isStreamedFromFile() const { return !m_path.empty() && !m_decoded && m_height > kStripRows; }
+    bool isStreamedFromFile() const
+    {
+        return !m_path.empty() && !m_decoded && m_height > kStripRows;
+    }
     /// The decoded pixels as they are, for copying the rest of a picture
     /// after `releaseCopiedRows`: the rows given back read as zero.
-    const std::vector<uint8_t>& pixelsLeftToCopy() const { return m_pixels; }
+    const std::vector<uint8_t>& pixelsLeftToCopy() const
+    {
+        return m_pixels;
+    }
     /// Replaces in-memory pixels (text labels redraw); bumps `version()`.
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
     /// Changes whenever the pixels change, so backends know to re-upload.
-    uint32_t version() const { return m_version; }
+    uint32_t version() const
+    {
+        return m_version;
+    }
 
     /// The atlas page this picture is drawn from (null: its own texture).
-    Texture* page() const { return m_page.get(); }
+    Texture* page() const
+    {
+        return m_page.get();
+    }
     /// Maps a texture coordinate of the picture (0..1, v down) onto its page.
-    float pageU(float u) const { return m_u0 + u * (m_u1 - m_u0); }
-    float pageV(float v) const { return m_v0 + v * (m_v1 - m_v0); }
+    float pageU(float u) const
+    {
+        return m_u0 + u * (m_u1 - m_u0);
+    }
+    float pageV(float v) const
+    {
+        return m_v0 + v * (m_v1 - m_v0);
+    }
     /// The part of the picture that shows, in its texture coordinates (0..1,
     /// v down): outside it every pixel is fully transparent, so a quad over
     /// the picture may be cut down to it. (0, 0, 1, 1) unless known better;
     /// an empty rectangle when nothing shows.
-    Rect visibleUV() const { return m_visible; }
+    Rect visibleUV() const
+    {
+        return m_visible;
+    }
     /// True when only the visible part is on the page.
-    bool onlyVisibleOnPage() const { return m_onlyVisibleOnPage; }
+    bool onlyVisibleOnPage() const
+    {
+        return m_onlyVisibleOnPage;
+    }
 
-    TextureBackendData* backendData() const { return m_backend.get(); }
-    void setBackendData(std::unique_ptr<TextureBackendData> data) { m_backend = std::move(data); }
+    TextureBackendData* backendData() const
+    {
+        return m_backend.get();
+    }
+    void setBackendData(std::unique_ptr<TextureBackendData> data)
+    {
+        m_backend = std::move(data);
+    }
 
 private:
     std::string m_key;
@@ -143,7 +191,9 @@ private:
         int width = 0, height = 0;
         std::vector<uint8_t> rgba;
     };
+#if MAREL_THREADS
     std::future<Decoded> m_ahead;
+#endif
     struct RowStream;
     std::unique_ptr<RowStream> m_stream;
     float m_u0 = 0, m_v0 = 0, m_u1 = 1, m_v1 = 1;

@@ -127,8 +127,18 @@ std::shared_ptr<FT_LibraryRec_> sharedLibrary(FT_Error& error)
 
 std::string errorText(FT_Error error)
 {
-    const char* s = FT_Error_String(error);
-    return s ? std::string(s) : format("FreeType error %d", int(error));
+    // FreeType's own texts are often compiled out; the usual ones by hand.
+    if (const char* s = FT_Error_String(error)) return s;
+    switch (error) {
+    case FT_Err_Cannot_Open_Resource:
+        return "cannot read the file";
+    case FT_Err_Unknown_File_Format:
+        return "not a font file";
+    case FT_Err_Invalid_File_Format:
+        return "damaged font file";
+    default:
+        return format("FreeType error %d", int(error));
+    }
 }
 
 /// The code points of UTF-8 `text`; a byte that starts no valid sequence

@@ -2,7 +2,8 @@
 // is there and decodes as what its extension says, particle descriptions
 // name textures that exist, the caption font covers every caption, every
 // voice clip ends faded within its line's seconds and comes with the timing
-// of each of its caption's words, and the pictures whose sizes the
+// of each of its caption's words (a dialogue line at a child's pace, with
+// pauses between its sentences), and the pictures whose sizes the
 // scene layouts depend on have those sizes, and every jointed piece covers
 // the joint with its parent at rest.
 
@@ -721,6 +722,16 @@ TEST_F(Sounds, EveryClipDecodesToAudibleSound)
 constexpr double kFadedEndDb = -45;
 // The fade after the last word is this long at least.
 constexpr double kFadeSeconds = 0.03;
+// A child follows a dialogue line at no more than this many words a second
+// (first word's start to last word's end), with at least this long between
+// two sentences; the timings are written to the millisecond.
+constexpr double kMostWordsPerSecond = 4.0;
+constexpr double kSentencePauseSeconds = 0.3 - 0.002;
+
+bool endsSentence(const std::string& word)
+{
+    return !word.empty() && (word.back() == '.' || word.back() == '!' || word.back() == '?');
+}
 
 // "<start>\t<end>\t<word>" per word of the caption, in order, inside the clip.
 void checkWordTimings(const VoiceLine& l, double clipSeconds)
@@ -729,9 +740,10 @@ void checkWordTimings(const VoiceLine& l, double clipSeconds)
     std::ifstream in(assetPath(wordsFile));
     ASSERT_TRUE(in) << wordsFile;
     std::istringstream caption(l.text);
-    std::string expected, row;
-    double lastEnd = 0;
+    std::string expected, previous, row;
+    double firstStart = 0, lastEnd = 0;
     int n = 0;
+    const bool dialogue = l.file.rfind("Vocal_L", 0) == 0;
     while (std::getline(in, row)) {
         double start = 0, end = 0;
         char word[64] = {};
@@ -740,11 +752,17 @@ void checkWordTimings(const VoiceLine& l, double clipSeconds)
         EXPECT_EQ(expected, word) << wordsFile << " word " << n + 1;
         EXPECT_GE(start, lastEnd - 1e-6) << wordsFile << " word " << n + 1 << " starts before the last ends";
         EXPECT_GT(end, start) << wordsFile << " word " << n + 1;
+        if (n == 0) firstStart = start;
+        if (dialogue && n > 0 && endsSentence(previous))
+            EXPECT_GE(start - lastEnd, kSentencePauseSeconds) << wordsFile << ": no pause before word " << n + 1;
+        previous = expected;
         lastEnd = end;
         ++n;
     }
     EXPECT_FALSE(caption >> expected) << wordsFile << " stops before \"" << expected << "\"";
     EXPECT_LE(lastEnd + kFadeSeconds, clipSeconds) << wordsFile << ": the last word runs into the fade";
+    if (dialogue && lastEnd > firstStart)
+        EXPECT_LE(n / (lastEnd - firstStart), kMostWordsPerSecond) << wordsFile << " is spoken too fast";
 }
 
 TEST_F(Sounds, EveryVoiceEndsWithinItsLine)

@@ -160,4 +160,25 @@ TEST_F(MarelNativeFromJava, LaunchFramesBackgroundTouchesBackKeyAndShutdown)
     EXPECT_TRUE(launch()) << "after shutdown the game can be launched again";
 }
 
+// The five calls an Android host needs for drawing and sound: a seed before
+// launch, size and surface changes, and the mix pulled from the audio thread
+// into a float array, as an AudioTrack in float mode takes it.
+TEST_F(MarelNativeFromJava, SeedSurfaceAndSoundFromJava)
+{
+    call("seed", "(I)V", jint(7));
+    ASSERT_TRUE(launch());
+    jmethodID open = env->GetStaticMethodID(driver, "audioOpen", "(II)Z");
+    ASSERT_NE(open, nullptr);
+    EXPECT_FALSE(env->CallStaticBooleanMethod(driver, open, jint(4000), jint(2))) << "a rate out of range";
+    EXPECT_TRUE(env->CallStaticBooleanMethod(driver, open, jint(48000), jint(2)));
+    call("resize", "(II)V", jint(1280), jint(800));
+    call("surfaceLost", "()V"); // no context was ever current here: nothing to lose
+    jmethodID pull = env->GetStaticMethodID(driver, "pullWhilePlaying", "(IID)D");
+    ASSERT_NE(pull, nullptr);
+    // The music of the splash, 40 buffers of 1024 frames (0.85 s).
+    const double energy = env->CallStaticDoubleMethod(driver, pull, jint(40), jint(1024), jdouble(2));
+    ASSERT_FALSE(env->ExceptionCheck());
+    EXPECT_GT(energy, 1.0) << "no sound reached the Java array";
+}
+
 } // namespace

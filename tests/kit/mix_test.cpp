@@ -55,7 +55,7 @@ protected:
     /// game would; `voice` lowers the music while it plays.
     void moment(const std::string& voice, const std::vector<std::string>& effects)
     {
-        m_audio->duckMusicWhile(m_audio->playEffect(voice));
+        m_audio->playVoice(voice);
         for (const auto& e : effects)
             m_audio->playEffect(e);
     }

@@ -18,10 +18,10 @@ using leveltest::Line;
 const Line kLines[] = {
     {4, 2, true, "Happy birthday, Marel."},
     {7, 2, false, "Thank you so much, Nimo."},
-    {10, 4, true, "Come on, Marel! The party is going to start!"},
+    {10, 4, true, "Come on, Marel! The party is about to start!"},
     {15, 3, true, "We are waiting for you. Hurry up!"},
-    {19, 4.5, false, "Oh no! I don't want to be late for my 16th birthday party!"},
-    {24.5, 2.5, true, "Your sisters are waiting for you!"},
+    {19, 4.5, false, "Oh no! I don't want to be late for my sixteenth birthday party!"},
+    {24.5, 2.5, true, "Your sister is waiting for you!"},
     {28, 2, false, "OK, I'm coming!"},
 };
 constexpr double kEndingAt = 30, kPopupAt = 37;
@@ -46,7 +46,7 @@ TEST(FishScreen, LayoutAtCreation)
         EXPECT_EQ(c.node->getPositionY(), c.at.y);
         EXPECT_EQ(c.node->getOpacity(), 0) << "only the holder's children show";
         EXPECT_EQ(c.node->getLocalZOrder(), 1);
-        EXPECT_FLOAT_EQ(c.node->getScaleX(), s->getSX());
+        EXPECT_FLOAT_EQ(c.node->getScaleX(), s->getPS());
     }
     // The visible fish body sits at the holder's centre; eyelid and lips on its corner.
     const eng::Size fish = s->fishHolder()->getContentSize();

@@ -67,12 +67,12 @@ TEST(Title, LayoutOnAWideScreen)
         const eng::Node* parent;
         eng::Vec2 at; ///< layer rows: design point; children: parent's own units
         eng::Vec2 anchor;
-        bool scaled; ///< (sx, sy) on the layer, 1 under a parent
+        bool scaled; ///< the pictures' one scale on the layer, 1 under a parent
         int z;
     };
     eng::Sprite* body = t->character();
     const Row rows[] = {
-        {"water", t->water(), "Mian_Water.png", t->waterWaves(), {0, 568}, {0, 1}, true, 0},
+        {"water", t->water(), "Mian_Water.png", t->waterWaves(), {512, 568}, {0.5f, 1}, true, 0},
         {"tree", t->tree(1), "Main_Tree.png", t, {0, 0}, {0, 0}, true, 1},
         {"second tree", t->tree(2), "Main_Tree2.png", t, {660, 523}, {0.5f, 0}, true, 1},
         {"character", body, "Main_Char.png", t, {660, 10}, {0.5f, 0}, true, 1},
@@ -121,7 +121,7 @@ TEST(Title, LayoutOnAWideScreen)
         EXPECT_EQ(kittest::pictureOf(r.node), r.picture);
         EXPECT_EQ(r.node->getParent(), r.parent);
         const bool design = r.parent == t || r.node == t->water();
-        const eng::Vec2 at = design ? eng::Vec2(r.at.x * sx, r.at.y * sy) : r.at;
+        const eng::Vec2 at = design ? t->D(r.at) : r.at;
         if (r.node == t->title()) {
             // One frame into its drop, eased: it has hardly left.
             EXPECT_NEAR(r.node->getPositionX(), at.x, 2.0f);
@@ -131,19 +131,23 @@ TEST(Title, LayoutOnAWideScreen)
         }
         EXPECT_EQ(r.node->getAnchorPoint(), r.anchor);
         // The play button is one frame into its pulse.
-        if (r.node != t->playButton()) expectScale(r.node, r.scaled ? sx : 1, r.scaled ? sy : 1, "scale");
+        const float ps = t->getPS();
+        if (r.node != t->playButton()) expectScale(r.node, r.scaled ? ps : 1, r.scaled ? ps : 1, "scale");
         EXPECT_EQ(r.node->getLocalZOrder(), r.z);
     }
     EXPECT_FALSE(t->eyelids()->isVisible()) << "eyes open at the start";
 
     // The background fills the screen from its centre.
     expectAt(t->background(), {vs.width / 2, vs.height / 2}, "background");
-    expectScale(t->background(), sx, sy, "background");
+    expectScale(t->background(), t->getPS(), t->getPS(), "background");
     EXPECT_EQ(kittest::pictureOf(t->background()), "mainscreen_bg.png");
     ASSERT_NE(t->particles(), nullptr);
     EXPECT_TRUE(t->particles()->isValid());
     expectAt(t->particles(), {512 * sx, 384}, "particles");
-    expectScale(t->particles(), sx, sy, "particles");
+    expectScale(t->particles(), t->getPS(), t->getPS(), "particles");
+    // The mermaid stands on the rock the background draws: at her design
+    // distance from its centre on every width.
+    EXPECT_NEAR(t->character()->getPositionX() - t->background()->getPositionX(), 660 - 512, kPosTol);
     EXPECT_EQ(t->particles()->getLocalZOrder(), 100);
 
     // The layer's children in the order they were added; the wave holder last.
@@ -285,7 +289,7 @@ TEST(Title, JellyEffectEveryThreeSeconds)
 {
     GameHarness h(kittest::startAt("HelloWorld", 1, {1365, 768}));
     HelloWorld* t = openTitle(h);
-    const float sx = t->getSX(), sy = t->getSY();
+    const float sx = t->getPS(), sy = t->getPS(); // the pictures' one scale
     // Each 0.1 s step ends on its squash; the scale turns there.
     struct Turn {
         double after; ///< seconds into the wobble
@@ -446,7 +450,7 @@ TEST(Title, MoreGamesAndRateCallTheHostOnlyPastTheGrownUpsGate)
             MUSIC = music;
             h.trace().clear();
             eng::Sprite* b = (t->*c.button)();
-            const float sx = t->getSX();
+            const float sx = t->getPS();
             tapNode(h, b);
             EXPECT_TRUE(kittest::hostCalls(h).empty()) << "not on one press";
             EXPECT_TRUE(t->gate().isOpen());

@@ -12,7 +12,6 @@
 namespace eng {
 
 namespace {
-constexpr int kResampleQuality = 5;          ///< speexdsp 0..10; fixed, so every run resamples the same
 constexpr size_t kDecodeChunkFloats = 16384; ///< mpg123 output per read
 constexpr size_t kResampleChunkFrames = 65536;
 constexpr uint64_t kMaxAlignedContext = 8192; ///< input frames

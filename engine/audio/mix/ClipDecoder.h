@@ -5,6 +5,9 @@
 
 namespace eng {
 
+/// speexdsp's quality, 0..10; fixed, so every run resamples alike.
+constexpr int kResampleQuality = 5;
+
 /// A whole sound in memory: interleaved float samples in [-1, 1], one or two
 /// channels, at `rate` frames a second.
 struct AudioClip {

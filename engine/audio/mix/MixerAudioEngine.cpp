@@ -1,6 +1,7 @@
 #include "engine/audio/mix/MixerAudioEngine.h"
 
 #include "engine/audio/mix/ClipDecoder.h"
+#include "engine/audio/mix/ClipStream.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -13,6 +14,26 @@ namespace {
 constexpr int kMinRateHz = 8000, kMaxRateHz = 192000;
 constexpr int kSpeedSteps = 100; ///< pitched copies are kept per 1/100 of pitch
 constexpr float kMinPitch = 0.25f, kMaxPitch = 4.0f;
+constexpr size_t kScratchFrames = 1024; ///< the music is resampled this much at a time
+
+/// The mix passes unchanged up to kKneeLevel (-3 dBFS); above it a soft knee
+/// bends it toward kCeilingLevel (-1 dBFS), which it never reaches, so that a
+/// loud moment (a praise line over a tool's loop and its sparkle) is rounded
+/// off instead of clipped. Plain arithmetic, so every processor gives the
+/// same samples.
+constexpr float kKneeLevel = 0.70794578f;    ///< -3 dBFS
+constexpr float kCeilingLevel = 0.89125094f; ///< -1 dBFS
+
+float softLimit(float x)
+{
+    if (!std::isfinite(x)) return 0.0f;
+    const float a = std::abs(x);
+    if (a <= kKneeLevel) return x;
+    const float room = kCeilingLevel - kKneeLevel;
+    const float u = (a - kKneeLevel) / room;
+    const float y = kKneeLevel + room * (u / (1 + u)); // slope 1 at the knee
+    return x < 0 ? -y : y;
+}
 
 int speedOf(float pitch)
 {
@@ -37,35 +58,43 @@ void routing(Gains& g, int clipChannels, int outChannels, float left, float righ
     }
 }
 
-/// Adds `frames` frames of `clip` from `pos` on into `out`, the whole scaled
-/// by a level gliding from `from` to `to` over the buffer. False once a
-/// one-shot clip has ended (a loop runs on from its start).
-bool addClip(float* out, int outChannels, int frames, const AudioClip& clip, size_t& pos, bool loop, const Gains& g,
-             float from, float to)
+/// Adds `count` frames of `src` into `out`, frame i scaled by from + step * (i + 1).
+void addFrames(float* out, int outChannels, const float* src, int srcChannels, size_t count, const Gains& g, float from,
+               float step)
 {
-    const size_t n = clip.frames();
-    if (n == 0) return false;
-    const bool stereo = clip.channels == 2;
-    const float step = (to - from) / float(frames);
-    for (int i = 0; i < frames; ++i) {
-        if (pos >= n) {
-            if (!loop) return false;
-            pos = 0;
-        }
+    const bool stereo = srcChannels == 2;
+    for (size_t i = 0; i < count; ++i) {
         const float level = from + step * float(i + 1);
-        const float* f = &clip.samples[pos * size_t(clip.channels)];
-        float* o = out + size_t(i) * size_t(outChannels);
+        const float* f = src + i * size_t(srcChannels);
+        float* o = out + i * size_t(outChannels);
         for (int c = 0; c < outChannels; ++c) {
             const float v = stereo ? f[0] * g[c][0] + f[1] * g[c][1] : f[0] * g[c][0];
             o[c] += v * level;
         }
-        ++pos;
+    }
+}
+
+/// Adds `frames` frames of `clip` from `pos` on into `out`. False once a
+/// one-shot clip has ended (a loop runs on from its start).
+bool addClip(float* out, int outChannels, size_t frames, const AudioClip& clip, size_t& pos, bool loop, const Gains& g)
+{
+    const size_t n = clip.frames(), ch = size_t(clip.channels);
+    if (n == 0) return false;
+    for (size_t done = 0; done < frames;) {
+        if (pos >= n) {
+            if (!loop) return false;
+            pos = 0;
+        }
+        const size_t take = std::min(frames - done, n - pos);
+        addFrames(out + done * size_t(outChannels), outChannels, &clip.samples[pos * ch], clip.channels, take, g, 1, 0);
+        pos += take;
+        done += take;
     }
     return loop || pos < n;
 }
 } // namespace
 
-MixerAudioEngine::MixerAudioEngine() = default;
+MixerAudioEngine::MixerAudioEngine() : m_scratch(kScratchFrames * 2) {}
 MixerAudioEngine::~MixerAudioEngine() = default;
 
 // --- format and output ------------------------------------------------------------
@@ -92,7 +121,9 @@ bool MixerAudioEngine::open(int sampleRate, int channels)
     std::map<unsigned, ClipPtr> clips;
     for (const auto& [id, source] : sources)
         clips[id] = clipAt(source, sampleRate, "effect");
-    ClipPtr musicClip = music ? clipAt(musicSource, sampleRate, "music") : nullptr;
+    std::unique_ptr<ClipStream> stream =
+        music ? std::make_unique<ClipStream>(decoded(musicSource.path, "music"), sampleRate, musicSource.loop)
+              : nullptr;
 
     std::lock_guard mix(m_mixMutex);
     const int oldRate = m_open ? m_rate : 0;
@@ -106,9 +137,10 @@ bool MixerAudioEngine::open(int sampleRate, int channels)
         v.pos = moved(v.pos, it->second);
         v.clip = it->second;
     }
-    if (m_music.playing) {
-        m_music.pos = moved(m_music.pos, musicClip);
-        m_music.clip = musicClip;
+    if (m_music.playing && stream) {
+        // The stream counts in the file's frames: the same place at any output rate.
+        if (m_music.stream) stream->restartAt(m_music.stream->position());
+        std::swap(m_music.stream, stream); // the old one goes once the mix is let go
     }
     m_rate = sampleRate;
     m_channels = channels;
@@ -144,11 +176,22 @@ void MixerAudioEngine::render(float* out, int frames)
     if (!m_open || m_silenced) return;
 
     Gains g;
-    if (m_music.playing && !m_music.paused && m_music.clip) {
-        routing(g, m_music.clip->channels, ch, 1, 1);
-        if (!addClip(out, ch, frames, *m_music.clip, m_music.pos, m_music.source.loop, g, m_musicGainApplied,
-                     m_musicGain)) {
-            m_music.playing = false;
+    if (m_music.playing && !m_music.paused && m_music.stream) {
+        // The music comes resampled a piece at a time, its level gliding to
+        // where the ducking last asked over the whole buffer.
+        ClipStream& stream = *m_music.stream;
+        routing(g, stream.channels(), ch, 1, 1);
+        const float step = (m_musicGain - m_musicGainApplied) / float(frames);
+        for (size_t done = 0; done < size_t(frames);) {
+            const size_t want = std::min(size_t(frames) - done, kScratchFrames);
+            const size_t got = stream.read(m_scratch.data(), want);
+            addFrames(out + done * size_t(ch), ch, m_scratch.data(), stream.channels(), got, g,
+                      m_musicGainApplied + step * float(done), step);
+            done += got;
+            if (got < want) {
+                m_music.playing = false;
+                break;
+            }
         }
     }
     m_musicGainApplied = m_musicGain;
@@ -156,14 +199,14 @@ void MixerAudioEngine::render(float* out, int frames)
     for (Voice& v : m_voices) {
         if (v.paused) continue;
         if (v.clip) routing(g, v.clip->channels, ch, v.left, v.right);
-        if (!v.clip || !addClip(out, ch, frames, *v.clip, v.pos, v.source.loop, g, 1, 1)) {
+        if (!v.clip || !addClip(out, ch, size_t(frames), *v.clip, v.pos, v.source.loop, g)) {
             v.clip = nullptr; // still cached: nothing is freed here
             ended = true;
         }
     }
     if (ended) std::erase_if(m_voices, [](const Voice& v) { return !v.clip; });
     for (size_t i = 0, n = size_t(frames) * size_t(ch); i < n; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+        out[i] = softLimit(out[i]);
 }
 
 void MixerAudioEngine::setSilenced(bool silenced)
@@ -175,10 +218,11 @@ void MixerAudioEngine::setSilenced(bool silenced)
 void MixerAudioEngine::shutdown()
 {
     std::lock_guard command(m_commandMutex);
+    Music stopped;
     {
         std::lock_guard mix(m_mixMutex);
         m_voices.clear();
-        m_music = Music{};
+        std::swap(m_music, stopped);
         m_open = false;
         m_shutDown = true;
     }
@@ -237,13 +281,13 @@ void MixerAudioEngine::doPlayMusic(const std::string& path, bool loop)
     if (path.empty()) {
         if (!m_reportedMissingMusic) log("Audio: the music file was not found; it plays as silence");
         m_reportedMissingMusic = true;
-    } else if (!m_shutDown && decoded(path, "music")) {
+    } else if (ClipPtr clip = m_shutDown ? nullptr : decoded(path, "music")) {
         music.source = Source{path, kSpeedSteps, loop};
-        music.clip = m_open ? clipAt(music.source, m_rate, "music") : nullptr;
+        if (m_open) music.stream = std::make_unique<ClipStream>(clip, m_rate, loop);
         music.playing = true;
     }
     std::lock_guard mix(m_mixMutex);
-    m_music = std::move(music);
+    std::swap(m_music, music); // the old stream goes once the mix is let go
 }
 
 void MixerAudioEngine::doPauseMusic()
@@ -260,8 +304,9 @@ void MixerAudioEngine::doResumeMusic()
 
 void MixerAudioEngine::doStopMusic()
 {
+    Music stopped;
     std::lock_guard mix(m_mixMutex);
-    m_music.playing = m_music.paused = false;
+    std::swap(m_music, stopped);
 }
 
 void MixerAudioEngine::doSetMusicGain(float gain)

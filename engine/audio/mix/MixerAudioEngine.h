@@ -12,15 +12,19 @@
 namespace eng {
 
 struct AudioClip;
+class ClipStream;
 
 /// The library's own sound: music plus any number of effects, mixed in float
 /// into the buffer a host's audio callback asks for. Files are decoded whole
-/// on the game thread (once each, then kept; a copy per pitch and output rate
-/// is resampled once), so `render` only adds samples up. No threads or clocks
+/// on the game thread (once each, then kept; a copy of an effect per pitch and
+/// output rate is resampled once); the music is resampled as it plays. No threads or clocks
 /// of its own: time is the samples rendered, and the same calls between the
 /// same render sizes give the same samples. Commands take effect at the start
-/// of the next render. Sums are clamped to [-1, 1], as the SDL mixer's are;
-/// the game's sounds stay well below that.
+/// of the next render. Sums above -3 dBFS are bent by a soft knee that never
+/// reaches -1 dBFS (the game's loudest moments come near it). Pausing all
+/// effects pauses those that play; one started afterwards plays (as an
+/// SDL_mixer channel does). A missing file logs one line (the base class does
+/// not pass its name on), an undecodable one a line naming it, once per file.
 class MixerAudioEngine : public AudioEngine {
 public:
     MixerAudioEngine();
@@ -32,7 +36,9 @@ public:
     /// outside 8000..192000 or channels not 1 or 2. May be called again (a
     /// host's device changed): later renders use the new format, and what
     /// plays carries on from where it was. Sounds started before the first
-    /// open wait for it. Opening after shutdown() starts afresh.
+    /// open wait for it. Opening after shutdown() starts afresh. It waits for
+    /// a file the game thread is decoding, so call it where a short wait is
+    /// fine (a device-change notice, not the render callback itself).
     bool open(int sampleRate, int channels);
     bool isOpen() const;
     int sampleRate() const;
@@ -86,8 +92,7 @@ private:
     };
     struct Music {
         Source source;
-        ClipPtr clip;
-        size_t pos = 0;
+        std::unique_ptr<ClipStream> stream; ///< null until the first open
         bool playing = false, paused = false;
     };
 
@@ -109,6 +114,7 @@ private:
     Music m_music;
     float m_musicGain = 1;        ///< what doSetMusicGain last asked for
     float m_musicGainApplied = 1; ///< where the last render ended; the next one glides to m_musicGain
+    std::vector<float> m_scratch; ///< the music's resampled piece, before it is added in
 
     /// The decoded file (cached), or null with one log line for a file that cannot be decoded.
     ClipPtr decoded(const std::string& path, const char* what);

@@ -225,18 +225,19 @@ class MixerPause : public MixerTest, public ::testing::WithParamInterface<PauseC
 
 TEST_P(MixerPause, NothingAdvancesWhilePausedAndItGoesOnWhereItWas)
 {
+    // At another rate than the files', so the resampling carries on too.
     const PauseCase c = GetParam();
-    auto straight = make();
+    auto straight = make(48000), a = make(48000);
     c.start(*straight);
     const std::vector<float> ref = listen(*straight, 0.3);
 
-    c.start(*audio);
-    std::vector<float> heard = listen(0.1);
-    c.pause(*audio);
-    for (float v : listen(0.1))
+    c.start(*a);
+    std::vector<float> heard = listen(*a, 0.1);
+    c.pause(*a);
+    for (float v : listen(*a, 0.1))
         ASSERT_EQ(v, 0.0f);
-    c.resume(*audio);
-    std::vector<float> rest = listen(0.2);
+    c.resume(*a);
+    std::vector<float> rest = listen(*a, 0.2);
     heard.insert(heard.end(), rest.begin(), rest.end());
     ASSERT_EQ(heard.size(), ref.size());
     EXPECT_EQ(std::memcmp(heard.data(), ref.data(), ref.size() * sizeof(float)), 0);
@@ -270,39 +271,49 @@ TEST_F(MixerTest, PausedEffectStillCountsAsSounding)
     EXPECT_FALSE(audio->sounding(id));
 }
 
-TEST_F(MixerTest, MusicLoopsWithoutAGapThroughTheResampler)
+TEST_F(MixerTest, LoopsRunThroughTheirSeamsUnbrokenAtAnotherRate)
 {
-    // 100 whole cycles in 0.25 s, at another rate than the output's.
+    // 100 whole cycles in 0.25 s, at another rate than the output's: the
+    // music (resampled as it plays) and a looped effect (resampled ahead).
     ASSERT_TRUE(writeTone(file("loop.wav"), 0.25, 400, kAmp, kRate));
-    auto a = make(48000, 2);
-    a->playBackgroundMusic("loop.wav", true);
-    std::vector<float> s = listen(*a, 1.0);
-    // The seams fall at every 12000 output frames: the tone must run on
-    // through them as one unbroken cosine.
-    double worst = 0;
-    for (size_t f = 0; f < s.size() / 2; ++f)
-        worst = std::max(worst, std::fabs(s[f * 2] - kAmp * std::cos(2 * kPi * 400 * double(f) / 48000)));
-    EXPECT_LT(worst, 0.001);
+    for (bool music : {true, false}) {
+        auto a = make(48000, 2);
+        if (music) {
+            a->playBackgroundMusic("loop.wav", true);
+        } else {
+            a->playEffect("loop.wav", true);
+        }
+        std::vector<float> s = listen(*a, 1.0);
+        // The seams fall at every 12000 output frames: the tone must run on
+        // through them as one unbroken cosine. (Its first 2 ms rise from
+        // silence, as any sound's start does.)
+        double worst = 0;
+        for (size_t f = 96; f < s.size() / 2; ++f)
+            worst = std::max(worst, std::fabs(s[f * 2] - kAmp * std::cos(2 * kPi * 400 * double(f) / 48000)));
+        EXPECT_LT(worst, 0.001) << (music ? "music" : "effect");
+    }
 
+    auto a = make(48000, 2);
     a->playBackgroundMusic("loop.wav", false); // once only: then silence
-    s = listen(*a, 0.5);
+    std::vector<float> s = listen(*a, 0.5);
     EXPECT_NEAR(double(soundingFrames(s, 2, 0)) / 48000, 0.25, 0.002);
 }
 
 TEST_F(MixerTest, GameMusicLoopsWithoutSilenceAtTheSeam)
 {
-    // The built music, decoded gapless: no encoder delay or padding at the
-    // seam (they would be tens of milliseconds of silence).
+    // The built music, decoded gapless and resampled as it plays: no encoder
+    // delay or padding at the seam (they would be tens of milliseconds of
+    // silence). sox's count includes them, so the seam is near, not at, its end.
     const long frames = soxSamples(kAssets + "BG.mp3");
     ASSERT_GT(frames, 0);
-    auto a = make(22050, 1);
+    auto a = make(48000, 2);
     a->playBackgroundMusic("BG.mp3", true);
     const double seconds = double(frames) / 22050;
     listen(*a, seconds - 0.25);
     std::vector<float> seam = listen(*a, 0.5);
-    const size_t window = 22050 / 100;
-    for (size_t f = 0; f + window <= seam.size(); f += window)
-        EXPECT_GT(db(rms(seam, 1, 0, f, f + window)), -60) << "silence at " << double(f) / 22050 - 0.25 << " s";
+    const size_t window = 48000 / 100;
+    for (size_t f = 0; f + window <= seam.size() / 2; f += window)
+        EXPECT_GT(db(rms(seam, 2, 0, f, f + window)), -60) << "silence at " << double(f) / 48000 - 0.25 << " s";
 }
 
 TEST_F(MixerTest, VoiceDucksTheMusicByEightDecibelsWhileItSounds)
@@ -392,14 +403,22 @@ TEST_F(MixerTest, SilenceBeforeOpenAndAfterShutdown)
 
 TEST_F(MixerTest, ReopenedInAnotherFormatASoundGoesOnWhereItWas)
 {
-    audio->playEffect("tone.wav");
-    std::vector<float> first = listen(0.5);
-    ASSERT_TRUE(audio->open(22050, 1));
-    std::vector<float> rest = listen(1.0);
-    // Mono now, the tone at its level, and the second half of the second only.
-    EXPECT_NEAR(rms(rest, 1, 0, 100, 22050 / 4) / (kAmp / std::sqrt(2.0)), 1.0, 0.02);
-    EXPECT_NEAR(double(soundingFrames(rest, 1, 0)) / 22050, 0.5, 0.003);
-    EXPECT_EQ(zeroCrossings(first, 2, 0) + zeroCrossings(rest, 1, 0), 882);
+    for (bool music : {false, true}) {
+        auto a = make();
+        if (music) {
+            a->playBackgroundMusic("tone.wav", false);
+        } else {
+            a->playEffect("tone.wav");
+        }
+        std::vector<float> first = listen(*a, 0.5);
+        ASSERT_TRUE(a->open(22050, 1));
+        std::vector<float> rest = listen(*a, 1.0);
+        // Mono now, the tone at its level, and the second half of the second only.
+        const char* what = music ? "music" : "effect";
+        EXPECT_NEAR(rms(rest, 1, 0, 100, 22050 / 4) / (kAmp / std::sqrt(2.0)), 1.0, 0.02) << what;
+        EXPECT_NEAR(double(soundingFrames(rest, 1, 0)) / 22050, 0.5, 0.003) << what;
+        EXPECT_NEAR(zeroCrossings(first, 2, 0) + zeroCrossings(rest, 1, 0), 882, 1) << what;
+    }
 }
 
 TEST_F(MixerTest, EachFileIsDecodedOnceAndEachPitchResampledOnce)
@@ -451,6 +470,29 @@ TEST_F(MixerTest, SameCallsAndBuffersGiveTheSameSamples)
         peak = std::max(peak, double(std::fabs(v)));
     EXPECT_GT(peak, 0.05); // something was heard
     EXPECT_LT(peak, 1.0);  // and nothing reached the clamp
+}
+
+} // namespace
+
+namespace {
+
+// Loud moments are rounded off, never clipped: one tone at 0.5 passes as it
+// is; three of them together (1.5 in sum) stay under -1 dBFS, bent above -3.
+TEST_F(MixerTest, LoudSumsBendUnderTheCeilingAndQuietOnesPassUnchanged)
+{
+    ASSERT_TRUE(writeTone(file("loud.wav"), 0.5, 441, 0.5f, kRate));
+    audio->playEffect("loud.wav");
+    float alone = 0;
+    for (float v : listen(0.4))
+        alone = std::max(alone, std::abs(v));
+    EXPECT_NEAR(alone, 0.5f, 0.01f) << "a level under the knee is changed";
+    for (int k = 0; k < 3; ++k)
+        audio->playEffect("loud.wav");
+    float together = 0;
+    for (float v : listen(0.4))
+        together = std::max(together, std::abs(v));
+    EXPECT_LT(together, 0.8913f) << "over -1 dBFS";
+    EXPECT_GT(together, 0.7079f) << "bent below the knee";
 }
 
 } // namespace

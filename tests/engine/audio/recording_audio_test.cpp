@@ -115,4 +115,50 @@ TEST_F(RecordingAudio, AMissingSoundIsLoggedOnceAndTracedAsMissing)
     EXPECT_EQ(lines, expected);
 }
 
+// Effects that start under a voice go as far down as the music does, for as
+// long as they play; the voice itself, a voice after it and effects once the
+// voice has ended keep their own gain. A sparkle played just ahead of its
+// praise in the same frame goes under it too.
+TEST_F(RecordingAudio, EffectsStartingUnderAVoiceAreLowered)
+{
+    const float lowered = std::pow(10.0f, eng::AudioEngine::kEffectDuckDb / 20.0f);
+    const double voice = eng::RecordingAudioEngine::mp3Seconds(kAssets + "Vocal_S_5.mp3");
+    ASSERT_GT(voice, 0.3);
+    auto gainOf = [this](unsigned id) { return audio.effects().at(id).gain; };
+
+    const unsigned before = audio.playEffect("Mask.mp3", true, 1, 0, 0.5f);
+    const unsigned praise = audio.playVoice("Vocal_S_5.mp3");
+    const unsigned sparkle = audio.playEffect("Sparkle_S_7.mp3", false, 1, 0, 0.5f);
+    clock += 0.1;
+    const unsigned loop = audio.playEffect("Shower.mp3", true);
+    const unsigned second = audio.playVoice("Level_S1.mp3");
+    EXPECT_FLOAT_EQ(gainOf(before), 0.5f) << "started before the voice";
+    EXPECT_FLOAT_EQ(gainOf(praise), 1.0f);
+    EXPECT_FLOAT_EQ(gainOf(sparkle), 0.5f * lowered);
+    EXPECT_FLOAT_EQ(gainOf(loop), lowered);
+    EXPECT_FLOAT_EQ(gainOf(second), 1.0f) << "a voice is never lowered under another";
+    audio.stopEffect(second);
+    audio.stopEffect(loop);
+
+    clock += voice;
+    EXPECT_FALSE(audio.isPlaying(praise));
+    EXPECT_FLOAT_EQ(gainOf(audio.playEffect("Sparkle_S_1.mp3")), 1.0f) << "the voice has ended";
+    const unsigned cut = audio.playVoice("Vocal_S_5.mp3");
+    audio.stopEffect(cut);
+    EXPECT_FLOAT_EQ(gainOf(audio.playEffect("Sparkle_S_2.mp3")), 1.0f) << "the voice was stopped";
+    const unsigned missing = audio.playVoice("Nowhere.mp3");
+    EXPECT_FLOAT_EQ(gainOf(audio.playEffect("Sparkle_S_3.mp3")), 1.0f) << "a missing voice sounds nothing";
+    audio.stopEffect(missing);
+
+    // announced ahead: lowered until the voice comes or the frame ends
+    audio.voiceComing();
+    const unsigned ahead = audio.playEffect("Sparkle_S_1.mp3");
+    audio.playVoice("Vocal_S_5.mp3");
+    EXPECT_FLOAT_EQ(gainOf(ahead), lowered);
+    clock += voice;
+    audio.voiceComing();
+    audio.update(1.0f / 60);
+    EXPECT_FLOAT_EQ(gainOf(audio.playEffect("Sparkle_S_4.mp3")), 1.0f) << "no voice came in that frame";
+}
+
 } // namespace

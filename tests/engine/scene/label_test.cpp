@@ -1,11 +1,13 @@
 // Text labels: sizes with and without a window, wrapping, effects in real
-// pixels, and a missing font.
+// pixels, and a missing or damaged font.
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Texture.h"
 #include "engine/render/null/NullRenderer.h"
 #include "engine/scene/Label.h"
 #include "tests/engine/render/OffscreenFixture.h"
+
+#include <fstream>
 
 using namespace eng;
 using namespace rtest;
@@ -71,25 +73,33 @@ TEST_F(HeadlessLabel, OutlineAndShadowWidenTheFreeSizedPicture)
     EXPECT_EQ(shadowed->getContentSize().width, plain->getContentSize().width + 4);
 }
 
-TEST_F(HeadlessLabel, MissingFontLogsOnceAndShowsNothing)
+// A font that is not there and one that is not a font: one log line each,
+// naming the file, and labels that show nothing.
+TEST_F(HeadlessLabel, MissingOrDamagedFontLogsOnceAndShowsNothing)
 {
-    std::vector<std::string> lines;
-    Trace trace;
-    setLogTrace(&trace);
-    setLogToStderr(false);
-    Label* a = Label::createWithTTF("Hi", "no-such-font.ttf", 20);
-    Label* b = Label::createWithTTF("Again", "no-such-font.ttf", 20);
-    setLogTrace(nullptr);
-    setLogToStderr(true);
-    ASSERT_NE(a, nullptr);
-    ASSERT_NE(b, nullptr);
-    EXPECT_FALSE(a->hasFont());
-    EXPECT_EQ(a->getContentSize(), Size(0, 0));
-    EXPECT_EQ(a->getTexture(), nullptr);
-    int mentions = 0;
-    for (const auto& e : trace.events())
-        if (e.ev == "log" && e.str("text").find("no-such-font.ttf") != std::string::npos) ++mentions;
-    EXPECT_EQ(mentions, 1);
+    {
+        std::ofstream(dir.path() + "broken.ttf") << "not a font at all";
+    }
+    engine->files().addSearchPath(dir.path());
+    for (const char* font : {"no-such-font.ttf", "broken.ttf"}) {
+        SCOPED_TRACE(font);
+        Trace trace;
+        setLogTrace(&trace);
+        setLogToStderr(false);
+        Label* a = Label::createWithTTF("Hi", font, 20);
+        Label* b = Label::createWithTTF("Again", font, 20);
+        setLogTrace(nullptr);
+        setLogToStderr(true);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(a->hasFont());
+        EXPECT_EQ(a->getContentSize(), Size(0, 0));
+        EXPECT_EQ(a->getTexture(), nullptr);
+        int mentions = 0;
+        for (const auto& e : trace.events())
+            if (e.ev == "log" && e.str("text").find(font) != std::string::npos) ++mentions;
+        EXPECT_EQ(mentions, 1);
+    }
 }
 
 // One word at a time in its own colour: the lit word's glyphs take it, every

@@ -21,9 +21,9 @@ const Line kLines[] = {
     {3, 2.5, true, "Happy birthday, my dearest sister."},
     {6.5, 2, false, "Thank you so much, sister."},
     {9.5, 2.5, true, "What would you like for your birthday?"},
-    {13, 3, false, "I wish to see the world outside the sea."},
-    {17, 4, true, "Yes, my sister! You will go outside and see the world."},
-    {22, 4, true, "But take care, my sister. The outside world is new to you."},
+    {13, 3, false, "I wish I could see the world above the sea."},
+    {17, 4, true, "Yes, little sister! You may go and see the world."},
+    {22, 4, true, "But be careful, little sister. The world up there is new to you."},
     {27, 2, false, "Thank you so much, sister."},
 };
 constexpr double kEndingAt = 29, kLeaveAt = 30, kGoneAt = 35, kPopupAt = 36;
@@ -66,7 +66,7 @@ TEST(BirthdayParty, EveryPartInItsPlace)
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(kittest::pictureOf(s->backgroundSprite()), "Play_BG_2.png");
     EXPECT_EQ(s->ambientParticles()->getPosition(), s->D(512, 384));
-    EXPECT_FLOAT_EQ(s->ambientParticles()->getScaleX(), s->getSX());
+    EXPECT_FLOAT_EQ(s->ambientParticles()->getScaleX(), s->getPS());
 
     const std::vector<Part> parts = allParts();
     const std::vector<eng::Sprite*> found = leveltest::checkParts(*s, parts);

@@ -80,7 +80,7 @@ TEST_F(MeetMan, LayoutAtCreation)
             EXPECT_EQ(t.toolUp(n)->getPosition(), s->parkPosition());
             EXPECT_EQ(t.hitDot(n)->getPosition(), s->parkPosition());
             EXPECT_EQ(t.hitDot(n)->getLocalZOrder(), -1);
-            EXPECT_EQ(t.hitDot(n)->getScaleX(), s->getSX());
+            EXPECT_EQ(t.hitDot(n)->getScaleX(), s->getPS());
             EXPECT_EQ(pictureOf(s->toolInPlace(n)), eng::format("MM_Tool_Up_%d.png", n));
             expectNear(s->toolInPlace(n)->getPosition(), s->D(kTargets[n - 1]), "in place");
             EXPECT_FALSE(s->toolInPlace(n)->isVisible());
@@ -383,8 +383,8 @@ TEST_P(MeetManWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
         EXPECT_EQ(quiet->getNumberOfRunningActions(), 0u);
         at += kLineSeconds[line - 1] + 1;
     }
-    EXPECT_EQ(s->dialogueText(2), "Hi! I am a mermaid and I live in the sea.");
-    EXPECT_EQ(s->dialogueText(8), "It's good to see you. Will you come to dinner with me?");
+    EXPECT_EQ(s->dialogueText(2), "Hi! I am a mermaid from the sea.");
+    EXPECT_EQ(s->dialogueText(8), "It's nice to meet you. Will you come to dinner with me?");
     const double lastEnds = at - 1;
     EXPECT_NEAR(lastEnds, kFirstLine + 36, 1e-9);
     h.advanceTo(lastEnds + 1 - 2 * kFrame);

@@ -23,10 +23,10 @@ using leveltest::Line;
 const Line kLines[] = {
     {3, 2, true, "Happy birthday, Marel."},
     {6, 2, false, "Thank you so much."},
-    {9, 3, true, "What would you like for your birthday? Tell me."},
-    {13, 4, false, "I wish to become a human. Is it possible?"},
-    {18, 2, true, "Yes, my dear! It's possible."},
-    {21, 5, true, "I am giving you this magic liquid. It will turn you into a human being."},
+    {9, 3, true, "What would you like for your birthday?"},
+    {13, 4, false, "I wish I could become a human. Is that possible?"},
+    {18, 2, true, "It's possible, my dear!"},
+    {21, 5, true, "Here is a magic potion for you. It will turn you into a human."},
     {27, 2, false, "Thank you so much."},
 };
 constexpr double kArmUpAt = 23, kBottleAt = 24, kGiveAt = 29;

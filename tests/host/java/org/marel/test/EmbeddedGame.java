@@ -39,6 +39,31 @@ public final class EmbeddedGame {
     public static void fingerUp(int id, float x, float y) { MarelNative.touch(MarelNative.TOUCH_ENDED, id, x, y); }
 
     public static void back() { MarelNative.key(MarelNative.KEY_BACK); }
+    public static void seed(int seed) { MarelNative.seed(seed); }
+    public static void resize(int width, int height) { MarelNative.resize(width, height); }
+    public static void surfaceLost() { MarelNative.surfaceLost(); }
+    public static boolean audioOpen(int rate, int channels) { return MarelNative.audioOpen(rate, channels); }
+
+    /**
+     * Pulls the mix as an AudioTrack's feeding thread would, from a thread of
+     * its own, for the given number of buffers while the game's frames run
+     * here; returns the energy heard.
+     */
+    public static double pullWhilePlaying(int buffers, int frames, double seconds) throws InterruptedException
+    {
+        final double[] energy = {0};
+        Thread audio = new Thread(() -> {
+            float[] out = new float[frames * 2];
+            for (int i = 0; i < buffers; ++i) {
+                MarelNative.audioRender(out, frames);
+                for (float v : out) energy[0] += v * v;
+            }
+        });
+        audio.start();
+        run(seconds);
+        audio.join();
+        return energy[0];
+    }
     public static void background() { MarelNative.background(); }
     public static void foreground() { MarelNative.foreground(); }
     public static void shutdown() { MarelNative.shutdown(); }
