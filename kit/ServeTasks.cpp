@@ -65,8 +65,7 @@ void ServeTasks::showHint(int n)
     eng::Vec2 from = t.home;
     if (const eng::Sprite* item = nodes(n).item) {
         const eng::Rect box = item->getBoundingBox();
-        const StageScale s = m_stage.stageScale();
-        from = {box.getMidX() / s.sx, box.getMidY() / s.sy};
+        from = m_stage.stageScale().layout.design({box.getMidX(), box.getMidY()});
     }
     m_stage.hintSlide(from, mouth);
 }

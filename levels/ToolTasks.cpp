@@ -75,9 +75,7 @@ void ToolTasks::build()
 
 eng::Vec2 ToolTasks::design(const eng::Node* node) const
 {
-    const kit::StageScale s = m_stage.stageScale();
-    const eng::Vec2 p = node->getPosition();
-    return {p.x / s.sx, p.y / s.sy};
+    return m_stage.stageScale().layout.design(node->getPosition());
 }
 
 std::vector<eng::Vec2> ToolTasks::hintPath(int n) const

@@ -277,7 +277,7 @@ TEST_F(CleanUp, OnlyTheOfferedToolCanBeTaken)
         {"desk 5", {975, 80}, 5, "Not_Yet.mp3"},
         {"the character", {512, 384}, 0, "Giggle.mp3"},
         {"just beside desk 1's tap area", {975 - kit::kMinTap / 2 - 5, 480}, 0, nullptr},
-        {"the tray below the desks", {975, 30}, 0, nullptr},
+        {"the tray below the desks, in desk 5's tap area", {975, 30}, 5, "Not_Yet.mp3"},
     };
     for (const Miss& m : misses) {
         SCOPED_TRACE(m.what);
