@@ -4,6 +4,7 @@
 #include "levels/Birthday_Party.h"
 #include "levels/CleanUp_Screen.h"
 #include "levels/Dinner_Screen.h"
+#include "levels/Ending_Screen.h"
 #include "levels/Fish_Screen.h"
 #include "levels/Kiss_Screen.h"
 #include "levels/Make_Human.h"
@@ -42,6 +43,7 @@ const std::vector<SceneEntry>& sceneTable()
         {"Meet_Man", [] { return Meet_Man::createScene(); }},
         {"Dinner_Screen", [] { return Dinner_Screen::createScene(); }},
         {"Kiss_Screen", [] { return Kiss_Screen::createScene(); }},
+        {"Ending_Screen", [] { return Ending_Screen::createScene(); }},
     };
     return table;
 }

@@ -5,6 +5,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "kit/Answers.h"
 #include "kit/Sound.h"
 #include "kit/TapArea.h"
 #include "kit/ToolStage.h"
@@ -23,6 +24,13 @@ constexpr float kPopSeconds = 0.2f, kPopScale = 0.9f;
 constexpr const char* kOpenSound = "Tap_1.mp3";
 constexpr const char* kCloseSound = "Tap_6.mp3";
 constexpr const char* kChoiceBurst = "ALL_Clean.plist";
+// An open row: the hint on its first thumbnail if nothing is chosen for a
+// while; after a choice, on the close button, and the row closes by itself
+// if nothing touches the scene.
+constexpr float kThumbHintSeconds = 6;
+constexpr const char* kThumbHintKey = "Row_Thumb_Hint";
+constexpr const char* kCloseHintKey = "Row_Close_Hint";
+constexpr const char* kAutoCloseKey = "Row_Auto_Close";
 } // namespace
 
 Chooser::Chooser(ToolStage& stage, const Member& member) : m_stage(stage), m_member(member) {}
@@ -144,6 +152,26 @@ void Chooser::showHint()
     m_stage.hintPulse(category(k).buttonAt);
 }
 
+eng::Vec2 Chooser::firstThumbAt() const
+{
+    // Thumbnail 1 once the row has slid to its start: the row's left edge
+    // plus the thumbnail's column.
+    return {m_member.rowAt.x - m_member.rowView.width / 2 + m_member.firstColumn,
+            m_member.rowAt.y - m_member.rowView.height / 2 + m_member.thumbY};
+}
+
+void Chooser::stopRowHints()
+{
+    m_stage.stageUnschedule(kThumbHintKey);
+    m_stage.stageUnschedule(kCloseHintKey);
+    m_stage.stageUnschedule(kAutoCloseKey);
+}
+
+void Chooser::armAutoClose()
+{
+    m_stage.stageOnce([this](float) { closeClicked(); }, kAutoCloseSeconds, kAutoCloseKey);
+}
+
 // --- steps ------------------------------------------------------------------------
 
 int Chooser::openCategory() const
@@ -155,14 +183,33 @@ int Chooser::openCategory() const
 
 void Chooser::touchBegan()
 {
+    // Any touch keeps an open row with a choice open a while longer.
+    if (openCategory() && m_chosen) armAutoClose();
     const int k = Task_Step;
     if (k < 1 || k > categoryCount()) return;
     eng::Sprite* b = button(k);
-    if (!kit::tapped(b, m_stage.stageTouch()) || b->getTag() != kButtonReady) return;
+    const eng::Vec2 at = m_stage.stageTouch();
+    if (!kit::tapped(b, at) || b->getTag() != kButtonReady) {
+        // Another category's button on the tray: not its turn yet.
+        for (int other = 1; other <= categoryCount(); ++other) {
+            if (other != k && kit::tapped(button(other), at)) {
+                kit::notYet(button(other));
+                break;
+            }
+        }
+        return;
+    }
     kit::playEffect(kOpenSound);
     m_stage.hintPark();
     Task_Step = openState(k);
     Thumb_Show();
+}
+
+bool Chooser::holds(eng::Vec2 at) const
+{
+    for (int k = 1; k <= categoryCount(); ++k)
+        if (kit::tapped(button(k), at)) return true;
+    return openCategory() != 0 && Row_Panel->getBoundingBox().containsPoint(at);
 }
 
 void Chooser::Thumb_Show()
@@ -176,6 +223,8 @@ void Chooser::Thumb_Show()
     r->setPosition(s.D(m_member.rowAt));
     r->scrollToLeft(m_member.slideSeconds, true);
     Row_Panel->setPosition(s.D(m_member.rowPanelAt));
+    m_chosen = false;
+    m_stage.stageOnce([this](float) { m_stage.hintPulse(firstThumbAt()); }, kThumbHintSeconds, kThumbHintKey);
 }
 
 void Chooser::pop(eng::Sprite* node) const
@@ -196,6 +245,11 @@ void Chooser::choose(int k, int v)
         n->setVisible(true);
         n->setTexture(picture);
     }
+    m_chosen = true;
+    m_stage.stageUnschedule(kThumbHintKey);
+    m_stage.hintPark();
+    m_stage.stageOnce([this](float) { m_stage.hintPulse(m_member.closeAt); }, kCloseHintSeconds, kCloseHintKey);
+    armAutoClose();
 }
 
 void Chooser::closeClicked()
@@ -209,6 +263,9 @@ void Chooser::closeClicked()
 void Chooser::Thumb_Close()
 {
     const eng::Vec2 park = m_stage.stageScale().park();
+    stopRowHints();
+    m_chosen = false;
+    m_stage.hintPark();
     Close_BTN->setTag(kCloseDone);
     Close_BTN->setPosition(park);
     for (int k = 1; k <= categoryCount(); ++k)

@@ -76,6 +76,10 @@ public:
     // Tags: buttons stay answerable; the close button is live between opening and closing.
     static constexpr int kButtonReady = 1;
     static constexpr int kCloseLive = 1, kCloseDone = 2;
+    /// After a choice: the hint on the close button, and the row closing by
+    /// itself when nothing has touched the scene for this long.
+    static constexpr float kCloseHintSeconds = 4;
+    static constexpr float kAutoCloseSeconds = 8;
 
     /// `member` must outlive the mechanic (levels keep it as a constant).
     Chooser(ToolStage& stage, const Member& member);
@@ -97,6 +101,8 @@ public:
 
     /// The level's touch-began hook; the frame has stored the touch point.
     void touchBegan();
+    /// Whether `at` (stage units) is on a category button or an open row.
+    bool holds(eng::Vec2 at) const;
 
     /// Opens the row of the category whose open state is in Task_Step.
     void Thumb_Show();
@@ -140,6 +146,13 @@ private:
     int openCategory() const;
     void pop(eng::Sprite* node) const;
     void placePage(int page) const;
+    /// Design point of thumbnail 1 in an open row that has slid to its start.
+    eng::Vec2 firstThumbAt() const;
+    void stopRowHints();
+    void armAutoClose();
+
+    /// Whether the open row has had a choice.
+    bool m_chosen = false;
     void parkPage(int page) const;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "engine/actions/Action.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
@@ -25,6 +26,7 @@ constexpr const char* kBurst = "BG_Part_2.plist";
 constexpr const char* kClickSound = "Sparkle_S_7.mp3";
 constexpr eng::Vec2 kFrameStart{512, 1152}, kFrameAt{512, 384};
 constexpr eng::Vec2 kHomeAt{150, 100}, kReplayAt{420, 100};
+constexpr eng::Vec2 kNextAt{285, 100}; // between the two
 } // namespace
 
 void CompletionPopup::build(SceneFactory replay)
@@ -53,8 +55,15 @@ void CompletionPopup::build(SceneFactory replay)
     };
     m_home = button("Home_BTN.png", kHomeAt, &CompletionPopup::homeClick);
     m_replay = button("Replay_BTN.png", kReplayAt, &CompletionPopup::replayClick);
+    m_next = button("Next_BTN.png", kNextAt, &CompletionPopup::nextClick);
     kit::makeTapTarget(m_home);
     kit::makeTapTarget(m_replay);
+    kit::makeTapTarget(m_next);
+}
+
+std::string CompletionPopup::finishedKey(int level)
+{
+    return eng::format("LEVEL_DONE_%d_KEY", level);
 }
 
 void CompletionPopup::show(const char* completeSound)
@@ -68,6 +77,9 @@ void CompletionPopup::show(const char* completeSound)
     COMP_LVL_1 = 1;
     auto& store = eng::Engine::get()->settings();
     store.setIntegerForKey(kProgressKey, COMP_LVL_1);
+    // This level's own mark, for the map (the flag above is the same for all).
+    const eng::Node* scene = m_layer.getParent();
+    if (const int n = scene ? scenes().levelOf(scene->getName()) : 0) store.setIntegerForKey(finishedKey(n), 1);
     store.flush();
 
     burst(m_layer, m_background, kBurst);
@@ -91,6 +103,20 @@ bool CompletionPopup::press(eng::Button* button)
 void CompletionPopup::homeClick(eng::Button* button)
 {
     if (press(button)) switchTo(scenes().levelMap(), kExitFadeSeconds);
+}
+
+void CompletionPopup::nextClick(eng::Button* button)
+{
+    if (!press(button)) return;
+    const eng::Node* scene = m_layer.getParent();
+    const int n = scene ? scenes().levelOf(scene->getName()) : 0;
+    if (n >= 1 && n < scenes().levelCount()) {
+        switchTo(scenes().level(n + 1), kExitFadeSeconds);
+    } else if (n == scenes().levelCount() && scenes().has(kEndingScene)) {
+        switchTo(scenes().create(kEndingScene), kExitFadeSeconds);
+    } else {
+        switchTo(scenes().levelMap(), kExitFadeSeconds);
+    }
 }
 
 void CompletionPopup::replayClick(eng::Button* button)

@@ -11,10 +11,11 @@ class Button;
 namespace kit {
 
 /// The level-complete popup: a dimming background and a frame that drops in
-/// from above with two buttons, home (to the level map) and replay (a new copy
-/// of the level). Completing stops every other input of the layer, plays the
-/// fanfare and stores the progress. A member of the layer; the nodes belong
-/// to the layer.
+/// from above with three buttons, home (to the level map), next (the next
+/// level; after the last, the ending) and replay (a new copy of the level).
+/// Completing stops every other input of the layer, plays the fanfare and
+/// stores the progress, and marks the level finished for the map. A member of
+/// the layer; the nodes belong to the layer.
 class CompletionPopup {
 public:
     using SceneFactory = std::function<eng::Scene*()>;
@@ -30,11 +31,18 @@ public:
     /// 1 s fade. Each button works once (tag 1 → 2).
     void homeClick(eng::Button* button);
     void replayClick(eng::Button* button);
+    void nextClick(eng::Button* button);
+
+    /// The store key that marks level n (1-based) finished; the map reads it.
+    static std::string finishedKey(int level);
+    /// The scene the last level's next button leads to.
+    static constexpr const char* kEndingScene = "Ending_Screen";
 
     eng::Sprite* background() const { return m_background; }
     eng::Sprite* frame() const { return m_frame; }
     eng::Button* homeButton() const { return m_home; }
     eng::Button* replayButton() const { return m_replay; }
+    eng::Button* nextButton() const { return m_next; }
 
 private:
     /// Plays the click, pops the button; false when it was clicked before.
@@ -46,6 +54,7 @@ private:
     eng::Sprite* m_frame = nullptr;
     eng::Button* m_home = nullptr;
     eng::Button* m_replay = nullptr;
+    eng::Button* m_next = nullptr;
 };
 
 } // namespace kit

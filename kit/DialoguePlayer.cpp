@@ -109,10 +109,12 @@ void DialoguePlayer::stop()
     m_words.stop();
     if (m_leftLips) restLips(m_leftLips, m_dialogue->leftLips);
     if (m_rightLips) restLips(m_rightLips, m_dialogue->rightLips);
-    m_caption->runAction(eng::FadeOut::create(kTalkFadeSeconds));
-    m_sign->runAction(eng::FadeOut::create(kTalkFadeSeconds));
     ++m_line;
     if (m_line == m_dialogue->count() + 1) {
+        // Between two lines the caption and its sign stay until the next
+        // line replaces them; after the last, everything goes.
+        m_caption->runAction(eng::FadeOut::create(kTalkFadeSeconds));
+        m_sign->runAction(eng::FadeOut::create(kTalkFadeSeconds));
         m_panel->runAction(eng::FadeOut::create(kTalkFadeSeconds));
         if (m_hooks.ended) m_hooks.ended();
     } else {

@@ -10,6 +10,11 @@ constexpr eng::Vec2 kFingertip{0.1f, 0.9f};
 constexpr float kQuickSlideSeconds = 1.0f;
 constexpr float kSlowSlideSeconds = 2.0f, kSlowSlideWait = 0.2f;
 constexpr float kPulseSeconds = 0.5f, kPulseScale = 0.9f;
+// The scrub at the end of a rubbing hint: small strokes to either side, long
+// enough that a finger doing the same gives a tool about 70 moves there.
+constexpr int kScrubStrokes = 18;
+constexpr float kScrubStrokeSeconds = 1.0f / 15;
+constexpr float kScrubReach = 8; // design units either side
 } // namespace
 
 void HintHand::build(Slide slide)
@@ -35,6 +40,32 @@ void HintHand::slide(float x1, float y1, float x2, float y2)
         loop = eng::Sequence::create(eng::MoveTo::create(kQuickSlideSeconds, to), eng::MoveTo::create(0, from));
     }
     m_hand->runAction(eng::RepeatForever::create(loop));
+}
+
+void HintHand::path(const std::vector<eng::Vec2>& points, bool rub)
+{
+    if (points.size() < 2) {
+        stop();
+        return;
+    }
+    const bool slow = m_slide == Slide::Slow;
+    const float slideSeconds = slow ? kSlowSlideSeconds : kQuickSlideSeconds;
+    std::vector<eng::FiniteTimeAction*> steps;
+    for (size_t k = 1; k < points.size(); ++k)
+        steps.push_back(eng::MoveTo::create(slideSeconds, m_layer.D(points[k])));
+    const eng::Vec2 last = points.back();
+    if (rub) {
+        for (int k = 0; k < kScrubStrokes; ++k) {
+            const float side = k % 2 == 0 ? kScrubReach : -kScrubReach;
+            steps.push_back(eng::MoveTo::create(kScrubStrokeSeconds, m_layer.D(last.x + side, last.y)));
+        }
+        steps.push_back(eng::MoveTo::create(kScrubStrokeSeconds, m_layer.D(last)));
+    }
+    if (slow) steps.push_back(eng::DelayTime::create(kSlowSlideWait));
+    steps.push_back(eng::MoveTo::create(0, m_layer.D(points.front())));
+    m_hand->stopAllActions();
+    m_hand->setPosition(m_layer.D(points.front()));
+    m_hand->runAction(eng::RepeatForever::create(eng::Sequence::create(steps)));
 }
 
 void HintHand::pulse(float x, float y)

@@ -1,6 +1,8 @@
 #pragma once
 #include "kit/DesignSpace.h"
 
+#include <vector>
+
 namespace kit {
 
 /// The hand that shows a child what to do: it slides from a tool to its
@@ -20,6 +22,11 @@ public:
     void build(Slide slide);
     /// Loops the hand from design (x1, y1) to design (x2, y2).
     void slide(float x1, float y1, float x2, float y2);
+    /// Loops the hand along design points: from the first through each next
+    /// one (a slide each), then, with `rub`, a short scrub on the last point
+    /// (the strokes a rubbing or spraying tool needs), then the jump back.
+    /// Fewer than two points: the hand parks.
+    void path(const std::vector<eng::Vec2>& points, bool rub);
     /// Pulses the hand at design (x, y).
     void pulse(float x, float y);
     /// Stops the hand, restores its scale and parks it.

@@ -2,6 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/director/Director.h"
+#include "kit/Answers.h"
 #include "kit/Particles.h"
 #include "kit/SceneRegistry.h"
 #include "kit/Sound.h"
@@ -14,6 +15,14 @@ constexpr float kPopSeconds = 0.2f;
 constexpr float kBackPopScale = 0.9f;
 constexpr int kBackZ = 10;
 constexpr eng::Vec2 kBackAt{60, 600};
+// Answers to a touch nothing took.
+constexpr float kGiggleRestSeconds = 2;
+constexpr const char* kGiggleSound = "Giggle.mp3";
+constexpr const char* kSeaTouch = "Touch_Bubbles.plist";
+constexpr const char* kLandTouch = "Touch_Sparkles.plist";
+constexpr const char* kSeaParticles = "BG_Bubble.plist";
+constexpr float kTouchBurstSeconds = 2; // spent by then; it goes
+constexpr int kTouchBurstZ = 100;
 } // namespace
 
 bool LevelFrame::initFrame()
@@ -97,7 +106,42 @@ eng::Sprite* LevelFrame::partPicture(eng::Node* parent, const char* file, eng::V
 void LevelFrame::touchBegan(eng::Touch* touch)
 {
     levelTouchBegan(touch);
-    if (kit::tapped(Back_BTN, touchPoint) && Back_BTN->getOpacity() == 255) Back_Button_Rule();
+    if (kit::tapped(Back_BTN, touchPoint) && Back_BTN->getOpacity() == 255) {
+        Back_Button_Rule();
+        return;
+    }
+    if (!levelTookTouch()) answerTouch();
+}
+
+void LevelFrame::answerTouch()
+{
+    // A character is its holder: the invisible full-body picture on the
+    // layer that carries the visible parts. The front-most one answers.
+    const auto& kids = getChildren();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        auto* holder = dynamic_cast<eng::Sprite*>(*it);
+        if (!holder || holder == Talk.panel() || !holder->isVisible() || holder->getOpacity() != 0 ||
+            holder->getChildrenCount() == 0 || holder->getLocalZOrder() < 0 ||
+            !holder->getBoundingBox().containsPoint(touchPoint))
+            continue;
+        if (!m_swaying) {
+            m_swaying = holder;
+            kit::delight(holder);
+            scheduleOnce([this](float) { m_swaying = nullptr; }, kit::kDelightSeconds, "Sway_Rest");
+        }
+        if (!m_giggleResting) {
+            m_giggleResting = true;
+            kit::playAside(kGiggleSound);
+            scheduleOnce([this](float) { m_giggleResting = false; }, kGiggleRestSeconds, "Giggle_Rest");
+        }
+        return;
+    }
+    const bool sea = std::string(look().particles) == kSeaParticles;
+    eng::ParticleSystem* p = kit::createParticles(sea ? kSeaTouch : kLandTouch);
+    p->setPosition(touchPoint);
+    p->setScale(sx, sy);
+    addChild(p, kTouchBurstZ);
+    p->runAction(eng::Sequence::create(eng::DelayTime::create(kTouchBurstSeconds), eng::RemoveSelf::create()));
 }
 
 void LevelFrame::relaidOut()

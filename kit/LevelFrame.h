@@ -50,6 +50,7 @@ public:
     eng::Sprite* popupFrame() const { return Popup.frame(); }
     eng::Button* homeButton() const { return Popup.homeButton(); }
     eng::Button* replayButton() const { return Popup.replayButton(); }
+    eng::Button* nextButton() const { return Popup.nextButton(); }
     eng::Sprite* backgroundSprite() const { return Background; }
     eng::ParticleSystem* ambientParticles() const { return BG_Particles; }
     /// The last fish or cloud sent; null once it has crossed and gone.
@@ -142,6 +143,10 @@ protected:
     virtual void levelTouchBegan(eng::Touch*) {}
     virtual void levelTouchMoved(eng::Touch*) {}
     virtual void levelTouchEnded(eng::Touch*) {}
+    /// Whether the level's own rules took the touch that just began (a tool
+    /// taken or held, a desk or button of its tray); a touch nothing takes
+    /// gets a small answer from the scene.
+    virtual bool levelTookTouch() const { return false; }
     /// A new scene of this same level (the popup's replay).
     virtual eng::Scene* createSameLevel() const = 0;
 
@@ -168,6 +173,10 @@ protected:
 
     /// Plays the tap, pops the button and leaves for the level map.
     void Back_Button_Rule();
+    /// The answer to a touch nothing took: a character under the finger
+    /// sways (and giggles, at most every 2 s and never over a voice); the
+    /// background gives a few bubbles (sea) or sparkles (land) there.
+    void answerTouch();
 
     // --- the stage of the level's tool mechanic (kit::ToolStage)
     kit::StageScale stageScale() const override { return kit::StageScale(layout()); }
@@ -185,6 +194,7 @@ protected:
     void holdInput(bool held) override;
     void hintSlide(eng::Vec2 from, eng::Vec2 to) override { Hint.slide(from.x, from.y, to.x, to.y); }
     void hintPulse(eng::Vec2 at) override { Hint.pulse(at.x, at.y); }
+    void hintPath(const std::vector<eng::Vec2>& points, bool rub) override { Hint.path(points, rub); }
     void hintPark() override { Hint.stop(); }
     void burst(eng::Node* at, const char* file) override { Posi_Part(at ? at : Background, file); }
     void praise() override { Vocal_Sound(); }
@@ -202,6 +212,10 @@ protected:
     kit::DialoguePlayer Talk{*this};
     kit::HintHand Hint{*this};
     kit::CompletionPopup Popup{*this};
+
+private:
+    eng::Node* m_swaying = nullptr; ///< the character now swaying, or null
+    bool m_giggleResting = false;
 };
 
 /// The factories every level class has (`create()`, `createScene()`), its

@@ -35,6 +35,13 @@ eng::Scene* SceneRegistry::create(const std::string& name) const
     return scene;
 }
 
+int SceneRegistry::levelOf(const std::string& name) const
+{
+    for (size_t k = 0; k < m_levels.size(); ++k)
+        if (m_levels[k] == name) return int(k + 1);
+    return 0;
+}
+
 eng::Scene* SceneRegistry::level(int n) const
 {
     if (n < 1 || n > levelCount()) {

@@ -34,6 +34,8 @@ public:
     eng::Scene* level(int n) const;
 
     int levelCount() const { return int(m_levels.size()); }
+    /// The number (1-based) of the level named `name`; 0 when it is none.
+    int levelOf(const std::string& name) const;
     bool has(const std::string& name) const { return find(name) != nullptr; }
     const std::vector<Entry>& entries() const { return m_entries; }
 

@@ -2,6 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/scene/Sprite.h"
+#include "kit/Answers.h"
 #include "kit/Sound.h"
 #include "kit/ToolStage.h"
 
@@ -10,6 +11,7 @@ namespace kit {
 namespace {
 constexpr const char* kTakeSound = "Tap_1.mp3";
 constexpr const char* kServedBurst = "ALL_Clean.plist";
+constexpr const char* kHintReturnKey = "Serve_Hint_Return";
 } // namespace
 
 ServeTasks::ServeTasks(ToolStage& stage, const Member& member) : m_stage(stage), m_member(member) {}
@@ -58,7 +60,24 @@ void ServeTasks::showHint(int n)
     if (n < 1 || n > taskCount()) return;
     const Task& t = task(n);
     const eng::Vec2 mouth = m_member.targetsAt.at(size_t(t.target - 1));
-    m_stage.hintSlide(t.home, mouth);
+    // From the middle of the item, where a finger takes it (its home is the
+    // foot it stands on), to the mouth, where the finger puts its foot.
+    eng::Vec2 from = t.home;
+    if (const eng::Sprite* item = nodes(n).item) {
+        const eng::Rect box = item->getBoundingBox();
+        from = m_stage.stageScale().layout.design({box.getMidX(), box.getMidY()});
+    }
+    m_stage.hintSlide(from, mouth);
+}
+
+void ServeTasks::armHintReturn()
+{
+    if (!offered()) return;
+    m_stage.stageOnce(
+        [this](float) {
+            if (Tool_Drag == 0 && offered()) showHint(offered());
+        },
+        kHintReturnSeconds, kHintReturnKey);
 }
 
 // --- touches ----------------------------------------------------------------------
@@ -71,6 +90,7 @@ void ServeTasks::touchBegan()
     if (item->getTag() != kItemReady || !item->getBoundingBox().containsPoint(m_stage.stageTouch())) return;
     kit::playEffect(kTakeSound);
     m_stage.hintPark();
+    m_stage.stageUnschedule(kHintReturnKey);
     Tool_Drag = Task_Step;
     if (nodes(n).onPlate) m_onPlateShown = nodes(n).onPlate->isVisible();
 }
@@ -83,21 +103,38 @@ void ServeTasks::touchMoved()
     const Nodes& ns = nodes(n);
     if (ns.onPlate) ns.onPlate->setVisible(false);
     ns.moving->setPosition(m_stage.stageTouch());
+    const eng::Rect box = ns.moving->getBoundingBox();
     eng::Sprite* dot = target(t.target);
-    if (dot->getTag() != t.tagBefore || !ns.moving->getBoundingBox().intersectsRect(dot->getBoundingBox())) return;
-    dot->setTag(t.tagAfter);
-    pause(n);
+    if (dot->getTag() == t.tagBefore && box.intersectsRect(dot->getBoundingBox())) {
+        dot->setTag(t.tagAfter);
+        pause(n);
+        return;
+    }
+    // At the other mouth: not this one's turn; the item goes back.
+    for (int i = 1; i <= kMaxTargets; ++i) {
+        const eng::Sprite* other = m_targets.at(size_t(i - 1));
+        if (i == t.target || !other || !box.intersectsRect(other->getBoundingBox())) continue;
+        release(n);
+        return;
+    }
+}
+
+void ServeTasks::release(int n)
+{
+    kit::Stop_Sound();
+    const Nodes& ns = nodes(n);
+    if (ns.onPlate) ns.onPlate->setVisible(m_onPlateShown);
+    putBack(n);
+    Tool_Drag = 0;
+    kit::notYet(ns.item);
+    armHintReturn();
 }
 
 void ServeTasks::touchEnded()
 {
     const int n = dragged();
     if (!n) return;
-    kit::Stop_Sound();
-    const Nodes& ns = nodes(n);
-    if (ns.onPlate) ns.onPlate->setVisible(m_onPlateShown);
-    putBack(n);
-    Tool_Drag = 0;
+    release(n); // released short of the mouth
 }
 
 void ServeTasks::putBack(int n)

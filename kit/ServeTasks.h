@@ -21,7 +21,9 @@ class ToolStage;
 /// the moving node's own box meets the mouth's target dot and the dot's tag
 /// says the mouth is ready for it, the character eats or drinks for a while
 /// with moving lips and a looping sound, input off; then praise, sparkles, and
-/// the next task is offered with a hint. Released short, the item goes back.
+/// the next task is offered with a hint. Released short or brought to the
+/// other mouth, the item goes back with a wobble and a soft "not yet", and
+/// the hint shows again after a while.
 ///
 /// Each target dot's tag counts what its mouth has had: a task tests it for
 /// one value and sets the next. The mechanic keeps its own Tool_Drag and
@@ -73,6 +75,8 @@ public:
     };
 
     static constexpr int kItemReady = 1, kItemServed = 2;
+    /// The hint shows again this long after an item went back.
+    static constexpr float kHintReturnSeconds = 6;
 
     /// `member` must outlive the mechanic (levels keep it as a constant).
     ServeTasks(ToolStage& stage, const Member& member);
@@ -134,6 +138,10 @@ private:
     /// The task offered whose item is in the finger, or 0.
     int dragged() const;
     void putBack(int n);
+    /// Item n goes back (dropped short, or at the wrong mouth): it wobbles,
+    /// a soft "not yet", and the hint comes back if nothing follows.
+    void release(int n);
+    void armHintReturn();
 };
 
 } // namespace kit

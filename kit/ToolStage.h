@@ -3,6 +3,7 @@
 #include "kit/DesignSpace.h"
 
 #include <functional>
+#include <vector>
 
 namespace eng {
 class Node;
@@ -51,6 +52,8 @@ public:
     /// The hint hand: looping from design point `from` to `to`, pulsing at `at`, parked.
     virtual void hintSlide(eng::Vec2 from, eng::Vec2 to) = 0;
     virtual void hintPulse(eng::Vec2 at) = 0;
+    /// The hint hand along design points, with a scrub at the last (HintHand::path).
+    virtual void hintPath(const std::vector<eng::Vec2>& points, bool rub) = 0;
     virtual void hintPark() = 0;
     /// A particle burst from `file` at `at`'s position, above the popup; null
     /// `at`: over the whole scene (at its background).

@@ -230,6 +230,11 @@ void Dinner_Screen::levelTouchBegan(eng::Touch*)
     Serving.touchBegan();
 }
 
+bool Dinner_Screen::levelTookTouch() const
+{
+    return Serving.toolDrag() != 0 || Choices.holds(getTouchPoint());
+}
+
 void Dinner_Screen::dialogueEnded()
 {
     using namespace eng;

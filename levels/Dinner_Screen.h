@@ -70,6 +70,7 @@ protected:
     const kit::Dialogue* dialogue() const override;
     void dialogueEnded() override;
     void levelTouchBegan(eng::Touch*) override;
+    bool levelTookTouch() const override;
     void levelTouchMoved(eng::Touch*) override { Serving.touchMoved(); }
     void levelTouchEnded(eng::Touch*) override { Serving.touchEnded(); }
 

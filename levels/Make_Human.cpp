@@ -50,7 +50,8 @@ const ToolTasks::Member kMakeHumanTools{
              .toolAnchor = {0.6f, 0.2f},
              .dotOffset = {-25, 100},
              .smallDot = true,
-             .hintTarget = {481, 412}},
+             .hintTarget = {481, 412},
+             .hintOnParts = true},
             // 5. Sprayer over the legs for 200 moves; then she sinks back.
             {.kind = Kind::Spray,
              .toolAnchor = {0.7f, 0.2f},

@@ -21,6 +21,7 @@ protected:
     void levelTouchBegan(eng::Touch*) override { Tools.touchBegan(); }
     void levelTouchMoved(eng::Touch*) override { Tools.touchMoved(); }
     void levelTouchEnded(eng::Touch*) override { Tools.touchEnded(); }
+    bool levelTookTouch() const override { return Tools.toolDrag() != 0 || Tools.onTray(this->getTouchPoint()); }
 
     ToolTasks Tools;
 };

@@ -39,6 +39,9 @@ struct ToolTable {
         bool smallDot = false; ///< hit dot at 0.4 × the scale factors
         uint8_t rubStep = 5;   ///< opacity a rub takes per move
         eng::Vec2 hintTarget;  ///< the hint for this task runs from its desk to here
+        /// A Custom task on the five parts (spots): its hint runs to the next
+        /// part still to do instead (pick-and-drop and rub-five always do).
+        bool hintOnParts = false;
         HandOver handOver = HandOver::Hint;
     };
 

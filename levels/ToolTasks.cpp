@@ -3,6 +3,7 @@
 #include "engine/actions/Action.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "kit/Answers.h"
 #include "kit/Particles.h"
 #include "kit/Sound.h"
 #include "kit/TapArea.h"
@@ -15,6 +16,11 @@ namespace {
 constexpr float kSprayEverySeconds = 0.6f;
 constexpr float kSprayPuffSeconds = 0.3f;
 constexpr int32_t kSprayMoves = 200;
+// A sprayer held still over its place sprays on: after this many frames
+// without a move, every further still frame counts as a move.
+constexpr int kStillFrames = 6;
+constexpr const char* kSprayHoldKey = "Spray_Hold";
+constexpr const char* kHintReturnKey = "Hint_Return";
 
 // Sounds and sparkles.
 constexpr const char* kTakeSound = "Tap_1.mp3";
@@ -67,10 +73,84 @@ void ToolTasks::build()
     m_tray.build(m_stage, m_member, taskCount());
 }
 
+eng::Vec2 ToolTasks::design(const eng::Node* node) const
+{
+    return m_stage.stageScale().layout.design(node->getPosition());
+}
+
+std::vector<eng::Vec2> ToolTasks::hintPath(int n) const
+{
+    if (n < 1 || n > taskCount()) return {};
+    const Task& t = task(n);
+    // Where the finger must be for the tool's working point to be on `at`.
+    const eng::Vec2 offset = t.testBox == TestBox::HitDot ? t.dotOffset : eng::Vec2{};
+    auto finger = [&offset](eng::Vec2 at) { return eng::Vec2{at.x - offset.x, at.y - offset.y}; };
+    std::vector<eng::Vec2> path{m_member.tray.desks[size_t(n - 1)]};
+
+    const auto& pieces = m_tray.pieces();
+    const auto& stains = m_tray.stains();
+    switch (t.kind) {
+    case Kind::PickAndDrop:
+        for (const eng::Sprite* p : pieces) {
+            if (!p || p->getTag() != kPieceInPlace) continue;
+            path.push_back(finger(design(p)));
+            path.push_back(finger(design(plateDot())));
+            return path;
+        }
+        break;
+    case Kind::RubFive:
+        for (const eng::Sprite* st : stains) {
+            if (!st || st->getOpacity() == 0) continue;
+            path.push_back(finger(design(st)));
+            return path;
+        }
+        break;
+    case Kind::Custom:
+        if (!t.hintOnParts) break;
+        for (const eng::Sprite* st : stains) {
+            if (!st || st->getTag() != kSpotUntreated) continue;
+            path.push_back(finger(design(st)));
+            return path;
+        }
+        break;
+    case Kind::RubOne:
+    case Kind::Spray:
+        // The dot must meet the hidden target: the hand shows its middle.
+        if (const eng::Sprite* hidden = m_targets[size_t(n - 1)].hidden; hidden && t.testBox == TestBox::HitDot) {
+            path.push_back(finger(design(hidden)));
+            return path;
+        }
+        break;
+    }
+    path.push_back(finger(t.hintTarget));
+    return path;
+}
+
 void ToolTasks::showHint(int n)
 {
     if (n < 1 || n > taskCount()) return;
-    m_stage.hintSlide(m_member.tray.desks[size_t(n - 1)], task(n).hintTarget);
+    const Kind kind = task(n).kind;
+    const bool rub = kind == Kind::RubOne || kind == Kind::RubFive || kind == Kind::Spray;
+    m_stage.hintPath(hintPath(n), rub);
+}
+
+void ToolTasks::armHintReturn()
+{
+    if (!isOffered(Task_Step)) return;
+    m_stage.stageOnce([this](float) { hintReturn(); }, kHintReturnSeconds, kHintReturnKey);
+}
+
+void ToolTasks::hintReturn()
+{
+    // Never over a tool in the finger, nor while a sequence of the level runs.
+    if (Tool_Drag != 0 || m_inputHeld || !isOffered(Task_Step)) return;
+    showHint(Task_Step);
+}
+
+void ToolTasks::releaseTool()
+{
+    Tool_Drag = 0;
+    armHintReturn();
 }
 
 // --- touches ----------------------------------------------------------------------
@@ -80,15 +160,37 @@ int ToolTasks::dragged() const
     return isOffered(Task_Step) && Tool_Drag == Task_Step ? Task_Step : 0;
 }
 
+bool ToolTasks::onTray(eng::Vec2 at) const
+{
+    for (int k = 1; k <= taskCount(); ++k) {
+        const eng::Sprite* d = desk(k);
+        if (d && d->isVisible() && kit::tapped(d, at)) return true;
+    }
+    return false;
+}
+
 void ToolTasks::touchBegan()
 {
     const int n = Task_Step;
     if (!isOffered(n)) return;
     eng::Sprite* d = desk(n);
-    if (!kit::tapped(d, m_stage.stageTouch()) || d->getTag() != kDeskReady) return;
+    const eng::Vec2 at = m_stage.stageTouch();
+    if (!kit::tapped(d, at) || d->getTag() != kDeskReady) {
+        // Another tool than the one offered: it answers, and stays.
+        for (int k = 1; k <= taskCount(); ++k) {
+            eng::Sprite* other = desk(k);
+            if (k == n || !other->isVisible() || !kit::tapped(other, at)) continue;
+            kit::notYet(other);
+            break;
+        }
+        return;
+    }
     kit::playEffect(kTakeSound);
     m_stage.hintPark();
+    m_stage.stageUnschedule(kHintReturnKey);
     Tool_Drag = n;
+    m_progress = false;
+    m_stillFrames = 0;
 }
 
 void ToolTasks::touchMoved()
@@ -98,6 +200,7 @@ void ToolTasks::touchMoved()
     const Task& t = task(n);
     const eng::Vec2 finger = m_stage.stageTouch();
     const kit::StageScale scale = m_stage.stageScale();
+    m_stillFrames = 0;
     desk(n)->setVisible(false);
     toolUp(n)->setPosition(finger);
     hitDot(n)->setPosition({finger.x + t.dotOffset.x * scale.ps, finger.y + t.dotOffset.y * scale.ps});
@@ -109,9 +212,13 @@ void ToolTasks::touchEnded()
     const int n = dragged();
     if (!n) return;
     kit::Stop_Sound();
+    // Dropped short: nothing done with it, or a piece still in the tweezers.
+    const bool droppedShort = !m_progress || Piece_Held != 0;
     returnTool(n);
     if (const auto release = rules(task(n).kind).release) (this->*release)(n);
     Tool_Drag = 0;
+    if (droppedShort) kit::notYet(desk(n));
+    armHintReturn();
 }
 
 eng::Rect ToolTasks::testBox(int n) const
@@ -143,6 +250,7 @@ void ToolTasks::pickAndDrop(int n)
         if (!p) continue;
         if (dot.intersectsRect(p->getBoundingBox()) && p->getTag() == kPieceInPlace && Piece_Held == 0) {
             kit::playEffect(kPickSound);
+            m_progress = true;
             Piece_Held = 1;
             p->setTag(kPieceHeld);
             p->setVisible(false);
@@ -153,6 +261,7 @@ void ToolTasks::pickAndDrop(int n)
         }
         if (dot.intersectsRect(plateDot()->getBoundingBox()) && p->getTag() == kPieceHeld && Piece_Held == 1) {
             kit::playEffect(kDropSound);
+            m_progress = true;
             Piece_Held = 0;
             p->setTag(kPieceOnPlate);
             m_stage.burst(plate, kTouchBurst);
@@ -187,6 +296,7 @@ void ToolTasks::rubOne(int n)
     if (!t.hidden) return;
     if (testBox(n).intersectsRect(t.hidden->getBoundingBox()) && t.hidden->getOpacity() != 0) {
         kit::Start_Sound(kRubSound);
+        m_progress = true;
         const uint8_t step = task(n).rubStep;
         t.hidden->setOpacity(rubbed(t.hidden->getOpacity(), step));
         if (t.visible) t.visible->setOpacity(rubbed(t.visible->getOpacity(), step));
@@ -215,6 +325,7 @@ void ToolTasks::rubFive(int n)
 
     for (eng::Sprite* s : stains) {
         if (!under(s)) continue;
+        m_progress = true;
         s->setOpacity(rubbed(s->getOpacity(), task(n).rubStep));
         if (s->getOpacity() != 0) continue;
         m_stage.burst(s, kTouchBurst);
@@ -235,8 +346,10 @@ void ToolTasks::spray(int n)
     }
     if (Spray_Anim_On == 0) {
         m_stage.stageEvery([this](float) { sprayStart(); }, kSprayEverySeconds, m_member.sprayStartName);
+        m_stage.stageEvery([this](float) { sprayHeld(); }, 0, kSprayHoldKey);
         Spray_Anim_On = 1;
     }
+    m_progress = true;
     ++Spray_Count;
     if (Spray_Count == kSprayMoves) {
         if (m_holder) m_stage.burst(m_holder, kCleanBurst);
@@ -248,8 +361,16 @@ void ToolTasks::stopSpraying(int n)
 {
     m_stage.stageUnschedule(m_member.sprayStartName);
     m_stage.stageUnschedule(m_member.sprayStopName);
+    m_stage.stageUnschedule(kSprayHoldKey);
     plainTool(n);
     Spray_Anim_On = 0;
+}
+
+void ToolTasks::sprayHeld()
+{
+    const int n = dragged();
+    if (!n || task(n).kind != Kind::Spray || ++m_stillFrames < kStillFrames) return;
+    spray(n);
 }
 
 void ToolTasks::sprayStart()
@@ -311,6 +432,7 @@ void ToolTasks::complete(int n)
     // A task is finished once, and only while it is the one offered.
     if (!isOffered(n)) return;
     kit::Stop_Sound();
+    m_stage.stageUnschedule(kHintReturnKey);
     desk(n)->setTag(kDeskDone);
     m_stage.burst(nullptr, kCleanBurst);
     m_stage.praise();
@@ -357,10 +479,15 @@ void ToolTasks::settleTool(int n)
 
 void ToolTasks::pauseInput()
 {
+    // A sequence of the level runs: the tool in the finger has done its part.
+    m_progress = true;
+    m_inputHeld = true;
+    m_stage.stageUnschedule(kHintReturnKey);
     m_stage.holdInput(true);
 }
 
 void ToolTasks::resumeInput()
 {
+    m_inputHeld = false;
     m_stage.holdInput(false);
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace eng {
 class Node;
@@ -51,8 +52,15 @@ public:
 
     /// The tray's nodes (ToolTray::build) on the stage.
     void build();
-    /// The hint hand from desk `task` to that task's target.
+    /// The hint hand from desk `task` to where the finger must go for the
+    /// task's next step: the working point on the target, less the tool's
+    /// dot offset where the dot is what counts; for the tweezers on to the
+    /// plate, for rubbing and spraying with a scrub there.
     void showHint(int task);
+    /// The design points of that hint, desk first.
+    std::vector<eng::Vec2> hintPath(int task) const;
+    /// The hint shows again after this long without a tool in the finger.
+    static constexpr float kHintReturnSeconds = 6;
 
     // The level's touch hooks; the stage has stored the touch point.
     void touchBegan();
@@ -85,6 +93,8 @@ public:
     /// Tool n back: its desk shown, its picture and hit dot parked.
     void returnTool(int n);
 
+    /// Whether `at` (stage units) is on a desk that shows.
+    bool onTray(eng::Vec2 at) const;
     /// Tools on the tray (rows past kMaxTools are not used).
     int taskCount() const { return std::min(int(m_member.tasks.size()), kMaxTools); }
     const Task& task(int n) const { return m_member.tasks.at(size_t(n - 1)); }
@@ -108,8 +118,9 @@ public:
         Tool_Drag = 0;
         Task_Step = task;
     }
-    /// The level's own sequence put the tool back: nothing in the finger.
-    void releaseTool() { Tool_Drag = 0; }
+    /// The level's own sequence put the tool back: nothing in the finger (and
+    /// the hint comes back if the task waits long for its next take).
+    void releaseTool();
     int32_t pieceHeld() const { return Piece_Held; }
     int32_t sprayCount() const { return Spray_Count; }
     int32_t sprayAnimOn() const { return Spray_Anim_On; }
@@ -139,6 +150,12 @@ private:
     };
     std::array<Target, kMaxTools> m_targets{};
 
+    bool m_inputHeld = false;
+    /// Whether the tool in the finger has done anything since it was taken.
+    bool m_progress = false;
+    /// Frames the sprayer has been held still over its place.
+    int m_stillFrames = 0;
+
     int32_t Piece_Held = 0;
     int32_t Spray_Count = 0;
     int32_t Spray_Anim_On = 0;
@@ -161,4 +178,10 @@ private:
     void stopSpraying(int n);
     void returnHeldPiece(int n);
     void hidePlate(int n);
+    void sprayHeld();
+    /// The hint again after kHintReturnSeconds unless a tool is taken first.
+    void armHintReturn();
+    void hintReturn();
+    /// A design point of a node on the stage.
+    eng::Vec2 design(const eng::Node* node) const;
 };

@@ -92,8 +92,9 @@ bool HelloWorld::init()
     // 5. The music follows the sound switch.
     showSoundState();
 
-    // 6. Taps on the buttons.
+    // 6. Taps on the buttons; the grown-ups' gate before the store pages.
     recordTouches();
+    Gate.build();
 
     // 7. Waving water, added last.
     buildWaves();
@@ -322,8 +323,12 @@ void HelloWorld::pressButton(eng::Sprite* button, const char* sound)
                                             eng::ScaleTo::create(kPopSeconds, ps)));
 }
 
-void HelloWorld::touchBegan(eng::Touch*)
+void HelloWorld::touchBegan(eng::Touch* touch)
 {
+    if (Gate.isOpen()) {
+        Gate.touchBegan(touch->getId(), touchPoint);
+        return;
+    }
     // Each button takes touches a little past its picture, never into a
     // neighbour's area.
     if (kit::tapped(Play_BTN, touchPoint)) {
@@ -332,11 +337,11 @@ void HelloWorld::touchBegan(eng::Touch*)
     }
     if (kit::tapped(More_BTN, touchPoint)) {
         pressButton(More_BTN, kTapSound);
-        AdCall_Jni::MoreGame();
+        Gate.open([] { AdCall_Jni::MoreGame(); });
     }
     if (kit::tapped(Rate_BTN, touchPoint)) {
         pressButton(Rate_BTN, kTapSound);
-        AdCall_Jni::RateGame();
+        Gate.open([] { AdCall_Jni::RateGame(); });
     }
     // The tap sound goes first, so switching sound back on is silent.
     if (kit::tapped(Sound_BTN, touchPoint)) {
@@ -345,7 +350,21 @@ void HelloWorld::touchBegan(eng::Touch*)
     }
 }
 
+void HelloWorld::touchMoved(eng::Touch* touch)
+{
+    if (Gate.isOpen()) Gate.touchMoved(touch->getId(), touchPoint);
+}
+
+void HelloWorld::touchEnded(eng::Touch* touch)
+{
+    if (Gate.isOpen()) Gate.touchEnded(touch->getId());
+}
+
 void HelloWorld::backKey()
 {
+    if (Gate.isOpen()) {
+        Gate.close();
+        return;
+    }
     AdCall_Jni::BackButtonClicked();
 }

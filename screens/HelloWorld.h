@@ -5,12 +5,14 @@
 #include "engine/scene/Sprite.h"
 #include "kit/Blinks.h"
 #include "kit/DesignSpace.h"
+#include "screens/ParentalGate.h"
 
 /// The title screen: waving water, two trees, drifting particles, the young
 /// mermaid swaying her arms and blinking, the title dropping in, and four
 /// buttons: play (to the level map), more games, rate, and the sound switch,
-/// the one place where sound is turned off and on again. The back key goes to
-/// the host activity.
+/// the one place where sound is turned off and on again. More games and rate
+/// open a parental gate first; only a grown-up's hold on it calls the host.
+/// The back key goes to the host activity (or closes an open gate).
 class HelloWorld : public kit::Factories<HelloWorld, kit::DesignLayer> {
 public:
     bool init() override;
@@ -53,9 +55,12 @@ public:
     eng::Sprite* rateButton() const { return Rate_BTN; }
     eng::Sprite* soundButton() const { return Sound_BTN; }
     eng::GridHolder* waterWaves() const { return Water_Grid; }
+    const ParentalGate& gate() const { return Gate; }
 
 protected:
     void touchBegan(eng::Touch* touch) override;
+    void touchMoved(eng::Touch* touch) override;
+    void touchEnded(eng::Touch* touch) override;
     void backKey() override;
     void relaidOut() override;
 
@@ -73,6 +78,7 @@ private:
     void pressButton(eng::Sprite* button, const char* sound);
 
     kit::Blinks Eyes{*this};
+    ParentalGate Gate{*this};
     eng::Sprite* Background = nullptr;
     eng::Sprite* Water = nullptr;
     eng::Sprite* Tree = nullptr;

@@ -9,6 +9,8 @@
 #include "engine/director/Director.h"
 #include "engine/scene/GridHolder.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/storage/Settings.h"
+#include "kit/CompletionPopup.h"
 #include "kit/Particles.h"
 #include "kit/SceneRegistry.h"
 #include "kit/Sound.h"
@@ -26,6 +28,14 @@ constexpr float kWaterAmplitude = 20, kTreeAmplitude = 10;
 constexpr int kForegroundZ = 3, kDecorationZ = 3, kBoardZ = 4, kBackZ = 10, kBubblesZ = 100;
 // Interstitial cadence over the openings of one cycle.
 constexpr int32_t kAppLovinOpening = 2, kFullScreenOpening = 3;
+// A finished level's badge sits on its board's top right corner (board units);
+// the light behind the next board breathes between two strengths.
+constexpr eng::Vec2 kBadgeAt{112, 112};
+constexpr int kGlowZ = kBoardZ - 1;
+constexpr eng::Vec2 kGlowAnchor{0.5f, 0.2f}; // its middle behind the board's sign
+constexpr float kGlowSeconds = 0.9f;
+constexpr uint8_t kGlowLow = 90, kGlowHigh = 230;
+constexpr float kGlowScaleLow = 0.9f, kGlowScaleHigh = 1.1f;
 
 // Design positions; boards stand on their bottom centre, trees near their foot.
 constexpr eng::Vec2 kBoardAt[Level_Screen::kLevels + 1] = {
@@ -69,6 +79,9 @@ bool Level_Screen::init()
     buildScenery();
     buildBoards();
     buildDecorations();
+
+    // What is finished, and where to go on.
+    markProgress();
 
     // 9. The layer only records touches; the buttons handle their own clicks.
     recordTouches();
@@ -146,6 +159,33 @@ void Level_Screen::buildBoards()
         Board[size_t(n)]->setPosition(D(kBoardAt[n].x, kBoardAt[n].y));
     for (int t = 1; t <= kTrees; ++t)
         Tree[size_t(t)]->setPosition(D(kTreeAt[t].x, kTreeAt[t].y));
+}
+
+void Level_Screen::markProgress()
+{
+    const eng::Settings& store = eng::Engine::get()->settings();
+    for (int n = 1; n <= kLevels; ++n) {
+        if (store.getIntegerForKey(kit::CompletionPopup::finishedKey(n), 0) != 1) {
+            if (!Next_Level) Next_Level = n;
+            continue;
+        }
+        eng::Sprite* b = eng::Sprite::create("LS_Badge.png");
+        b->setPosition(kBadgeAt);
+        Board[size_t(n)]->addChild(b, 1);
+        Badge[size_t(n)] = b;
+    }
+    if (!Next_Level) return;
+    Glow = eng::Sprite::create("LS_Glow.png");
+    Glow->setAnchorPoint(kGlowAnchor);
+    Glow->setPosition(D(kBoardAt[Next_Level].x, kBoardAt[Next_Level].y));
+    Glow->setScale(kGlowScaleLow * sx, kGlowScaleLow * sy);
+    Glow->setOpacity(kGlowLow);
+    addChild(Glow, kGlowZ);
+    Glow->runAction(eng::RepeatForever::create(eng::Sequence::create(eng::FadeTo::create(kGlowSeconds, kGlowHigh),
+                                                                     eng::FadeTo::create(kGlowSeconds, kGlowLow))));
+    Glow->runAction(eng::RepeatForever::create(
+        eng::Sequence::create(eng::ScaleTo::create(kGlowSeconds, kGlowScaleHigh * sx, kGlowScaleHigh * sy),
+                              eng::ScaleTo::create(kGlowSeconds, kGlowScaleLow * sx, kGlowScaleLow * sy))));
 }
 
 void Level_Screen::buildDecorations()

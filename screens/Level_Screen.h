@@ -11,7 +11,8 @@
 /// The level map: an underwater landscape with waving water and trees and
 /// eight pulsing boards, one per level. Each opening advances the interstitial
 /// counter; a board announces its level and starts it; the back button and the
-/// back key return to the title screen.
+/// back key return to the title screen. A finished level's board wears a star
+/// badge, and a soft light pulses behind the first board not yet finished.
 class Level_Screen : public kit::Factories<Level_Screen, kit::DesignLayer> {
 public:
     static constexpr int kLevels = 8;
@@ -30,6 +31,12 @@ public:
     eng::GridHolder* waterWaves() const { return Water_Grid; }
     eng::GridHolder* treeWaves(int n) const { return Tree_Grid.at(size_t(n)); }
     int selectedLevel() const { return Level_Num; }
+    /// Board n's badge, or null while level n is not finished.
+    eng::Sprite* badge(int n) const { return Badge.at(size_t(n)); }
+    /// The light behind the first unfinished board (null when all are
+    /// finished), and that board's number (0 then).
+    eng::Sprite* nextGlow() const { return Glow; }
+    int nextLevel() const { return Next_Level; }
 
 protected:
     void backKey() override;
@@ -41,6 +48,7 @@ private:
     void buildBoards();
     void buildDecorations();
     void buildWaves();
+    void markProgress();
     void Board_Click(int n);
     void Back_Click();
 
@@ -52,6 +60,9 @@ private:
     std::array<eng::Sprite*, kTrees + 1> Tree{};   ///< 1..5
     std::array<eng::Button*, kLevels + 1> Board{}; ///< 1..8
     eng::Button* Back_BTN = nullptr;
+    std::array<eng::Sprite*, kLevels + 1> Badge{}; ///< 1..8
+    eng::Sprite* Glow = nullptr;
+    int Next_Level = 0;
     eng::GridHolder* Water_Grid = nullptr;
     std::array<eng::GridHolder*, kTrees + 1> Tree_Grid{}; ///< 1..5
 };

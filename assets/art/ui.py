@@ -105,6 +105,18 @@ def icon_close(cx, cy, r):
     return out
 
 
+def icon_next(cx, cy, r):
+    # two chevrons pointing on: the way to the next level
+    k = r / 40.0
+    out = ""
+    for dx in (-11, 9):
+        d = "M%s,%s L%s,%s L%s,%s" % tuple(c.fmt(v) for v in (
+            cx + (dx - 8) * k, cy - 17 * k, cx + (dx + 9) * k, cy, cx + (dx - 8) * k, cy + 17 * k))
+        out += c.path(d, "none", stroke=c.OUTLINE, sw=15 * k)
+        out += c.path(d, "none", stroke="#ffffff", sw=8 * k)
+    return out
+
+
 def _button(name, size, top, bottom, icon):
     BOOK.add(name, size, size, lambda: disc_button(size, top, bottom, icon))
 
@@ -117,6 +129,9 @@ _button("Sound_Off_BTN.png", 110, "#d0c8e0", "#9088a8", lambda x, y, r: icon_spe
 _button("Star_BTN.png", 110, "#ff9ccf", "#f0559e", icon_star)
 _button("More_BTN.png", 110, "#8ff0e0", "#2fbfb0", icon_more)
 _button("Close_BTN.png", 72, "#ff8a8a", "#e8403f", icon_close)
+_button("Next_BTN.png", 110, "#9fd0ff", "#5a7cf0", icon_next)
+# A finished level's mark on its board of the map.
+_button("LS_Badge.png", 52, "#9cf08a", "#3fb85a", icon_star)
 _button("mainscreen_play_btn.png", 190, "#a8f57a", "#33b84a", icon_play)
 
 
@@ -249,6 +264,56 @@ def lc_frame():
 
 
 BOOK.add("LC_Frame.png", 570, 420, lc_frame)
+
+
+def ls_glow():
+    # a soft warm light behind the board of the next level to play
+    out = c.rad_grad("g", [(0, "#fffbe0", 0.95), (0.45, "#ffe27a", 0.55), (1, "#ffe27a", 0)])
+    return out + c.circle(100, 100, 100, "url(#g)", sw=0)
+
+
+BOOK.add("LS_Glow.png", 200, 200, ls_glow)
+
+
+def gate_panel():
+    # the grown-ups' panel: a plain card with a band for its short text and
+    # a marked spot for two fingers below it
+    w, h = 480, 300
+    out = c.rect(10, 16, w - 20, h - 22, "#000000", rx=30, sw=0, opacity=0.2)
+    out += c.rect(6, 8, w - 12, h - 20, "#f4f7ff", rx=30, stroke=c.OUTLINE, sw=4)
+    out += c.rect(24, 26, w - 48, 84, "#dfe7fb", rx=18, sw=0)
+    return out
+
+
+BOOK.add("Gate_Panel.png", 480, 300, gate_panel)
+
+
+def gate_spot():
+    # where the two fingers go: a ring with two fingertip marks
+    out = c.circle(60, 60, 54, "#ffffff", stroke=c.OUTLINE, sw=4)
+    out += c.circle(60, 60, 44, "none", stroke="#8aa0e0", sw=3, stroke_dasharray="6 7")
+    for x in (44, 76):
+        out += c.ellipse(x, 60, 11, 15, "#c8d4f6", stroke="#6a7cc0", sw=3)
+    return out
+
+
+BOOK.add("Gate_Spot.png", 120, 120, gate_spot)
+
+
+def gate_fill():
+    # the spot filling while it is held
+    return c.circle(60, 60, 54, "#7fd08a", sw=0, opacity=0.85)
+
+
+BOOK.add("Gate_Fill.png", 120, 120, gate_fill)
+
+
+def gate_shade():
+    # a small plain picture stretched over the screen behind the panel
+    return c.rect(0, 0, 16, 16, "#0b0b2a", sw=0, opacity=0.7)
+
+
+BOOK.add("Gate_Shade.png", 16, 16, gate_shade)
 
 
 def cloud():

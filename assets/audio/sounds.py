@@ -67,6 +67,20 @@ def sparkle(n):
     return render
 
 
+def not_yet(sy):  # a try that did not work: a soft, low "uh-uh", two falling hums
+    b = sy.Buffer(0.5)
+    b.tone(0.0, 330, 0.16, amp=0.5, attack=0.01, decay=0.12, freq_end=300, partials=((1, 1), (2, 0.15)))
+    b.tone(0.2, 290, 0.22, amp=0.5, attack=0.01, decay=0.18, freq_end=240, partials=((1, 1), (2, 0.15)))
+    return b
+
+
+def giggle(sy):  # a touched character: a short bubbly giggle, four quick rising chirps
+    b = sy.Buffer(0.55)
+    for i, (f0, f1) in enumerate(((700, 900), (780, 980), (720, 940), (820, 1100))):
+        b.tone(i * 0.1, f0, 0.08, amp=0.45, attack=0.004, decay=0.06, freq_end=f1, partials=((1, 1), (2, 0.25)))
+    return b
+
+
 def twizzer(sy):  # tweezers pinch: two bright metal ticks
     b = sy.Buffer(0.25)
     for t, f in ((0.0, 3200), (0.06, 4100)):
@@ -228,6 +242,8 @@ SOUNDS = {
     "Tap_6.mp3": dict(render=tap_6, rms=-22),
     "Tap_9.mp3": dict(render=tap_9, rms=-22),
     "Twizzer.mp3": dict(render=twizzer, rms=-23),
+    "Not_Yet.mp3": dict(render=not_yet, rms=-30),
+    "Giggle.mp3": dict(render=giggle, rms=-28),
     "Mask.mp3": dict(render=mask, rms=-28, loop=True),
     "Shower.mp3": dict(render=shower, rms=-28, loop=True),
     "Slide.mp3": dict(render=slide, rms=-23),

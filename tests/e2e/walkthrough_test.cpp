@@ -176,6 +176,17 @@ const Walkthrough kWalkthroughs[] = {
      join({voices("Vocal_L7_%d.mp3", {48.15, 50.65, 55.15, 57.65, 62.15, 66.65, 69.15}),
            popup(73.15),
            {touchAt(975, 450, 1)}})},
+    {"LittleChild",
+     "little_child.txt",
+     "CleanUp_Screen",
+     12,
+     {{"CleanUp_Screen", 0, 0}},
+     // The wrong desk and the drop short answer "not yet"; the mermaid
+     // giggles once for two touches half a second apart.
+     {{"effect", "file", "Not_Yet.mp3", 1},
+      {"effect", "file", "Tap_1.mp3", 2, true},
+      {"effect", "file", "Not_Yet.mp3", 2.3},
+      {"effect", "file", "Giggle.mp3", 10, true}}},
     {"Level8",
      "kiss_screen.txt",
      "Kiss_Screen",

@@ -28,6 +28,8 @@ constexpr const char* kHost = "org/marel/game/HostActivity";
 constexpr int kWidth = 1024, kHeight = 768;
 // The title's rate button stands at design (262, 60).
 constexpr float kRateX = 262, kRateY = kHeight - 60;
+// The grown-ups' gate that rate opens: the spot to hold, at design (512, 329).
+constexpr float kSpotX = 512, kSpotY = kHeight - 329;
 // The splash hands over to the title at 8 s; its buttons are in by 11 s.
 constexpr double kSplashSeconds = 8, kTitleReadySeconds = 12;
 
@@ -137,12 +139,19 @@ TEST_F(MarelNativeFromJava, LaunchFramesBackgroundTouchesBackKeyAndShutdown)
     run(0.1);
     EXPECT_EQ(hostCalls("BackButtonClicked"), 0) << "the game ran on in the background";
 
-    // On the title the back key goes to the host, and so does the rate button.
+    // On the title the back key goes to the host, and so does the rate
+    // button once a grown-up has held two fingers on its gate for 3 s.
     run(kTitleReadySeconds - kSplashSeconds / 2);
     call("back", "()V");
     run(0.1);
     EXPECT_EQ(hostCalls("BackButtonClicked"), 1);
     call("tap", "(FF)V", jfloat(kRateX), jfloat(kRateY));
+    EXPECT_EQ(hostCalls("openRateGame"), 0) << "not on one press";
+    call("fingerDown", "(IFF)V", jint(0), jfloat(kSpotX), jfloat(kSpotY));
+    call("fingerDown", "(IFF)V", jint(1), jfloat(kSpotX + 10), jfloat(kSpotY));
+    run(3.2);
+    call("fingerUp", "(IFF)V", jint(1), jfloat(kSpotX + 10), jfloat(kSpotY));
+    call("fingerUp", "(IFF)V", jint(0), jfloat(kSpotX), jfloat(kSpotY));
     EXPECT_EQ(hostCalls("openRateGame"), 1);
     EXPECT_EQ(hostCalls("OpenMoreGame"), 0);
 

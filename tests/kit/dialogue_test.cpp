@@ -210,16 +210,23 @@ TEST_F(DialogueTest, CaptionShowsEachLineAndFadesBetweenThem)
         const double end = kShowAt[k] + kTalk.lines[size_t(k - 1)].seconds();
         at(kShowAt[k] + 0.25);
         EXPECT_EQ(caption->getString(), std::string(kTalk.lines[size_t(k - 1)].text()));
-        EXPECT_GT(caption->getOpacity(), 0);
-        EXPECT_LT(caption->getOpacity(), 255);
+        if (k == 1) {
+            EXPECT_GT(caption->getOpacity(), 0);
+            EXPECT_LT(caption->getOpacity(), 255);
+        } else {
+            EXPECT_EQ(caption->getOpacity(), 255) << "it replaces the line before without a blank";
+        }
         if (end > kShowAt[k] + 0.5 + kTol) { // a half-second line starts fading out as it is fully in
             at(kShowAt[k] + 0.5 + kTol);
             EXPECT_EQ(caption->getOpacity(), 255);
             EXPECT_EQ(talk->speakerSign()->getOpacity(), 255);
         }
         at(end + 0.5 + kTol);
-        EXPECT_EQ(caption->getOpacity(), 0);
-        EXPECT_EQ(talk->speakerSign()->getOpacity(), 0);
+        // The line stays on the panel until the next replaces it; the last goes.
+        const uint8_t left = k == 4 ? 0 : 255;
+        EXPECT_EQ(caption->getString(), std::string(kTalk.lines[size_t(k - 1)].text()));
+        EXPECT_EQ(caption->getOpacity(), left);
+        EXPECT_EQ(talk->speakerSign()->getOpacity(), left);
     }
 }
 

@@ -2,8 +2,11 @@
 // replay act once.
 #include "app/Globals.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/storage/Settings.h"
 #include "kit/LevelFrame.h"
+#include "kit/SceneRegistry.h"
+#include "levels/Ending_Screen.h"
 #include "levels/Fish_Screen.h"
 #include "screens/Level_Screen.h"
 #include "tests/kit/KitTest.h"
@@ -39,10 +42,15 @@ TEST_P(LevelComplete, StoresTheFlagPlaysTheFanfareAndDropsThePopup)
     s->LEVEL_COMPLETE();
     EXPECT_EQ(h.effectFiles(), (std::vector<std::string>{c.firstSound, "Well_Done.mp3"}));
     EXPECT_EQ(COMP_LVL_1, 1);
+    // The one progress flag every level stores, then this level's own mark
+    // for the map; no other key changes, one flush for both.
     const auto stores = h.events("store");
-    ASSERT_EQ(stores.size(), 1u) << "no other progress key changes";
+    const int n = kit::scenes().levelOf(c.scene);
+    ASSERT_EQ(stores.size(), 2u);
     EXPECT_EQ(stores[0].str("key"), "COMP_LVL_1_KEY");
     EXPECT_EQ(stores[0].integer("value"), 1);
+    EXPECT_EQ(stores[1].str("key"), "LEVEL_DONE_" + std::to_string(n) + "_KEY");
+    EXPECT_EQ(stores[1].integer("value"), 1);
     EXPECT_EQ(h.events("flush").size(), 1u);
     EXPECT_EQ(h.engine().settings().getIntegerForKey("COMP_LVL_1_KEY"), 1);
 
@@ -177,7 +185,8 @@ TEST(PopupButtons, SitOnTheFrameReadyAndOutOfReachBeforeTheEnd)
         eng::Button* button;
         eng::Vec2 at;
     };
-    for (const Case& c : {Case{s->homeButton(), {150, 100}}, Case{s->replayButton(), {420, 100}}}) {
+    for (const Case& c :
+         {Case{s->homeButton(), {150, 100}}, Case{s->replayButton(), {420, 100}}, Case{s->nextButton(), {285, 100}}}) {
         EXPECT_EQ(c.button->getParent(), s->popupFrame());
         EXPECT_EQ(c.button->getPosition(), c.at);
         EXPECT_EQ(c.button->getTag(), 1);
@@ -186,6 +195,43 @@ TEST(PopupButtons, SitOnTheFrameReadyAndOutOfReachBeforeTheEnd)
     }
     EXPECT_EQ(s->popupBackground()->getLocalZOrder(), 50);
     EXPECT_EQ(s->popupFrame()->getLocalZOrder(), 50);
+}
+
+TEST(PopupNext, LeadsToTheNextLevelAndFromTheLastToTheEndingThenTheMap)
+{
+    struct Case {
+        const char* level;
+        const char* next;
+    };
+    for (const Case& c : {Case{"Fish_Screen", "CleanUp_Screen"}, Case{"Dinner_Screen", "Kiss_Screen"},
+                          Case{"Kiss_Screen", "Ending_Screen"}}) {
+        SCOPED_TRACE(c.level);
+        GameHarness h(kittest::startAt(c.level));
+        h.advance(0.5);
+        auto* s = h.screen<LevelFrame>();
+        s->LEVEL_COMPLETE();
+        h.advance(2.1);
+        h.trace().clear();
+        const eng::Vec2 next = kittest::tapPoint(s->nextButton());
+        h.tap(next.x, next.y);
+        h.tap(next.x, next.y);
+        EXPECT_EQ(h.effectFiles(), (std::vector<std::string>{"Sparkle_S_7.mp3"})) << "once";
+        EXPECT_EQ(kittest::sceneSwitches(h), (std::vector<std::string>{std::string(c.next) + "@1.0"}));
+        if (std::string(c.next) != "Ending_Screen") continue;
+
+        // The ending: the closing line shows, then, 8 s after the ending
+        // began (with the fade in), the map comes by itself.
+        h.advance(1.1 + 1.5);
+        auto* end = h.screen<Ending_Screen>();
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(end->closingLine()->getOpacity(), 255);
+        EXPECT_FALSE(end->closingLine()->getString().empty());
+        h.trace().clear();
+        h.advance(8 - 2.6 - 0.1);
+        EXPECT_TRUE(kittest::sceneSwitches(h).empty());
+        h.advance(0.2);
+        EXPECT_EQ(kittest::sceneSwitches(h), (std::vector<std::string>{"Level_Screen@1.0"}));
+    }
 }
 
 } // namespace

@@ -248,15 +248,16 @@ protected:
         EXPECT_EQ(tools().hitDot(n)->getPosition(), s->parkPosition()) << "dot " << n;
     }
     /// The hint hand runs from desk n to `target` (checked at its start,
-    /// allowing for a few frames of its 2 s slide, and at the end of the slide).
+    /// allowing for a few frames of its 2 s slide, and at the end of the
+    /// slide, where a rubbing hint may already be a stroke to the side).
     void expectHint(int n, eng::Vec2 target)
     {
         SCOPED_TRACE(eng::format("hint %d", n));
         const eng::Vec2 from = s->D(desk(n)), to = s->D(target);
         const float fewFrames = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 2 * 3 / 60 + 0.01f;
         expectNear(s->hintHand()->getPosition(), from, "hand at the desk", fewFrames);
-        h->advance(2.1);
-        expectNear(s->hintHand()->getPosition(), to, "hand at the target", 0.5f);
+        h->advance(2.0);
+        expectNear(s->hintHand()->getPosition(), to, "hand at the target", 9 * s->getSX());
     }
 
     std::unique_ptr<testsupport::GameHarness> h;

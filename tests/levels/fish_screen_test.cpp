@@ -90,7 +90,9 @@ TEST_P(FishTimeline, LinesEndingAndPopupOnTime)
         const std::string voice = eng::format("Vocal_L1_%zu.mp3", k + 1);
         h.advanceTo(l.at - 2 * kFrame);
         EXPECT_EQ(s->lineCounter(), int(k + 1));
-        EXPECT_EQ(s->speakerSign()->getOpacity(), 0);
+        // Until a line comes, the one before it stays on the panel.
+        const uint8_t shown = k == 0 ? 0 : 255;
+        EXPECT_EQ(s->speakerSign()->getOpacity(), shown);
         h.advanceTo(l.at + kFrame);
         const auto voiced = kittest::timesOf(h, "effect", "file", voice);
         if (music == 1) {

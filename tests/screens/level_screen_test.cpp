@@ -1,7 +1,9 @@
 // The level map: its layout, the interstitial cadence, the boards and the way back.
 #include "app/Globals.h"
 #include "engine/director/Director.h"
+#include "engine/storage/Settings.h"
 #include "kit/LevelFrame.h"
+#include "kit/SceneRegistry.h"
 #include "screens/HelloWorld.h"
 #include "screens/Level_Screen.h"
 #include "tests/kit/KitTest.h"
@@ -224,3 +226,40 @@ TEST(LevelMap, BoardsPulseOutOfStep)
 }
 
 } // namespace
+
+TEST(LevelMapProgress, FinishedLevelsWearABadgeAndTheFirstUnfinishedGlows)
+{
+    // Levels 1, 2 and 4 finished (one out of order): badges on 1, 2, 4; the
+    // light behind board 3. The flag every level stores says nothing here.
+    GameHarness h(kittest::startAt("Fish_Screen"));
+    h.advance(0.1);
+    auto* level = h.screen<LevelFrame>();
+    ASSERT_NE(level, nullptr);
+    level->LEVEL_COMPLETE();
+    auto& store = h.engine().settings();
+    store.setIntegerForKey("LEVEL_DONE_2_KEY", 1);
+    store.setIntegerForKey("LEVEL_DONE_4_KEY", 1);
+    kit::switchTo(kit::scenes().levelMap());
+    Level_Screen* s = openMap(h);
+    ASSERT_NE(s, nullptr);
+    for (int n = 1; n <= Level_Screen::kLevels; ++n) {
+        const bool done = n == 1 || n == 2 || n == 4;
+        ASSERT_EQ(s->badge(n) != nullptr, done) << n;
+        if (done) EXPECT_EQ(s->badge(n)->getParent(), s->board(n)) << "it pulses with its board";
+    }
+    EXPECT_EQ(s->nextLevel(), 3);
+    ASSERT_NE(s->nextGlow(), nullptr);
+    EXPECT_EQ(s->nextGlow()->getPosition(), s->board(3)->getPosition());
+    const uint8_t before = s->nextGlow()->getOpacity();
+    h.advance(0.5);
+    EXPECT_NE(s->nextGlow()->getOpacity(), before) << "it breathes";
+
+    // All finished: no light.
+    for (int n = 1; n <= Level_Screen::kLevels; ++n)
+        store.setIntegerForKey("LEVEL_DONE_" + std::to_string(n) + "_KEY", 1);
+    kit::switchTo(kit::scenes().levelMap());
+    s = openMap(h);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->nextGlow(), nullptr);
+    EXPECT_EQ(s->nextLevel(), 0);
+}

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Label.h"
 #include "screens/HelloWorld.h"
 #include "screens/Level_Screen.h"
 #include "tests/kit/KitTest.h"
@@ -150,9 +151,9 @@ TEST(Title, LayoutOnAWideScreen)
     EXPECT_EQ(t->particles()->getLocalZOrder(), 100);
 
     // The layer's children in the order they were added; the wave holder last.
-    const std::vector<eng::Node*> layerOrder = {t->background(), t->tree(1),       t->tree(2),      t->particles(),
-                                                t->character(),  t->title(),       t->playButton(), t->moreButton(),
-                                                t->rateButton(), t->soundButton(), t->waterWaves()};
+    const std::vector<eng::Node*> layerOrder = {t->background(), t->tree(1),       t->tree(2),       t->particles(),
+                                                t->character(),  t->title(),       t->playButton(),  t->moreButton(),
+                                                t->rateButton(), t->soundButton(), t->gate().root(), t->waterWaves()};
     EXPECT_EQ(t->getChildren(), layerOrder);
     EXPECT_EQ(t->waterWaves()->getChildrenCount(), 1u);
     expectAt(t->waterWaves(), {0, 0}, "wave holder");
@@ -425,8 +426,16 @@ TEST(Title, PlayFadesToTheLevelMap)
     }
 }
 
-TEST(Title, MoreGamesAndRateCallTheHost)
+/// A finger `id` on the title, in its 1024 x 768 window (the harness's own
+/// finger is id 0; a second one needs its own id).
+void finger(GameHarness& h, eng::EventDispatcher::TouchPhase phase, int id, eng::Vec2 at)
 {
+    h.engine().director().handleTouch(phase, id, {at.x, 768 - at.y});
+}
+
+TEST(Title, MoreGamesAndRateCallTheHostOnlyPastTheGrownUpsGate)
+{
+    using Phase = eng::EventDispatcher::TouchPhase;
     struct Case {
         const char* name;
         eng::Sprite* (HelloWorld::*button)() const;
@@ -437,7 +446,7 @@ TEST(Title, MoreGamesAndRateCallTheHost)
     for (const Case& c : cases) {
         for (int32_t music : {1, 0}) {
             SCOPED_TRACE(std::string(c.name) + (music ? " sound on" : " sound off"));
-            GameHarness h(kittest::startAt("HelloWorld", 1, {1365, 768}));
+            GameHarness h(kittest::startAt("HelloWorld"));
             HelloWorld* t = openTitle(h);
             h.advanceTo(3.5);
             MUSIC = music;
@@ -445,18 +454,75 @@ TEST(Title, MoreGamesAndRateCallTheHost)
             eng::Sprite* b = (t->*c.button)();
             const float sx = t->getPS();
             tapNode(h, b);
-            EXPECT_EQ(kittest::hostCalls(h), (std::vector<std::string>{c.method}));
+            EXPECT_TRUE(kittest::hostCalls(h).empty()) << "not on one press";
+            EXPECT_TRUE(t->gate().isOpen());
+            EXPECT_TRUE(t->gate().root()->isVisible());
             EXPECT_EQ(h.effectFiles(), music ? std::vector<std::string>{"Tap_3.mp3"} : std::vector<std::string>{});
             // The pop: 0.8 of the screen scale after 0.2 s, back after 0.4 s.
             h.advance(0.2);
             EXPECT_NEAR(b->getScaleX(), 0.8f * sx, 0.2f * sx / 12 + 1e-3f);
             h.advance(0.2 + kFrame);
             EXPECT_NEAR(b->getScaleX(), sx, 1e-3f);
-            h.advance(1);
+
+            const eng::Vec2 spot = kittest::tapPoint(t->gate().spot());
+            // A child's tap beside the panel closes it; the buttons under the
+            // open panel do nothing.
+            tapNode(h, t->playButton());
             EXPECT_TRUE(kittest::sceneSwitches(h).empty());
-            EXPECT_EQ(h.screen<HelloWorld>(), t);
+            EXPECT_FALSE(t->gate().isOpen()) << "the play button lies beside the panel";
+            tapNode(h, b);
+            ASSERT_TRUE(t->gate().isOpen());
+
+            // One finger held, or two that let go or slide off early: nothing.
+            finger(h, Phase::Began, 0, spot);
+            h.advance(ParentalGate::kHoldSeconds + 1);
+            finger(h, Phase::Ended, 0, spot);
+            finger(h, Phase::Began, 0, spot);
+            finger(h, Phase::Began, 1, spot);
+            h.advance(ParentalGate::kHoldSeconds / 2);
+            EXPECT_GT(t->gate().fill()->getScaleX(), 0.3f) << "the spot fills while held";
+            finger(h, Phase::Moved, 1, {spot.x + 300, spot.y});
+            EXPECT_EQ(t->gate().fill()->getScaleX(), 0);
+            h.advance(ParentalGate::kHoldSeconds);
+            finger(h, Phase::Ended, 1, {spot.x + 300, spot.y});
+            finger(h, Phase::Ended, 0, spot);
+            EXPECT_TRUE(kittest::hostCalls(h).empty());
+            EXPECT_TRUE(t->gate().isOpen());
+
+            // Two fingers for the whole 3 s: the host is called, once, and the panel goes.
+            finger(h, Phase::Began, 0, spot);
+            finger(h, Phase::Began, 1, {spot.x + 10, spot.y});
+            h.advance(ParentalGate::kHoldSeconds - 2 * kFrame);
+            EXPECT_TRUE(kittest::hostCalls(h).empty());
+            h.advance(3 * kFrame);
+            EXPECT_EQ(kittest::hostCalls(h), (std::vector<std::string>{c.method}));
+            EXPECT_FALSE(t->gate().isOpen());
+            EXPECT_FALSE(t->gate().root()->isVisible());
+            finger(h, Phase::Ended, 1, spot);
+            finger(h, Phase::Ended, 0, spot);
+            h.advance(1);
+            EXPECT_EQ(kittest::hostCalls(h).size(), 1u);
+            // Never voiced: the only sounds were the two button taps.
+            EXPECT_EQ(h.effectFiles().size(), music ? 2u : 0u);
+            EXPECT_TRUE(kittest::sceneSwitches(h).empty());
         }
     }
+}
+
+TEST(Title, WithAMouseTheGateIsHeldWithItsButton)
+{
+    ParentalGate::setFingers(1);
+    GameHarness h(kittest::startAt("HelloWorld"));
+    HelloWorld* t = openTitle(h);
+    h.advanceTo(3.5);
+    h.trace().clear();
+    tapNode(h, t->rateButton());
+    const eng::Vec2 spot = kittest::tapPoint(t->gate().spot());
+    EXPECT_NE(t->gate().text()->getString().find("mouse"), std::string::npos);
+    h.down(spot.x, spot.y);
+    h.advance(ParentalGate::kHoldSeconds + kFrame);
+    ParentalGate::setFingers(2);
+    EXPECT_EQ(kittest::hostCalls(h), (std::vector<std::string>{"openRateGame"}));
 }
 
 TEST(Title, ButtonsWorkBeforeTheyArrive)

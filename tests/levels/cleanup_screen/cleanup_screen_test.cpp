@@ -248,7 +248,7 @@ TEST_F(CleanUp, LayoutAtCreation)
 TEST_F(CleanUp, FirstHintBlinksAndSwayingHands)
 {
     start();
-    expectHint(1, {460, 460});
+    expectHint(1, {570, 391}); // flake 1 less the tweezers' dot offset
     // Blinks: closed from 1 s for 0.2 s; hands swing to ±2° over 2 s.
     start();
     h->advanceTo(1 + 2 * kFrame);
@@ -269,23 +269,30 @@ TEST_F(CleanUp, OnlyTheOfferedToolCanBeTaken)
     struct Miss {
         const char* what;
         eng::Vec2 at;
+        int wrongDesk;     ///< the desk of another tool that answers "not yet", or 0
+        const char* sound; ///< what answers the touch: "not yet", a giggle, or nothing
     };
     const Miss misses[] = {
-        {"desk 2 (a later tool)", {975, 380}},   {"desk 5", {975, 80}},
-        {"the character", {512, 384}},           {"just beside desk 1's tap area", {975 - kit::kMinTap / 2 - 5, 480}},
-        {"the tray below the desks", {975, 30}},
+        {"desk 2 (a later tool)", {975, 380}, 2, "Not_Yet.mp3"},
+        {"desk 5", {975, 80}, 5, "Not_Yet.mp3"},
+        {"the character", {512, 384}, 0, "Giggle.mp3"},
+        {"just beside desk 1's tap area", {975 - kit::kMinTap / 2 - 5, 480}, 0, nullptr},
+        {"the tray below the desks, in desk 5's tap area", {975, 30}, 5, "Not_Yet.mp3"},
     };
     for (const Miss& m : misses) {
         SCOPED_TRACE(m.what);
+        h->advance(0.5); // the last row's wobble is over
         const size_t mark = effectMark();
         down(m.at);
         EXPECT_EQ(s->toolDrag(), 0);
         strokes(fingerForFlake(1), 3);
         move(kOverPlate);
         up(kOverPlate);
-        EXPECT_TRUE(leveltest::effectsSince(*h, mark).empty());
+        EXPECT_EQ(leveltest::effectsSince(*h, mark),
+                  m.sound ? std::vector<std::string>{m.sound} : std::vector<std::string>{});
         for (int n = 1; n <= 5; ++n) {
             EXPECT_TRUE(tools().desk(n)->isVisible());
+            EXPECT_EQ(tools().desk(n)->getNumberOfRunningActions() > 0, n == m.wrongDesk) << n << " wobbles";
             expectParked(n);
         }
         EXPECT_EQ(tools().piece(1)->getTag(), ToolTasks::kPieceInPlace);
@@ -303,8 +310,11 @@ TEST_F(CleanUp, OnlyTheOfferedToolCanBeTaken)
     EXPECT_TRUE(tools().desk(1)->isVisible());
     up(desk(1));
     EXPECT_EQ(s->toolDrag(), 0);
-    h->advance(3);
-    EXPECT_EQ(s->hintHand()->getPosition(), s->parkPosition()) << "no hint again until task 1 is done";
+    EXPECT_EQ(leveltest::effectsSince(*h, mark).back(), "Not_Yet.mp3") << "a tap is a try that did nothing";
+    h->advance(ToolTasks::kHintReturnSeconds - 0.1);
+    EXPECT_EQ(s->hintHand()->getPosition(), s->parkPosition()) << "the hint waits 6 s";
+    h->advance(0.2);
+    expectNear(s->hintHand()->getPosition(), s->D(desk(1)), "the hint back at the desk", 30);
 
     // A finished task's desk is never taken again; the next one is.
     skipTo(2);
@@ -486,7 +496,7 @@ TEST_F(CleanUp, FaceWipeTakesFiftyOneStrokesWithOneLoopedRubSound)
     strokes(kFaceRub, 3);
     EXPECT_EQ(idsOf(*h, "Mask.mp3").size(), 2u);
     up(kFaceRub);
-    expectHint(3, {517, 434});
+    expectHint(3, {532, 349}); // smudge 1 less the swab's dot offset
 }
 
 // The rub sound belongs to the voice slot: lifting stops it, another voice keeps it from starting,
@@ -576,7 +586,8 @@ TEST_F(CleanUp, SprayerPuffsWhileOverTheTailAndCountsTwoHundredMoves)
     EXPECT_EQ(tools().sprayAnimOn(), 1);
     EXPECT_EQ(tools().sprayCount(), 1);
 
-    // Held still: puffs every 0.6 s, each 0.3 s long, and no progress.
+    // Held still: puffs every 0.6 s, each 0.3 s long; from the sixth frame
+    // without a move on, every still frame sprays as a move would.
     std::vector<double> on, off;
     bool spraying = false;
     while (h->now() < t0 + 2.15) {
@@ -592,37 +603,38 @@ TEST_F(CleanUp, SprayerPuffsWhileOverTheTailAndCountsTwoHundredMoves)
         EXPECT_NEAR(off[k], 0.6 * double(k + 1) + 0.3, kTol + kFrame) << k;
     }
     EXPECT_EQ(kittest::timesOf(*h, "effect", "file", "Slide.mp3").size(), 3u);
-    EXPECT_EQ(tools().sprayCount(), 1);
+    EXPECT_NEAR(tools().sprayCount(), 1 + 2.15 * 60 - 5, 2);
     ASSERT_NE(tools().lastSprayParticle(), nullptr);
     EXPECT_EQ(tools().lastSprayParticle()->getParent(), tools().toolUp(4));
     EXPECT_EQ(tools().lastSprayParticle()->getPosition(), eng::Vec2(30, 95));
 
     // Off the tail: the puffs stop, the count stays.
-    strokes(kSprayAt, 98);
-    EXPECT_EQ(tools().sprayCount(), 99);
     move(kNowhere);
+    const int32_t counted = tools().sprayCount();
     EXPECT_EQ(tools().sprayAnimOn(), 0);
     EXPECT_EQ(pictureOf(tools().toolUp(4)), "CS_Tool_Up_4.png");
     size_t slides = kittest::timesOf(*h, "effect", "file", "Slide.mp3").size();
     h->advance(1.5);
     EXPECT_EQ(kittest::timesOf(*h, "effect", "file", "Slide.mp3").size(), slides);
-    EXPECT_EQ(tools().sprayCount(), 99);
+    EXPECT_EQ(tools().sprayCount(), counted) << "held still off the tail: nothing";
 
     // Lifting mid-puff: plain picture, no more puffs; the count survives the lift.
     strokes(kSprayAt, 1);
     h->advance(0.6 + 2 * kFrame);
     ASSERT_EQ(pictureOf(tools().toolUp(4)), "CS_Tool_Up_4x.png");
     up(kSprayAt);
+    const int32_t lifted = tools().sprayCount();
+    EXPECT_GT(lifted, counted + 1) << "held still over the tail";
     EXPECT_EQ(tools().sprayAnimOn(), 0);
     EXPECT_EQ(pictureOf(tools().toolUp(4)), "CS_Tool_Up_4.png");
     slides = kittest::timesOf(*h, "effect", "file", "Slide.mp3").size();
     h->advance(1.5);
     EXPECT_EQ(kittest::timesOf(*h, "effect", "file", "Slide.mp3").size(), slides);
-    EXPECT_EQ(tools().sprayCount(), 100);
+    EXPECT_EQ(tools().sprayCount(), lifted);
 
     // A second drag brings it to 200.
     take(4);
-    strokes(kSprayAt, 99);
+    strokes(kSprayAt, 199 - lifted);
     EXPECT_EQ(s->taskStep(), 4);
     const size_t mark = effectMark();
     const size_t cleanBefore = burstsOf(s, "ALL_Clean.plist").size();

@@ -356,10 +356,13 @@ TEST_F(DinnerScreen, DecorationRunsThroughTheStateTable)
         EXPECT_EQ(c.button(k)->getPosition(), park) << k;
     EXPECT_EQ(pictureOf(s->carriedFood(1)), "DS_Table_Food_3.png");
     EXPECT_EQ(pictureOf(s->carriedFood(2)), "DS_Table_Food_3.png");
+    // It starts on the middle of the plate, where a finger takes it.
     const double swept = h->now();
-    expectNear(s->hintHand()->getPosition(), s->D(300, 270), "sweep start", 10);
+    const eng::Rect plate = s->plate(1)->getBoundingBox();
+    const eng::Vec2 from{plate.getMidX(), plate.getMidY()}, mouth = s->D(282, 510);
+    expectNear(s->hintHand()->getPosition(), from, "sweep start", 10);
     h->advanceTo(swept + 0.5);
-    expectNear(s->hintHand()->getPosition(), s->D(291, 390), "half way to the mouth", 10);
+    expectNear(s->hintHand()->getPosition(), (from + mouth) * 0.5f, "half way to the mouth", 10);
     // No category button answers once the table is laid.
     tap({975, 450});
     EXPECT_EQ(s->taskStep(), Dinner_Screen::kFirstServe);
@@ -408,7 +411,8 @@ TEST_F(DinnerScreen, ServingRulesTaskByTask)
         const char* lipsFormat = v.mermaidEats ? "DS_C2_Lips_%d.png" : "DS_C1_Lips_%d.png";
 
         // The hint runs from this item to its mouth.
-        expectNear(s->hintHand()->getPosition(), s->D(v.home), "hint", 40);
+        const eng::Rect box = item->getBoundingBox();
+        expectNear(s->hintHand()->getPosition(), {box.getMidX(), box.getMidY()}, "hint", 40);
         // Items of later tasks do not answer.
         for (const Serve& later : kServes) {
             if (later.step > v.step) {
@@ -418,7 +422,9 @@ TEST_F(DinnerScreen, ServingRulesTaskByTask)
             }
         }
 
-        // Taken and released short: it goes back, the task can be tried again.
+        // Taken and released short: it goes back with a wobble and a soft
+        // "not yet" (the praise before has ended), the task can be tried again.
+        h->advance(3);
         size_t mark = h->effectFiles().size();
         down(onItem(v));
         EXPECT_EQ(s->toolDrag(), v.step);
@@ -434,8 +440,27 @@ TEST_F(DinnerScreen, ServingRulesTaskByTask)
         expectNear(moving->getPosition(), v.food ? park : s->D(v.home), "put back");
         if (onPlate) EXPECT_TRUE(onPlate->isVisible());
         EXPECT_EQ(dot->getTag(), v.tagBefore);
+        EXPECT_EQ(leveltest::effectsSince(*h, mark), (std::vector<std::string>{"Tap_1.mp3", "Not_Yet.mp3"}));
+        EXPECT_GT(item->getNumberOfRunningActions(), 0u) << "it wobbles";
         h->advance(1);
-        EXPECT_EQ(s->hintHand()->getPosition(), park) << "the hint waits for the next task";
+        EXPECT_EQ(s->hintHand()->getPosition(), park) << "the hint waits a while";
+        h->advance(kit::ServeTasks::kHintReturnSeconds - 1 + kFrame);
+        const eng::Rect itemBox = item->getBoundingBox();
+        expectNear(s->hintHand()->getPosition(), {itemBox.getMidX(), itemBox.getMidY()}, "the hint back", 10);
+
+        // Brought to the other mouth: not its turn; it goes back at once.
+        const Serve& other = v.target == 1 ? kServes[1] : kServes[0];
+        mark = h->effectFiles().size();
+        down(onItem(v));
+        move(kNowhere);
+        h->step();
+        move(belowMouth(other));
+        EXPECT_EQ(s->toolDrag(), 0);
+        expectNear(moving->getPosition(), v.food ? park : s->D(v.home), "put back from the other mouth");
+        EXPECT_EQ(leveltest::effectsSince(*h, mark), (std::vector<std::string>{"Tap_1.mp3", "Not_Yet.mp3"}));
+        EXPECT_EQ(s->taskStep(), v.step);
+        up(belowMouth(other));
+        h->advance(0.5);
 
         // A mouth that is not ready for this item does not take it.
         dot->setTag(v.tagBefore == 1 ? 2 : 1);
@@ -502,6 +527,46 @@ TEST_F(DinnerScreen, ServingRulesTaskByTask)
     EXPECT_EQ(s->hintHand()->getPosition(), park) << "no hint after the last serving";
     EXPECT_EQ(s->targetDot(1)->getTag(), Dinner_Screen::kMouthDone);
     EXPECT_EQ(s->targetDot(2)->getTag(), Dinner_Screen::kMouthDone);
+}
+
+TEST_F(DinnerScreen, AnOpenRowPointsOnAndClosesByItselfAfterAChoice)
+{
+    const kit::Chooser& c = s->chooser();
+    tap(kSteps[0].button);
+    h->step();
+    ASSERT_EQ(s->taskStep(), kit::Chooser::openState(1));
+    EXPECT_EQ(s->hintHand()->getPosition(), s->parkPosition());
+    // Nothing chosen for 6 s: the hint pulses on thumbnail 1, where it has slid to.
+    h->advance(6 + kFrame);
+    const eng::Vec2 thumb = kittest::tapPoint(c.thumbnail(1, 1));
+    expectNear(s->hintHand()->getPosition(), thumb, "on thumbnail 1", 2);
+    h->tap(thumb.x, thumb.y);
+    EXPECT_EQ(s->hintHand()->getPosition(), s->parkPosition()) << "a choice";
+    const double chosen = h->now();
+
+    // 4 s after the choice the hint shows the close button.
+    h->advanceTo(chosen + kit::Chooser::kCloseHintSeconds - 2 * kFrame);
+    EXPECT_EQ(s->hintHand()->getPosition(), s->parkPosition());
+    h->advanceTo(chosen + kit::Chooser::kCloseHintSeconds + 2 * kFrame);
+    expectNear(s->hintHand()->getPosition(), s->D(kClose), "on the close button");
+
+    // A touch anywhere keeps the row open another 8 s; then it closes by
+    // itself as the close button would, and the next category is offered.
+    h->advanceTo(chosen + 6);
+    tap(kNowhere);
+    const double touched = h->now();
+    h->advanceTo(touched + kit::Chooser::kAutoCloseSeconds - 2 * kFrame);
+    EXPECT_EQ(s->taskStep(), kit::Chooser::openState(1));
+    const size_t mark = h->effectFiles().size();
+    h->advanceTo(touched + kit::Chooser::kAutoCloseSeconds + 2 * kFrame);
+    EXPECT_EQ(s->taskStep(), 2);
+    EXPECT_EQ(leveltest::effectsSince(*h, mark), std::vector<std::string>{"Tap_6.mp3"});
+    expectNear(s->hintHand()->getPosition(), s->D(kSteps[1].button), "on the next button", 20);
+
+    // Without a choice the row waits for the child.
+    tap(kSteps[1].button);
+    h->advance(30);
+    EXPECT_EQ(s->taskStep(), kit::Chooser::openState(2));
 }
 
 TEST_F(DinnerScreen, ClosedWithoutChoosingTheTableStaysBareAndServingStillWorks)

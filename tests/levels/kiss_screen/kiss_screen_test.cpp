@@ -314,8 +314,10 @@ TEST_P(KissTimeline, LinesKissAndPopupOnTime)
         const std::string voice = voiceOf(k + 1);
         h.advanceTo(l.at - 2 * kFrame);
         EXPECT_EQ(s->lineCounter(), int(k + 1));
-        EXPECT_EQ(s->speakerSign()->getOpacity(), 0);
-        EXPECT_EQ(s->caption()->getOpacity(), 0);
+        // Until a line comes, the one before it stays on the panel.
+        const uint8_t shown = k == 0 ? 0 : 255;
+        EXPECT_EQ(s->speakerSign()->getOpacity(), shown);
+        EXPECT_EQ(s->caption()->getOpacity(), shown);
         h.advanceTo(l.at + kFrame);
         const auto voiced = kittest::timesOf(h, "effect", "file", voice);
         if (music == 1) {

@@ -193,7 +193,7 @@ TEST_F(MakeHuman, LayoutAtCreation)
     EXPECT_FALSE(tools().plate()->isVisible());
 
     // The first hint runs from the bottle to the pour target.
-    expectHint(1, {512, 280});
+    expectHint(1, {512, 210}); // the pour target less the bottle's dot offset
 }
 
 // --- the pour ------------------------------------------------------------------------------
@@ -277,7 +277,7 @@ TEST_F(MakeHuman, ThePourTurnsTheTailIntoLegsWithInputOff)
     const auto praise = kittest::timesOf(*h, "effect", "file", "Sparkle_S_1.mp3");
     ASSERT_EQ(praise.size(), 1u);
     EXPECT_NEAR(praise[0], at + kTilt + kPour, kTol);
-    expectHint(2, {481, 412});
+    expectHint(2, {566, 358}); // flake 1 less the tweezers' dot offset
 }
 
 // --- flakes and stain -------------------------------------------------------------------------
@@ -309,7 +309,7 @@ TEST_F(MakeHuman, FlakesGoToThePlateAndTheStainIsRubbedOff)
     strokes(kRubAt, 1);
     EXPECT_EQ(s->legStain()->getOpacity(), 0);
     EXPECT_EQ(s->taskStep(), 4);
-    expectHint(4, {481, 412});
+    expectHint(4, {506, 312}); // spot 1 less the tube's dot offset
 }
 
 // --- the cream -------------------------------------------------------------------------------------
@@ -413,17 +413,21 @@ TEST_F(MakeHuman, SprayingTheLegsEndsTheLevel)
 {
     start();
     skipTo(5);
-    expectHint(5, {512, 300});
+    expectHint(5, {572, 294}); // the legs less the sprayer's dot offset
     take(5);
     strokes(kSprayFinger, 120);
     up(kSprayFinger); // the count is kept over drags
     EXPECT_EQ(tools().sprayCount(), 120);
     EXPECT_EQ(tools().sprayAnimOn(), 0);
     take(5);
-    strokes(kSprayFinger, 79);
+    strokes(kSprayFinger, 39);
     EXPECT_EQ(tools().sprayAnimOn(), 1);
     EXPECT_EQ(s->taskStep(), 5);
-    h->advance(0.61);
+    for (int k = 0; k < 40; ++k) { // over the legs for 0.6 s and more, moving: a puff
+        h->step();
+        move(kSprayFinger);
+    }
+    EXPECT_EQ(tools().sprayCount(), 199);
     EXPECT_FALSE(kittest::timesOf(*h, "effect", "file", "Slide.mp3").empty());
     ASSERT_NE(tools().lastSprayParticle(), nullptr);
     EXPECT_EQ(tools().lastSprayParticle()->getParent(), tools().toolUp(5));

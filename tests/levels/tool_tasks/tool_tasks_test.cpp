@@ -45,6 +45,13 @@ public:
         calls.push_back(eng::format("slide %g,%g>%g,%g", from.x, from.y, to.x, to.y));
     }
     void hintPulse(eng::Vec2 at) override { calls.push_back(eng::format("pulse %g,%g", at.x, at.y)); }
+    void hintPath(const std::vector<eng::Vec2>& points, bool rub) override
+    {
+        std::string line = "path";
+        for (size_t k = 0; k < points.size(); ++k)
+            line += eng::format(k ? ">%g,%g" : " %g,%g", points[k].x, points[k].y);
+        calls.push_back(line + (rub ? " rub" : ""));
+    }
     void hintPark() override { calls.push_back("park hint"); }
     void burst(eng::Node* at, const char* file) override
     {
@@ -147,7 +154,7 @@ TEST_F(ToolTasksOnAStage, ATaskDoneIsPraisedAndHandsOverThroughTheStage)
     dragTo(1, kTable.tasks[0].hintTarget);
     EXPECT_EQ(stage->calls,
               (std::vector<std::string>{"park hint", "burst node Touch_Part.plist", "burst scene ALL_Clean.plist",
-                                        "praise", "slide 975,380>600,300"}));
+                                        "praise", "path 975,380>600,300 rub"}));
     EXPECT_EQ(tools->taskStep(), 2);
     EXPECT_EQ(tools->toolDrag(), 0);
     EXPECT_EQ(tools->desk(1)->getTag(), ToolTasks::kDeskDone);
@@ -159,6 +166,42 @@ TEST_F(ToolTasksOnAStage, ATaskDoneIsPraisedAndHandsOverThroughTheStage)
     EXPECT_EQ(stage->calls, (std::vector<std::string>{"park hint", "burst node Touch_Part.plist",
                                                       "burst scene ALL_Clean.plist", "praise", "pause step 2"}));
     EXPECT_EQ(tools->taskStep(), 3);
+}
+
+TEST_F(ToolTasksOnAStage, TheHintComesBackSixSecondsAfterTheToolGoesBackUnlessItIsTakenAgain)
+{
+    auto takeAndLift = [this] {
+        stage->finger = stage->D(kTable.tray.desks[0]);
+        tools->touchBegan();
+        tools->touchEnded();
+    };
+    const std::string hint1 = "path 975,480>400,300 rub";
+    takeAndLift(); // a tap on the desk
+    stage->calls.clear();
+    advance(ToolTasks::kHintReturnSeconds - 0.1);
+    EXPECT_TRUE(stage->calls.empty());
+    advance(0.2);
+    EXPECT_EQ(stage->calls, std::vector<std::string>{hint1});
+
+    // Taken again before the 6 s are up: no hint over the tool in the finger,
+    // however long it is held; the count starts again when it goes back.
+    takeAndLift();
+    advance(3);
+    stage->calls.clear();
+    stage->finger = stage->D(kTable.tray.desks[0]);
+    tools->touchBegan();
+    advance(ToolTasks::kHintReturnSeconds * 2);
+    EXPECT_EQ(stage->calls, std::vector<std::string>{"park hint"});
+    tools->touchEnded();
+    advance(ToolTasks::kHintReturnSeconds + 0.1);
+    EXPECT_EQ(stage->calls.back(), hint1);
+
+    // Never during a sequence of the level.
+    takeAndLift();
+    tools->pauseInput();
+    stage->calls.clear();
+    advance(ToolTasks::kHintReturnSeconds * 2);
+    EXPECT_EQ(stage->calls, std::vector<std::string>{}) << "input held";
 }
 
 TEST_F(ToolTasksOnAStage, AnAutomaticSequenceHoldsInputUntilItsStepRuns)

@@ -183,7 +183,8 @@ TEST_P(WitchTimeline, LinesEndingAndPopupOnTime)
         const std::string voice = eng::format("Vocal_L4_%zu.mp3", k + 1);
         h.advanceTo(l.at - 2 * kFrame);
         EXPECT_EQ(s->lineCounter(), int(k + 1));
-        EXPECT_EQ(s->speakerSign()->getOpacity(), 0);
+        // Until a line comes, the one before it stays on the panel.
+        EXPECT_EQ(s->speakerSign()->getOpacity(), k == 0 ? 0 : 255);
         h.advanceTo(l.at + kFrame);
         const auto voiced = kittest::timesOf(h, "effect", "file", voice);
         if (music == 1) {

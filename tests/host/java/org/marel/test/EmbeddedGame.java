@@ -34,6 +34,10 @@ public final class EmbeddedGame {
         MarelNative.frame(FRAME);
     }
 
+    /** One finger `id` down (or up) where it is, in window pixels. */
+    public static void fingerDown(int id, float x, float y) { MarelNative.touch(MarelNative.TOUCH_BEGAN, id, x, y); }
+    public static void fingerUp(int id, float x, float y) { MarelNative.touch(MarelNative.TOUCH_ENDED, id, x, y); }
+
     public static void back() { MarelNative.key(MarelNative.KEY_BACK); }
     public static void seed(int seed) { MarelNative.seed(seed); }
     public static void resize(int width, int height) { MarelNative.resize(width, height); }

@@ -1,0 +1,30 @@
+#pragma once
+#include "kit/LandRigs.h"
+#include "levels/PrinceAndMermaid.h"
+
+namespace eng {
+class Label;
+} // namespace eng
+
+/// The ending after the last level: the prince and the young mermaid stand
+/// together under falling hearts, a closing line shows on the talk panel, and
+/// the level map follows by itself.
+class Ending_Screen : public PrinceAndMermaid<Ending_Screen, kit::KissPrince, kit::KissMermaid> {
+public:
+    /// How long the ending stays before the map comes.
+    static constexpr float kEndingSeconds = 8;
+    /// The closing line's voice clip.
+    static constexpr const char* kClosingVoice = "Vocal_End_1.mp3";
+
+    eng::Label* closingLine() const { return Closing_Line; }
+    eng::Sprite* closingPanel() const { return Closing_Panel; }
+
+protected:
+    Look look() const override { return {"Play_BG_9.png", "BG_Heart.plist", kit::kHighClouds}; }
+    void buildCharacters() override;
+    void startSchedules() override;
+
+private:
+    eng::Sprite* Closing_Panel = nullptr;
+    eng::Label* Closing_Line = nullptr;
+};
