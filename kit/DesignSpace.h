@@ -59,6 +59,16 @@ public:
     eng::Size getVisibleSize() const { return visibleSize; }
 
 protected:
+    /// True for a picture that was drawn wider with side pictures (a
+    /// background, an overlay): its children are its own sides, not the
+    /// parts of a character.
+    bool isWidenedPicture(const eng::Node* n) const
+    {
+        for (const Widened& w : m_widened)
+            if (w.picture == n) return true;
+        return false;
+    }
+
     /// Reads the visible size and sets the layout from it, with the design
     /// ranges whose pictures stand together; bars of `bars` go round the
     /// design where the screen is narrower than 4:3 or wider than 21:9.

@@ -121,7 +121,7 @@ void LevelFrame::answerTouch()
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto* holder = dynamic_cast<eng::Sprite*>(*it);
         if (!holder || holder == Talk.panel() || !holder->isVisible() || holder->getOpacity() != 0 ||
-            holder->getChildrenCount() == 0 || holder->getLocalZOrder() < 0 ||
+            holder->getChildrenCount() == 0 || holder->getLocalZOrder() < 0 || isWidenedPicture(holder) ||
             !holder->getBoundingBox().containsPoint(touchPoint))
             continue;
         if (!m_swaying) {

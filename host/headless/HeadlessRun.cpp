@@ -10,6 +10,7 @@
 #include "engine/platform/headless/Script.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gles2/Gles2Renderer.h"
+#include "engine/scene/Sprite.h"
 #include "host/Game.h"
 #include "host/GameEntry.h"
 #include "host/Library.h"
@@ -106,7 +107,11 @@ private:
 
     void touch(int phase, eng::Vec2 design)
     {
-        eng::Vec2 p = m_lib.designToWindow(design);
+        // A script's points are where the pictures are at 1024 x 768: the
+        // running screen says where those pictures stand on this window.
+        eng::Vec2 placed = design;
+        if (eng::Scene* scene = m_lib.engine().director().getRunningScene()) scene->mapDesignPoint(design, placed);
+        eng::Vec2 p = m_lib.designToWindow(placed);
         m_lib.touch(phase, 0, p.x, p.y);
     }
 
