@@ -66,6 +66,12 @@ TEST(Cli, BadFlagsAndValuesExitTwoNamingThem)
         {"--headless --screenshot shot.png", "shot.png"},
         {"--headless --start Nowhere_Screen", "Nowhere_Screen"},
         {"--headless --seconds 2 --screenshot 5:late.png", "5:late.png\" is due after the run ends"},
+        // A window plays until it is closed: the flags of a headless run are refused.
+        {"--seconds 2", "--seconds goes with --headless"},
+        {"--trace t.jsonl", "--trace goes with --headless"},
+        {"--size 800x600 --screenshot 1:a.png", "--screenshot goes with --headless"},
+        {"--script s.txt", "--script goes with --headless"},
+        {"--audio-out a.wav", "--audio-out goes with --headless"},
     };
     for (const Case& c : cases) {
         MarelRun r = runMarel(c.args);
@@ -412,6 +418,18 @@ TEST(Cli, TheDefaultDataFolderFollowsTheXdgRules)
     r = runMarel("--headless --seconds 1", "HOME=" + d + "home XDG_DATA_HOME=" + d + "xdg");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(d + "xdg/marel/settings.dat"));
+}
+
+// A program whose asset folder is gone (a cleaned build tree) stops and says
+// which folder it wanted, in place of playing placeholders to the end.
+TEST(Cli, AMissingAssetFolderIsNamed)
+{
+    testsupport::TempDir dir;
+    const std::string gone = dir.path() + "cleaned/assets";
+    MarelRun r = runMarel("--headless --seconds 1 --data-dir " + dir.path() + "data", "MAREL_ASSET_DIR=" + gone);
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find("\"" + gone + "\" is missing"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "data/settings.dat")) << "nothing was played";
 }
 
 // A run stopped from outside, even by SIGKILL, leaves every event it traced
