@@ -9,6 +9,8 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +49,15 @@ bool invisibleDriverByChance()
     const bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     return invisible && !(asked && *asked);
+}
+
+/// SIGINT or SIGTERM (Ctrl+C, a logout): the loop ends as if the window were
+/// closed, so the settings and the window's place are saved.
+std::atomic<int> g_stopSignal{0};
+
+void onStopSignal(int signo)
+{
+    g_stopSignal.store(signo);
 }
 
 /// How much of a remembered window must lie on some display for it to open
@@ -135,7 +146,8 @@ bool WindowHost::open(const Options& o, std::string& error)
             break;
         }
     }
-    m_window = SDL_CreateWindow(o.title, x, y, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    m_window =
+        SDL_CreateWindow(o.title, x, y, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return false;
@@ -367,7 +379,7 @@ void WindowHost::run()
         bool go = true;
         while (go && SDL_PollEvent(&e))
             go = handle(e);
-        if (!go) return;
+        if (!go || g_stopSignal.load() != 0) return;
         uint64_t now = SDL_GetPerformanceCounter();
         const double dt = std::min(double(now - last) / freq, kMaxFrameSeconds);
         last = now;
@@ -397,6 +409,11 @@ int runWindow(const CliOptions& o, const std::string& dataDir)
     wo.sizeGiven = o.sizeGiven;
     wo.stateFile = (std::filesystem::path(dataDir) / WindowState::kFileName).string();
     wo.iconFile = windowIconFor(wo.assetDir);
+    struct sigaction stop {};
+    stop.sa_handler = onStopSignal;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
     WindowHost host;
     std::string error;
     if (!host.open(wo, error)) {

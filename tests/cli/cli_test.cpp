@@ -2,6 +2,7 @@
 #include "engine/platform/headless/Script.h"
 #include "engine/storage/Settings.h"
 #include "host/Cli.h"
+#include "host/Game.h"
 #include "tests/support/GameHarness.h"
 
 #include <csignal>
@@ -418,6 +419,23 @@ TEST(Cli, TheDefaultDataFolderFollowsTheXdgRules)
     r = runMarel("--headless --seconds 1", "HOME=" + d + "home XDG_DATA_HOME=" + d + "xdg");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(d + "xdg/marel/settings.dat"));
+}
+
+// An installed program (bin/marel beside share/marel/) finds its assets
+// through its own path, links resolved, wherever it was installed or moved.
+TEST(Cli, TheInstalledProgramFindsItsAssetsBesideIt)
+{
+    testsupport::TempDir dir;
+    const std::string& d = dir.path();
+    std::filesystem::create_directories(d + "usr/bin");
+    std::ofstream(d + "usr/bin/marel") << "program";
+    ASSERT_EQ(::symlink((d + "usr/bin/marel").c_str(), (d + "marel-link").c_str()), 0);
+    EXPECT_EQ(game::installedAssetDir(d + "usr/bin/marel"), "") << "no share/marel: not an installed tree";
+    std::filesystem::create_directories(d + "usr/share/marel");
+    const std::string want = std::filesystem::canonical(d + "usr/share/marel").string();
+    EXPECT_EQ(game::installedAssetDir(d + "usr/bin/marel"), want);
+    EXPECT_EQ(game::installedAssetDir(d + "marel-link"), want);
+    EXPECT_EQ(game::installedAssetDir(d + "gone/marel"), "");
 }
 
 // A program whose asset folder is gone (a cleaned build tree) stops and says
