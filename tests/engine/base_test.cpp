@@ -11,8 +11,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
