@@ -210,6 +210,7 @@ void WindowHost::close()
         m_launched = false;
     }
     saveState();
+    m_fullscreen = m_hasIcon = m_background = m_mouseDown = false;
     if (m_context) {
         SDL_GL_DeleteContext(m_context);
         m_context = nullptr;
@@ -250,6 +251,11 @@ void WindowHost::toggleFullscreen()
         return;
     }
     m_fullscreen = !m_fullscreen;
+    // Back at the size and place it had, whatever the video driver restores.
+    if (!m_fullscreen && m_windowedW > 0 && m_windowedH > 0) {
+        SDL_SetWindowSize(m_window, m_windowedW, m_windowedH);
+        SDL_SetWindowPosition(m_window, m_windowedX, m_windowedY);
+    }
     resized();
 }
 

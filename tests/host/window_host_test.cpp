@@ -210,6 +210,7 @@ TEST_F(WindowProgram, TheWindowsSizeAndPlaceAreKeptBetweenRuns)
     reopen(true);
     EXPECT_EQ(windowSize(), std::make_pair(kWidth, kHeight));
     // A place off every display (a screen since unplugged) opens centred instead.
+    m_host.close();
     std::ofstream(m_stateFile) << "position 90000 90000\nsize 640 480\n";
     reopen();
     EXPECT_EQ(windowSize(), std::make_pair(640, 480));
