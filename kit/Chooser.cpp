@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "kit/Sound.h"
+#include "kit/TapArea.h"
 #include "kit/ToolStage.h"
 
 namespace kit {
@@ -17,7 +18,7 @@ constexpr int kTrayZ = 4;
 constexpr int kButtonZ = 5;
 constexpr int kCloseZ = 10;
 constexpr int kRowZ = 50;
-// A tapped thumbnail or close button dips to 0.9 of (sx, sy) and back.
+// A tapped thumbnail or close button dips to 0.9 of its scale and back.
 constexpr float kPopSeconds = 0.2f, kPopScale = 0.9f;
 constexpr const char* kOpenSound = "Tap_1.mp3";
 constexpr const char* kCloseSound = "Tap_6.mp3";
@@ -42,7 +43,9 @@ void Chooser::bind(int k, std::vector<eng::Sprite*> nodes)
 void Chooser::buildRows()
 {
     const StageScale s = m_stage.stageScale();
-    const float sx = s.sx, sy = s.sy;
+    // A row is drawn like a picture, at the pictures' one scale, so its
+    // thumbnails stay on the row panel behind them.
+    const float ps = s.ps;
 
     Row_Panel = eng::Sprite::create(m_member.rowPanel);
     Row_Panel->setAnchorPoint({0.5f, 0});
@@ -55,12 +58,12 @@ void Chooser::buildRows()
         eng::ScrollView* r = eng::ScrollView::create();
         r->setPosition(s.D(m_member.rowParkedAt));
         r->setAnchorPoint({0.5f, 0.5f});
-        r->setContentSize({m_member.rowView.width * sx, m_member.rowView.height * sy});
+        r->setContentSize({m_member.rowView.width * ps, m_member.rowView.height * ps});
         r->setDirection(eng::ScrollView::Direction::HORIZONTAL);
         r->setBounceEnabled(true);
         r->setScrollBarEnabled(false);
-        r->setInnerContainerSize({m_member.rowInner.width * sx, m_member.rowInner.height * sy});
-        r->setInnerContainerPosition({m_member.rowInnerX * sx, 0});
+        r->setInnerContainerSize({m_member.rowInner.width * ps, m_member.rowInner.height * ps});
+        r->setInnerContainerPosition({m_member.rowInnerX * ps, 0});
         m_stage.addToStage(r, kRowZ);
         Row[size_t(k - 1)] = r;
     }
@@ -73,13 +76,19 @@ void Chooser::buildRows()
             eng::Button* b = eng::Button::create(picture, picture);
             b->setTouchEnabled(true);
             b->ignoreContentAdaptWithSize(false);
-            b->setPosition({sx * float(Thumb_Column), sy * m_member.thumbY});
+            b->setPosition({ps * float(Thumb_Column), ps * m_member.thumbY});
             s.apply(b);
             b->addClickEventListener([this, k, v](eng::Button*) { choose(k, v); });
             row(k)->addChild(b, 0);
             Thumb[size_t(k - 1)][size_t(v - 1)] = b;
         }
         Thumb_Column += int32_t(m_member.columnStep);
+    }
+    // A thumbnail takes touches past its picture, up to the midline to the
+    // next one in its row.
+    for (int k = 1; k <= rows; ++k) {
+        for (eng::Button* b : Thumb[size_t(k - 1)])
+            kit::makeTapTarget(b);
     }
 
     Close_BTN = eng::Button::create(m_member.closeButton, m_member.closeButton);
@@ -89,6 +98,7 @@ void Chooser::buildRows()
     s.apply(Close_BTN);
     Close_BTN->addClickEventListener([this](eng::Button*) { closeClicked(); });
     Close_BTN->setTag(kCloseDone);
+    kit::makeTapTarget(Close_BTN);
     m_stage.addToStage(Close_BTN, kCloseZ);
 }
 
@@ -107,6 +117,7 @@ void Chooser::buildTray()
         s.apply(b);
         b->setTag(kButtonReady);
         m_stage.addToStage(b, kButtonZ);
+        kit::makeTapTarget(b);
         Button_Cat[size_t(k - 1)] = b;
     }
     placePage(0);
@@ -147,7 +158,7 @@ void Chooser::touchBegan()
     const int k = Task_Step;
     if (k < 1 || k > categoryCount()) return;
     eng::Sprite* b = button(k);
-    if (!b->getBoundingBox().containsPoint(m_stage.stageTouch()) || b->getTag() != kButtonReady) return;
+    if (!kit::tapped(b, m_stage.stageTouch()) || b->getTag() != kButtonReady) return;
     kit::playEffect(kOpenSound);
     m_stage.hintPark();
     Task_Step = openState(k);
@@ -169,10 +180,9 @@ void Chooser::Thumb_Show()
 
 void Chooser::pop(eng::Sprite* node) const
 {
-    const StageScale s = m_stage.stageScale();
-    const float sx = s.sx, sy = s.sy;
-    node->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * sx, kPopScale * sy),
-                                          eng::ScaleTo::create(kPopSeconds, sx, sy)));
+    const float ps = m_stage.stageScale().ps;
+    node->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * ps),
+                                          eng::ScaleTo::create(kPopSeconds, ps)));
 }
 
 void Chooser::choose(int k, int v)

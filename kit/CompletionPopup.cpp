@@ -8,6 +8,7 @@
 #include "kit/Particles.h"
 #include "kit/SceneRegistry.h"
 #include "kit/Sound.h"
+#include "kit/TapArea.h"
 
 namespace kit {
 
@@ -51,6 +52,8 @@ void CompletionPopup::build(SceneFactory replay)
     };
     m_home = button("Home_BTN.png", kHomeAt, &CompletionPopup::homeClick);
     m_replay = button("Replay_BTN.png", kReplayAt, &CompletionPopup::replayClick);
+    kit::makeTapTarget(m_home);
+    kit::makeTapTarget(m_replay);
 }
 
 void CompletionPopup::show(const char* completeSound)

@@ -39,12 +39,11 @@ void HintHand::slide(float x1, float y1, float x2, float y2)
 
 void HintHand::pulse(float x, float y)
 {
-    const float sx = m_layer.getSX(), sy = m_layer.getSY();
+    const float ps = m_layer.getPS();
     m_hand->stopAllActions();
     m_hand->setPosition(m_layer.D(x, y));
-    m_hand->runAction(eng::RepeatForever::create(
-        eng::Sequence::create(eng::ScaleTo::create(kPulseSeconds, kPulseScale * sx, kPulseScale * sy),
-                              eng::ScaleTo::create(kPulseSeconds, sx, sy))));
+    m_hand->runAction(eng::RepeatForever::create(eng::Sequence::create(
+        eng::ScaleTo::create(kPulseSeconds, kPulseScale * ps), eng::ScaleTo::create(kPulseSeconds, ps))));
 }
 
 void HintHand::stop()

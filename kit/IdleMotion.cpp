@@ -91,7 +91,7 @@ eng::Sprite* sendSwimmer(eng::Node* layer, const Swimmers& what, float sx, float
     eng::Sprite* swimmer = eng::Sprite::create(picture);
     swimmer->setPosition((fromRight ? kSwimRightX : kSwimLeftX) * sx, y * sy);
     swimmer->setFlippedX(!fromRight);
-    swimmer->setScale(sx, sy);
+    swimmer->setScale(sy); // pictures keep their shape: the height's scale on both axes
     layer->addChild(swimmer, 0);
 
     const float seconds = kSwimSpanSeconds * eng::randomUnit() + kSwimMinSeconds;

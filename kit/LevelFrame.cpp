@@ -5,10 +5,11 @@
 #include "kit/Particles.h"
 #include "kit/SceneRegistry.h"
 #include "kit/Sound.h"
+#include "kit/TapArea.h"
 
 namespace {
 constexpr float kBackFadeSeconds = 0.5f;
-// The back button pops to 0.9 of (sx, sy) and back.
+// The back button pops to 0.9 of its scale and back.
 constexpr float kPopSeconds = 0.2f;
 constexpr float kBackPopScale = 0.9f;
 constexpr int kBackZ = 10;
@@ -29,19 +30,20 @@ bool LevelFrame::initFrame()
     // 4. The level's starting state.
     initState();
 
-    // 5. Design-space scale factors.
-    measureDesignSpace();
+    // 5. Design-space layout.
+    const Look lk = look();
+    measureDesignSpace(lk.keepTogether, lk.bars);
 
     // 6. Dialogue lines.
     Talk.setDialogue(dialogue());
     Talk.setHooks({[this](int line) { lineShown(line); }, [this] { dialogueEnded(); }});
 
     // 7-8. Background and ambient particles.
-    const Look lk = look();
     Background = layerPicture(lk.background, {512, 384}, 0);
+    widen(Background, lk.background);
     BG_Particles = kit::createParticles(lk.particles);
     BG_Particles->setPosition(D(512, 384));
-    BG_Particles->setScale(sx, sy);
+    BG_Particles->setScale(ps);
     addChild(BG_Particles, 0);
 
     // 9-10. The level's characters, props and talk panel.
@@ -50,6 +52,7 @@ bool LevelFrame::initFrame()
 
     // 11-12. Back button, hint hand, popup.
     Back_BTN = layerPicture("Back_BTN.png", kBackAt, kBackZ);
+    kit::makeTapTarget(Back_BTN);
     Hint.build(lk.handSlide);
     Popup.build([this] { return createSameLevel(); });
 
@@ -93,7 +96,7 @@ eng::Sprite* LevelFrame::partPicture(eng::Node* parent, const char* file, eng::V
 void LevelFrame::touchBegan(eng::Touch* touch)
 {
     levelTouchBegan(touch);
-    if (Back_BTN->getBoundingBox().containsPoint(touchPoint) && Back_BTN->getOpacity() == 255) Back_Button_Rule();
+    if (kit::tapped(Back_BTN, touchPoint) && Back_BTN->getOpacity() == 255) Back_Button_Rule();
 }
 
 void LevelFrame::backKey()
@@ -104,8 +107,8 @@ void LevelFrame::backKey()
 void LevelFrame::Back_Button_Rule()
 {
     kit::playEffect("Tap_3.mp3");
-    Back_BTN->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kBackPopScale * sx, kBackPopScale * sy),
-                                              eng::ScaleTo::create(kPopSeconds, sx, sy)));
+    Back_BTN->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kBackPopScale * ps),
+                                              eng::ScaleTo::create(kPopSeconds, ps)));
     kit::switchTo(kit::scenes().levelMap(), kBackFadeSeconds);
 }
 

@@ -106,13 +106,18 @@ protected:
         HandSlide handSlide = HandSlide::Quick;
         const char* completeSound = "Sparkle_S_1.mp3"; ///< first sound of LEVEL_COMPLETE
         bool praiseSparkle = false;                    ///< Vocal_Sound plays "Sparkle_S_1.mp3" first
+        /// Design ranges whose pictures stand together on a wider screen
+        /// (a character and what lies on her); static storage.
+        std::span<const kit::KeepTogether> keepTogether = {};
+        /// The bars' colour on screens narrower than 4:3 or wider than 21:9.
+        eng::Color3B bars = kit::kDefaultBars;
     };
 
     /// Runs the opening steps; returns false only when the base layer fails.
     bool initFrame();
 
     // Building blocks of the characters.
-    /// A picture on the layer at design point `at`, scaled (sx, sy).
+    /// A picture on the layer at design point `at`, at the pictures' scale.
     eng::Sprite* layerPicture(const char* file, eng::Vec2 at, int z = 0);
     /// A character's holder: its full body picture on the layer, scaled, kept
     /// at opacity 0 so that only its children show.
@@ -163,7 +168,7 @@ protected:
     void Back_Button_Rule();
 
     // --- the stage of the level's tool mechanic (kit::ToolStage)
-    kit::StageScale stageScale() const override { return {sx, sy}; }
+    kit::StageScale stageScale() const override { return kit::StageScale(layout()); }
     eng::Vec2 stageTouch() const override { return touchPoint; }
     void addToStage(eng::Node* node, int z) override { addChild(node, z); }
     void stageOnce(std::function<void(float)> step, float seconds, const char* key) override

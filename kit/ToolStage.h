@@ -10,17 +10,22 @@ class Node;
 
 namespace kit {
 
-/// Design-space scale factors as a value: what a mechanic needs to lay its
-/// nodes out in design units on a stage.
+/// The stage's layout as a value: what a mechanic needs to lay its nodes
+/// out in design units on a stage.
 struct StageScale {
-    float sx = 1, sy = 1;
+    Layout layout;
+    /// The position factors and the pictures' one scale.
+    float sx = 1, sy = 1, ps = 1;
+
+    StageScale() = default;
+    explicit StageScale(const Layout& l) : layout(l), sx(l.sx), sy(l.sy), ps(l.ps) {}
 
     /// Design point to a position on the stage.
-    eng::Vec2 D(eng::Vec2 p) const { return {p.x * sx, p.y * sy}; }
+    eng::Vec2 D(eng::Vec2 p) const { return layout.D(p); }
     /// Where nodes out of play wait.
     eng::Vec2 park() const { return D({kParkX, kParkY}); }
-    /// Gives a node scale (sx, sy).
-    void apply(eng::Node* n) const { n->setScale(sx, sy); }
+    /// Gives a node the pictures' scale.
+    void apply(eng::Node* n) const { n->setScale(ps); }
 };
 
 /// What a level's tool mechanic (the tray of tools, the chooser, the serving

@@ -53,7 +53,13 @@ public:
     eng::Sprite* targetDot(int i) const { return Target_Dot.at(size_t(i - 1)); }
 
 protected:
-    Look look() const override { return {"Play_BG_8.png", "BG_Heart.plist", kit::kHighClouds}; }
+    // On a wider screen the table, its dishes and the two at it stand together.
+    static constexpr kit::KeepTogether kKeepTogether[] = {{100, 924, 512}};
+    Look look() const override
+    {
+        return {"Play_BG_8.png", "BG_Heart.plist", kit::kHighClouds, HandSlide::Quick, "Sparkle_S_1.mp3",
+                false,           kKeepTogether,    {243, 200, 143}};
+    }
     void initState() override
     {
         Choices.reset();

@@ -30,7 +30,11 @@ public:
     eng::Sprite* mermaidHand(bool left) const { return left ? Mermaid[YM::LHand] : Mermaid[YM::RHand]; }
 
 protected:
-    Look look() const override { return {"Play_BG_7.png", "BG_Bubble.plist"}; }
+    Look look() const override
+    {
+        return {"Play_BG_7.png", "BG_Bubble.plist", kit::kFishSwimmers, HandSlide::Quick, "Sparkle_S_1.mp3", false, {},
+                {42, 134, 184}};
+    }
     void buildCharacters() override;
     void startSchedules() override;
     const kit::Dialogue* dialogue() const override;

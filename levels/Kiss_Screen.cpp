@@ -114,6 +114,7 @@ void Kiss_Screen::buildWater()
     Water = eng::Sprite::create("Lvl_Water_Up.png");
     Water->setPosition(D(512, 384));
     scaled(Water);
+    widen(Water, "Lvl_Water_Up.png");
     Water_Grid->addChild(Water);
     Water_Grid->runAction(eng::RepeatForever::create(
         eng::WaveEffect::create(kWaveSeconds, {kWaveCells, kWaveCells}, kWaves, kWaveAmplitude)));
@@ -134,9 +135,8 @@ void Kiss_Screen::startSchedules()
 void Kiss_Screen::walkIn(eng::Sprite* holder, float toX)
 {
     using namespace eng;
-    holder->runAction(MoveTo::create(kWalkSeconds, {toX * sx, holder->getPositionY()}));
-    auto* bob = Sequence::create(ScaleTo::create(kBobSeconds, kBobScale * sx, kBobScale * sy),
-                                 ScaleTo::create(kBobSeconds, sx, sy));
+    holder->runAction(MoveTo::create(kWalkSeconds, {D(toX, 0).x, holder->getPositionY()}));
+    auto* bob = Sequence::create(ScaleTo::create(kBobSeconds, kBobScale * ps), ScaleTo::create(kBobSeconds, ps));
     holder->runAction(Repeat::create(bob, kBobs));
 }
 

@@ -240,7 +240,7 @@ void Make_Human::T4_Act(float)
 {
     Start_Sound(kCreamSound);
     Tools.toolUp(4)->setTexture(kTubeSqueezed);
-    cream(Spot_Index)->runAction(eng::ScaleTo::create(kCreamSeconds, sx, sy));
+    cream(Spot_Index)->runAction(eng::ScaleTo::create(kCreamSeconds, ps));
     scheduleOnce([this](float dt) { T4_Resume(dt); }, kCreamSeconds, "T4_Resume");
 }
 

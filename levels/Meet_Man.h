@@ -50,7 +50,13 @@ public:
     eng::Sprite* heartFill() const { return Heart.fillSprite(); }
 
 protected:
-    Look look() const override { return {"Play_BG_9.png", "BG_Heart.plist", kit::kTopClouds}; }
+    // On a wider screen the prince, the tools' targets on him and the heart stand together.
+    static constexpr kit::KeepTogether kKeepTogether[] = {{250, 800, 512}};
+    Look look() const override
+    {
+        return {"Play_BG_9.png", "BG_Heart.plist", kit::kTopClouds, HandSlide::Quick, "Sparkle_S_1.mp3",
+                false,           kKeepTogether,    {246, 217, 154}};
+    }
     void buildCharacters() override;
     void startSchedules() override;
     const kit::Dialogue* dialogue() const override;

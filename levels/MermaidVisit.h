@@ -33,7 +33,17 @@ public:
 protected:
     using YM = kit::YoungMermaid;
 
-    LevelFrame::Look look() const override { return {"Play_BG_2.png", "BG_Bubble.plist"}; }
+    LevelFrame::Look look() const override
+    {
+        return {"Play_BG_2.png",
+                "BG_Bubble.plist",
+                kit::kFishSwimmers,
+                LevelFrame::HandSlide::Quick,
+                "Sparkle_S_1.mp3",
+                false,
+                {},
+                {42, 116, 176}};
+    }
 
     void buildCharacters() override
     {

@@ -5,6 +5,7 @@
 #include "engine/scene/Sprite.h"
 #include "kit/Particles.h"
 #include "kit/Sound.h"
+#include "kit/TapArea.h"
 #include "kit/ToolStage.h"
 
 namespace {
@@ -84,7 +85,7 @@ void ToolTasks::touchBegan()
     const int n = Task_Step;
     if (!isOffered(n)) return;
     eng::Sprite* d = desk(n);
-    if (!d->getBoundingBox().containsPoint(m_stage.stageTouch()) || d->getTag() != kDeskReady) return;
+    if (!kit::tapped(d, m_stage.stageTouch()) || d->getTag() != kDeskReady) return;
     kit::playEffect(kTakeSound);
     m_stage.hintPark();
     Tool_Drag = n;
@@ -99,7 +100,7 @@ void ToolTasks::touchMoved()
     const kit::StageScale scale = m_stage.stageScale();
     desk(n)->setVisible(false);
     toolUp(n)->setPosition(finger);
-    hitDot(n)->setPosition({finger.x + t.dotOffset.x * scale.sx, finger.y + t.dotOffset.y * scale.sy});
+    hitDot(n)->setPosition({finger.x + t.dotOffset.x * scale.ps, finger.y + t.dotOffset.y * scale.ps});
     (this->*rules(t.kind).move)(n);
 }
 

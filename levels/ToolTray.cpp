@@ -2,6 +2,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
+#include "kit/TapArea.h"
 #include "kit/ToolStage.h"
 
 namespace {
@@ -78,9 +79,10 @@ void ToolTray::build(kit::ToolStage& stage, const Member& member, int tools)
 
     for (int n = 1; n <= tools; ++n) {
         const Task& t = member.tasks.at(size_t(n - 1));
-        if (t.smallDot) hitDot(n)->setScale(kSmallDot * scale.sx, kSmallDot * scale.sy);
+        if (t.smallDot) hitDot(n)->setScale(kSmallDot * scale.ps);
         toolUp(n)->setAnchorPoint(t.toolAnchor);
         desk(n)->setPosition(scale.D(tray.desks[size_t(n - 1)]));
+        kit::makeTapTarget(desk(n)); // a desk takes touches up to the midline to the next
     }
     for (size_t k = 0; k < size_t(kParts); ++k) {
         if (Piece[k]) Piece[k]->setPosition(scale.D(member.piecesAt[k]));

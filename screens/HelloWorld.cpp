@@ -12,6 +12,7 @@
 #include "kit/Particles.h"
 #include "kit/SceneRegistry.h"
 #include "kit/Sound.h"
+#include "kit/TapArea.h"
 
 #include <utility>
 
@@ -55,9 +56,14 @@ constexpr kit::BlinkPair kEyePicture{"CH2_Eye_Close", "CH2_Eye_Open",    kit::Bl
 
 // Design places of the title and the buttons once they are in.
 constexpr eng::Vec2 kTitleFrom{300, 1248}, kTitleTo{312, 480};
-constexpr eng::Vec2 kPlayFrom{-100, 230}, kPlayTo{400, 230};
+// Play stops a little left of where it would cover the heroine's hand.
+constexpr eng::Vec2 kPlayFrom{-100, 230}, kPlayTo{375, 230};
 // The bottom row: more games, rate, sound; they rise to y 60.
 constexpr float kMoreX = 100, kRateX = 262, kSoundX = 962, kBottomY = 60;
+
+// The mermaid and her tree stand on the rock the background draws.
+constexpr kit::KeepTogether kOnTheRock[] = {{500, 800, 512}};
+constexpr eng::Color3B kBars{47, 143, 196};
 
 eng::FiniteTimeAction* swing(float seconds, eng::Vec2 to)
 {
@@ -70,7 +76,7 @@ bool HelloWorld::init()
 {
     // 1. Base layer and the design-space scale factors.
     if (!eng::Layer::init()) return false;
-    measureDesignSpace();
+    measureDesignSpace(kOnTheRock, kBars);
 
     // 2. Back key: the host decides.
     listenForBackKey();
@@ -105,30 +111,32 @@ void HelloWorld::buildScenery()
 {
     Background = eng::Sprite::create("mainscreen_bg.png");
     Background->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    Background->setScale(sx, sy);
+    Background->setScale(ps);
     addChild(Background);
+    widen(Background, "mainscreen_bg.png");
 
     // The water reaches the layer through its wave holder (buildWaves).
     Water = eng::Sprite::create("Mian_Water.png");
-    Water->setAnchorPoint({0, 1});
-    Water->setPosition(D(0, 568));
-    Water->setScale(sx, sy);
+    Water->setAnchorPoint({0.5f, 1});
+    Water->setPosition(D(512, 568));
+    Water->setScale(ps);
+    widen(Water, "Mian_Water.png");
 
     Tree = eng::Sprite::create("Main_Tree.png");
     Tree->setAnchorPoint({0, 0});
     Tree->setPosition(D(0, 0));
-    Tree->setScale(sx, sy);
+    Tree->setScale(ps);
     addChild(Tree, kSceneryZ);
 
     Tree2 = eng::Sprite::create("Main_Tree2.png");
     Tree2->setAnchorPoint({0.5f, 0});
     Tree2->setPosition(D(660, 523));
-    Tree2->setScale(sx, sy);
+    Tree2->setScale(ps);
     addChild(Tree2, kSceneryZ);
 
     Particles = kit::createParticles("BG_Part_2.plist");
     Particles->setPosition(D(512, 384));
-    Particles->setScale(sx, sy);
+    Particles->setScale(ps);
     addChild(Particles, kParticlesZ);
 }
 
@@ -140,7 +148,7 @@ void HelloWorld::buildCharacter()
     Main_Char = eng::Sprite::create("Main_Char.png");
     Main_Char->setAnchorPoint({0.5f, 0});
     Main_Char->setPosition(D(660, 10));
-    Main_Char->setScale(sx, sy);
+    Main_Char->setScale(ps);
     addChild(Main_Char, kSceneryZ);
 
     using Field = eng::Sprite* HelloWorld::*;
@@ -198,17 +206,17 @@ void HelloWorld::buildTitleAndButtons()
 {
     Title = eng::Sprite::create("mainscreen_title.png");
     Title->setPosition(D(kTitleFrom.x, kTitleFrom.y));
-    Title->setScale(sx, sy);
+    Title->setScale(ps);
     addChild(Title, kTitleZ);
     Title->runAction(swing(kTitleDropSeconds, D(kTitleTo.x, kTitleTo.y)));
 
     Play_BTN = eng::Sprite::create("mainscreen_play_btn.png");
     Play_BTN->setPosition(D(kPlayFrom.x, kPlayFrom.y));
-    Play_BTN->setScale(sx, sy);
+    Play_BTN->setScale(ps);
     addChild(Play_BTN, kButtonZ);
-    Play_BTN->runAction(eng::RepeatForever::create(
-        eng::Sequence::create(eng::ScaleTo::create(kPulseSeconds, kPulseScale * sx, kPulseScale * sy),
-                              eng::ScaleTo::create(kPulseSeconds, sx, sy))));
+    kit::makeTapTarget(Play_BTN);
+    Play_BTN->runAction(eng::RepeatForever::create(eng::Sequence::create(
+        eng::ScaleTo::create(kPulseSeconds, kPulseScale * ps), eng::ScaleTo::create(kPulseSeconds, ps))));
 
     // The bottom row waits below the screen.
     const float below = kBelowScreen * visibleSize.height / kBelowScreenPer;
@@ -225,8 +233,9 @@ void HelloWorld::buildTitleAndButtons()
     for (const Bottom& b : bottom) {
         eng::Sprite* s = eng::Sprite::create(b.picture);
         s->setPosition(b.x * sx, below);
-        s->setScale(sx, sy);
+        s->setScale(ps);
         addChild(s, kButtonZ);
+        kit::makeTapTarget(s);
         *b.node = s;
     }
 }
@@ -270,11 +279,11 @@ void HelloWorld::load_btn(float)
 void HelloWorld::Jelly_Effect(float)
 {
     Title->stopAllActions();
-    const float squashX = kJellySquash * sx, squashY = kJellySquash * sy;
+    const float squash = kJellySquash * ps;
     Title->runAction(eng::Sequence::create(
-        eng::ScaleTo::create(kJellyStepSeconds, squashX, sy), eng::ScaleTo::create(kJellyStepSeconds, sx, squashY),
-        eng::ScaleTo::create(kJellyStepSeconds, squashX, sy), eng::ScaleTo::create(kJellyStepSeconds, sx, squashY),
-        eng::ScaleTo::create(kJellyStepSeconds, sx, sy)));
+        eng::ScaleTo::create(kJellyStepSeconds, squash, ps), eng::ScaleTo::create(kJellyStepSeconds, ps, squash),
+        eng::ScaleTo::create(kJellyStepSeconds, squash, ps), eng::ScaleTo::create(kJellyStepSeconds, ps, squash),
+        eng::ScaleTo::create(kJellyStepSeconds, ps)));
 }
 
 void HelloWorld::sound_method()
@@ -294,27 +303,28 @@ void HelloWorld::sound_method()
 void HelloWorld::pressButton(eng::Sprite* button, const char* sound)
 {
     kit::playEffect(sound);
-    button->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * sx, kPopScale * sy),
-                                            eng::ScaleTo::create(kPopSeconds, sx, sy)));
+    button->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * ps),
+                                            eng::ScaleTo::create(kPopSeconds, ps)));
 }
 
 void HelloWorld::touchBegan(eng::Touch*)
 {
-    // Each button is tested on its own: a point on two boxes presses both.
-    if (Play_BTN->getBoundingBox().containsPoint(touchPoint)) {
+    // Each button takes touches a little past its picture, never into a
+    // neighbour's area.
+    if (kit::tapped(Play_BTN, touchPoint)) {
         pressButton(Play_BTN, kPlaySound);
         kit::switchTo(kit::scenes().levelMap(), kFadeSeconds);
     }
-    if (More_BTN->getBoundingBox().containsPoint(touchPoint)) {
+    if (kit::tapped(More_BTN, touchPoint)) {
         pressButton(More_BTN, kTapSound);
         AdCall_Jni::MoreGame();
     }
-    if (Rate_BTN->getBoundingBox().containsPoint(touchPoint)) {
+    if (kit::tapped(Rate_BTN, touchPoint)) {
         pressButton(Rate_BTN, kTapSound);
         AdCall_Jni::RateGame();
     }
     // The tap sound goes first, so switching sound back on is silent.
-    if (Sound_BTN->getBoundingBox().containsPoint(touchPoint)) {
+    if (kit::tapped(Sound_BTN, touchPoint)) {
         pressButton(Sound_BTN, kTapSound);
         sound_method();
     }

@@ -12,6 +12,7 @@
 #include "kit/Particles.h"
 #include "kit/SceneRegistry.h"
 #include "kit/Sound.h"
+#include "kit/TapArea.h"
 
 namespace {
 
@@ -34,6 +35,11 @@ constexpr eng::Vec2 kTreeAt[Level_Screen::kTrees + 1] = {
     {}, {99, 82}, {742, 203}, {96, 530}, {573, 566}, {970, 500},
 };
 
+// On a wider screen the boards keep their places on the path the background
+// draws between them.
+constexpr kit::KeepTogether kBoardsOnPath[] = {{100, 950, 512}};
+constexpr eng::Color3B kBars{47, 134, 188};
+
 float pulseSeconds()
 {
     return eng::randomUnit() + kPulseMinSeconds;
@@ -55,8 +61,8 @@ bool Level_Screen::init()
     // 4. A voice or tool sound of the level just left stops here.
     kit::clearVoiceSlot();
 
-    // 5. Design-space scale factors.
-    measureDesignSpace();
+    // 5. Design-space layout.
+    measureDesignSpace(kBoardsOnPath, kBars);
 
     // 6-8. Scenery, boards, decorations, back button.
     buildScenery();
@@ -83,27 +89,32 @@ void Level_Screen::interstitialCadence()
 
 void Level_Screen::buildScenery()
 {
+    // Full-screen pictures stand on their bottom centre, so that on a wider
+    // screen their side pictures continue them both ways.
     Background = eng::Sprite::create("Level_BG.png");
-    Background->setAnchorPoint({0, 0});
-    Background->setPosition(D(0, 0));
-    Background->setScale(sx, sy);
+    Background->setAnchorPoint({0.5f, 0});
+    Background->setPosition(D(512, 0));
+    Background->setScale(ps);
     addChild(Background);
+    widen(Background, "Level_BG.png");
 
     // The water reaches the layer through its wave holder.
     Water = eng::Sprite::create("Lvl_Water_Up.png");
     Water->setAnchorPoint({0.5f, 0});
     Water->setPosition(D(512, 300));
-    Water->setScale(sx, sy);
+    Water->setScale(ps);
+    widen(Water, "Lvl_Water_Up.png");
 
     Foreground = eng::Sprite::create("Level_BG_1.png");
-    Foreground->setAnchorPoint({0, 0});
-    Foreground->setPosition(D(0, 0));
-    Foreground->setScale(sx, sy);
+    Foreground->setAnchorPoint({0.5f, 0});
+    Foreground->setPosition(D(512, 0));
+    Foreground->setScale(ps);
     addChild(Foreground, kForegroundZ);
+    widen(Foreground, "Level_BG_1.png");
 
     Bubbles = kit::createParticles("BG_Bubble.plist");
     Bubbles->setPosition(D(512, 384));
-    Bubbles->setScale(sx, sy);
+    Bubbles->setScale(ps);
     addChild(Bubbles, kBubblesZ);
 }
 
@@ -112,7 +123,7 @@ void Level_Screen::buildBoards()
     for (int t = 1; t <= kTrees; ++t) {
         Tree[size_t(t)] = eng::Sprite::create("LS_Tree.png");
         Tree[size_t(t)]->setAnchorPoint({0.5f, 0.1f});
-        Tree[size_t(t)]->setScale(sx, sy);
+        Tree[size_t(t)]->setScale(ps);
     }
     for (int n = 1; n <= kLevels; ++n) {
         const std::string picture = eng::format("LS_Board_%d.png", n);
@@ -120,14 +131,14 @@ void Level_Screen::buildBoards()
         b->setTouchEnabled(true);
         b->ignoreContentAdaptWithSize(false);
         b->setAnchorPoint({0.5f, 0});
-        b->setScale(sx, sy);
+        b->setScale(ps);
         b->addClickEventListener([this, n](eng::Button*) { Board_Click(n); });
         addChild(b, kBoardZ);
         // Each board keeps its own rhythm, so they pulse out of step.
         const float down = pulseSeconds();
         const float up = pulseSeconds();
-        b->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            eng::ScaleTo::create(down, kPopScale * sx, kPopScale * sy), eng::ScaleTo::create(up, sx, sy))));
+        b->runAction(eng::RepeatForever::create(
+            eng::Sequence::create(eng::ScaleTo::create(down, kPopScale * ps), eng::ScaleTo::create(up, ps))));
         Board[size_t(n)] = b;
     }
     for (int n = 1; n <= kLevels; ++n)
@@ -151,7 +162,7 @@ void Level_Screen::buildDecorations()
         eng::Sprite* s = eng::Sprite::create(d.picture);
         s->setAnchorPoint(d.anchor);
         s->setPosition(D(d.at.x, d.at.y));
-        s->setScale(sx, sy);
+        s->setScale(ps);
         addChild(s, kDecorationZ);
     }
 
@@ -159,9 +170,15 @@ void Level_Screen::buildDecorations()
     Back_BTN->setTouchEnabled(true);
     Back_BTN->ignoreContentAdaptWithSize(false);
     Back_BTN->setPosition(D(60, 60));
-    Back_BTN->setScale(sx, sy);
+    Back_BTN->setScale(ps);
     Back_BTN->addClickEventListener([this](eng::Button*) { Back_Click(); });
     addChild(Back_BTN, kBackZ);
+
+    // Boards and the back button take touches past their pictures, each up
+    // to the midline to its neighbour.
+    kit::makeTapTarget(Back_BTN);
+    for (int n = 1; n <= kLevels; ++n)
+        kit::makeTapTarget(Board[size_t(n)]);
 }
 
 void Level_Screen::buildWaves()
@@ -189,8 +206,8 @@ void Level_Screen::Board_Click(int n)
 {
     kit::playVoice(eng::format("Level_S%d.mp3", n));
     eng::Button* b = Board[size_t(n)];
-    b->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * sx, kPopScale * sy),
-                                       eng::ScaleTo::create(kPopSeconds, sx, sy)));
+    b->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * ps),
+                                       eng::ScaleTo::create(kPopSeconds, ps)));
     Level_Num = n;
     Level_Method();
 }
@@ -204,8 +221,8 @@ void Level_Screen::Level_Method()
 
 void Level_Screen::Back_Click()
 {
-    Back_BTN->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * sx, kPopScale * sy),
-                                              eng::ScaleTo::create(kPopSeconds, sx, sy)));
+    Back_BTN->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * ps),
+                                              eng::ScaleTo::create(kPopSeconds, ps)));
     kit::playEffect("Tap_5.mp3");
     kit::switchTo(kit::scenes().title(), kFadeSeconds);
 }

@@ -26,6 +26,7 @@ public:
     eng::Sprite* tree(int n) const { return Tree.at(size_t(n)); }
     eng::Button* backButton() const { return Back_BTN; }
     eng::Sprite* water() const { return Water; }
+    eng::Sprite* background() const { return Background; }
     eng::GridHolder* waterWaves() const { return Water_Grid; }
     eng::GridHolder* treeWaves(int n) const { return Tree_Grid.at(size_t(n)); }
     int selectedLevel() const { return Level_Num; }

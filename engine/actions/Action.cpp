@@ -75,6 +75,12 @@ void MoveTo::update(float t)
     if (m_target) m_target->setPosition(lerp(m_start.x, m_end.x, t), lerp(m_start.y, m_end.y, t));
 }
 
+void MoveTo::remapPositions(const std::function<Vec2(Vec2)>& map)
+{
+    m_start = map(m_start);
+    m_end = map(m_end);
+}
+
 MoveBy* MoveBy::create(float d, Vec2 delta)
 {
     auto* a = make<MoveBy>();
@@ -90,6 +96,15 @@ void MoveBy::startWithTarget(Node* t)
 void MoveBy::update(float t)
 {
     if (m_target) m_target->setPosition(m_start + m_delta * t);
+}
+
+void MoveBy::remapPositions(const std::function<Vec2(Vec2)>& map)
+{
+    // The way still to go keeps its share of the distance between the two
+    // ends as they land now.
+    const Vec2 start = map(m_start);
+    m_delta = map(m_start + m_delta) - start;
+    m_start = start;
 }
 
 // --- scale / rotate / skew -----------------------------------------------------------
@@ -562,6 +577,32 @@ Place* Place::create(Vec2 p)
 void Place::execute()
 {
     if (m_target) m_target->setPosition(m_pos);
+}
+
+void Sequence::remapPositions(const std::function<Vec2(Vec2)>& map)
+{
+    for (auto& a : m_actions)
+        if (a) a->remapPositions(map);
+}
+
+void Repeat::remapPositions(const std::function<Vec2(Vec2)>& map)
+{
+    if (m_inner) m_inner->remapPositions(map);
+}
+
+void RepeatForever::remapPositions(const std::function<Vec2(Vec2)>& map)
+{
+    if (m_inner) m_inner->remapPositions(map);
+}
+
+void ActionEase::remapPositions(const std::function<Vec2(Vec2)>& map)
+{
+    if (m_inner) m_inner->remapPositions(map);
+}
+
+void Place::remapPositions(const std::function<Vec2(Vec2)>& map)
+{
+    m_pos = map(m_pos);
 }
 
 } // namespace eng

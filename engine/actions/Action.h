@@ -28,6 +28,9 @@ public:
     /// yet running): its first frame's time counts in full, as it does for
     /// timers, so the action ends exactly `duration` after it was started.
     virtual void startedBetweenFrames() {}
+    /// Moves the positions the action holds (its start and end, in the
+    /// target's parent space) through `map`; actions that hold none ignore it.
+    virtual void remapPositions(const std::function<Vec2(Vec2)>& /*map*/) {}
 
     Node* getTarget() const { return m_target; }
     void setTag(int t) { m_tag = t; }
@@ -96,6 +99,8 @@ public:
     void startWithTarget(Node* t) override;
     void update(float t) override;
 
+    void remapPositions(const std::function<Vec2(Vec2)>& map) override;
+
 protected:
     Vec2 m_start, m_end;
 };
@@ -105,6 +110,8 @@ public:
     static MoveBy* create(float duration, Vec2 delta);
     void startWithTarget(Node* t) override;
     void update(float t) override;
+
+    void remapPositions(const std::function<Vec2(Vec2)>& map) override;
 
 protected:
     Vec2 m_start, m_delta;
@@ -214,6 +221,8 @@ public:
     void stop() override;
     void update(float t) override;
 
+    void remapPositions(const std::function<Vec2(Vec2)>& map) override;
+
 protected:
     RefPtr<FiniteTimeAction> m_actions[2];
     float m_split = 0;
@@ -228,6 +237,8 @@ public:
     void stop() override;
     void update(float t) override;
     bool isDone() const override { return m_total >= m_times; }
+
+    void remapPositions(const std::function<Vec2(Vec2)>& map) override;
 
 protected:
     RefPtr<FiniteTimeAction> m_inner;
@@ -245,6 +256,8 @@ public:
     void step(float dt) override;
     bool isDone() const override { return false; }
 
+    void remapPositions(const std::function<Vec2(Vec2)>& map) override;
+
 protected:
     RefPtr<ActionInterval> m_inner;
 };
@@ -255,6 +268,8 @@ public:
     void startWithTarget(Node* t) override;
     void stop() override;
     void update(float t) override;
+
+    void remapPositions(const std::function<Vec2(Vec2)>& map) override;
 
 protected:
     void initWithAction(ActionInterval* inner);
@@ -334,6 +349,8 @@ protected:
 class Place : public ActionInstant {
 public:
     static Place* create(Vec2 p);
+
+    void remapPositions(const std::function<Vec2(Vec2)>& map) override;
 
 protected:
     void execute() override;

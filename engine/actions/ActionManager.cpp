@@ -63,6 +63,12 @@ size_t ActionManager::numberOfRunningActions(const Node* target) const
                                 [&](const Entry& e) { return !e.dead && e.target == target; }));
 }
 
+void ActionManager::forEachAction(const Node* target, const std::function<void(Action&)>& fn)
+{
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (!m_entries[i].dead && m_entries[i].target == target) fn(*m_entries[i].action);
+}
+
 void ActionManager::compact()
 {
     if (m_updating) return;

@@ -3,6 +3,7 @@
 #include "engine/base/Ref.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace eng {
@@ -22,6 +23,8 @@ public:
     void removeAllActionsFromTarget(Node* target);
     void removeAll();
     size_t numberOfRunningActions(const Node* target) const;
+    /// Calls `fn` on each running action of `target`.
+    void forEachAction(const Node* target, const std::function<void(Action&)>& fn);
     void update(float dt);
     /// Set by the director while a frame runs (timers, actions, drawing).
     void setInFrame(bool on) { m_inFrame = on; }

@@ -155,11 +155,23 @@ void Director::swapFadedScenes()
     m_engine.textures().holdBackLonePictures(false);
 }
 
+void Director::noticeResize()
+{
+    const Size visible = getVisibleSize();
+    if (visible.width == m_laidOutFor.width && visible.height == m_laidOutFor.height) return;
+    const bool first = m_laidOutFor.width <= 0;
+    m_laidOutFor = visible;
+    if (first) return;
+    if (m_running) m_running->visibleSizeChanged();
+    if (m_outgoing) m_outgoing->visibleSizeChanged();
+}
+
 void Director::mainLoop(float dt)
 {
     if (!m_animating) return;
     m_engine.actions().setInFrame(true);
     if (m_pending) applyPendingScene();
+    noticeResize();
     m_engine.scheduler().update(dt);
     m_engine.audio().update(dt);
     if (m_outgoing) {

@@ -96,8 +96,11 @@ private:
     bool m_drawSkipped = false;
     bool m_drawsFewFrames = false;
     NullRenderer m_skipRenderer;
+    Size m_laidOutFor; ///< the visible size the scenes were last told of
 
     void applyPendingScene();
+    /// Tells the scenes when the visible size has changed since the last frame.
+    void noticeResize();
     void finishTransition();
     /// Share of the fade gone by, 0 to 1.
     float fadeProgress() const;

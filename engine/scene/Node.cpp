@@ -229,6 +229,30 @@ size_t Node::getNumberOfRunningActions() const
     return Engine::get()->actions().numberOfRunningActions(this);
 }
 
+void Node::remapActionPositions(const std::function<Vec2(Vec2)>& map)
+{
+    Engine::get()->actions().forEachAction(this, [&](Action& a) { a.remapPositions(map); });
+}
+
+bool Node::mapDesignPoint(Vec2 design, Vec2& out) const
+{
+    for (const RefPtr<Node>& c : m_children) {
+        Vec2 inMine;
+        if (c->mapDesignPoint(design, inMine)) {
+            out = getNodeToParentTransform().apply(inMine);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Node::visibleSizeChanged()
+{
+    auto kids = m_children;
+    for (const RefPtr<Node>& c : kids)
+        if (c->m_parent == this) c->visibleSizeChanged();
+}
+
 void Node::schedule(Callback fn, float interval, const std::string& key)
 {
     Engine::get()->scheduler().schedule(std::move(fn), this, interval, false, key);

@@ -68,6 +68,10 @@ public:
     uint8_t getOpacity() const { return m_opacity; }
     void setVisible(bool v) { m_visible = v; }
     bool isVisible() const { return m_visible; }
+    /// Marks a control that takes taps (a button, a desk): the game grows
+    /// such a node's touch area up to its marked siblings.
+    void setTapTarget(bool on) { m_tapTarget = on; }
+    bool isTapTarget() const { return m_tapTarget; }
     /// Visible itself and all its ancestors.
     bool isVisibleInTree() const;
     void setColor(Color3B c) { m_color = c; }
@@ -108,6 +112,16 @@ public:
     virtual void onExit();
     /// Stops actions, schedules and listeners of this node and its subtree.
     virtual void cleanup();
+    /// The window's visible size has changed (the director calls it on the
+    /// running scene before the next frame updates); by default passed on to
+    /// the children. A node that lays itself out from the visible size
+    /// overrides it.
+    virtual void visibleSizeChanged();
+    /// Where a point of the fixed design a screen lays out lands in this
+    /// node's parent space, for input written in design units (scripts):
+    /// false when no node of the subtree lays out a design. By default the
+    /// first child that answers.
+    virtual bool mapDesignPoint(Vec2 design, Vec2& out) const;
 
     // --- actions --------------------------------------------------------------
     /// Starts `action` on this node (the node keeps it until it finishes).
@@ -116,6 +130,10 @@ public:
     void stopAction(Action* action);
     void stopActionByTag(int tag);
     size_t getNumberOfRunningActions() const;
+    /// Moves every position the node's running actions hold (where they go,
+    /// where they came from) through `map`, as when the node's parent lays
+    /// its children out again on a window of another shape.
+    void remapActionPositions(const std::function<Vec2(Vec2)>& map);
 
     // --- scheduling -----------------------------------------------------------
     using Callback = std::function<void(float)>;
@@ -161,6 +179,7 @@ protected:
     float m_skewX = 0, m_skewY = 0;
     uint8_t m_opacity = 255;
     bool m_visible = true;
+    bool m_tapTarget = false;
     Color3B m_color;
 
 private:

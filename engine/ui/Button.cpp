@@ -75,6 +75,7 @@ bool Button::hitTest(Vec2 worldPoint) const
     if (!isVisibleInTree()) return false;
     // A button scrolled out of its view is hidden there and cannot be hit.
     if (TouchInterceptor* ic = TouchInterceptor::find(this); ic && !ic->showsWorldPoint(worldPoint)) return false;
+    if (m_touchArea && getParent()) return m_touchArea().containsPoint(getParent()->convertToNodeSpace(worldPoint));
     Vec2 local = convertToNodeSpace(worldPoint);
     return Rect(0, 0, m_contentSize.width, m_contentSize.height).containsPoint(local);
 }

@@ -24,14 +24,19 @@ public:
     void ignoreContentAdaptWithSize(bool) {}
     bool isHighlighted() const { return m_pressedNow; }
 
-    /// Touch point (design space) inside the button's box, visible in the tree.
+    /// Touch point (design space) inside the button's box (or its touch
+    /// area), visible in the tree.
     bool hitTest(Vec2 worldPoint) const;
+    /// Where the button takes touches, asked at each touch, as a rectangle
+    /// in its parent's space; unset (the default): its own box.
+    void setTouchArea(std::function<Rect()> parentArea) { m_touchArea = std::move(parentArea); }
 
     void onEnter() override;
 
 private:
     std::string m_normal, m_pressed;
     ClickCallback m_onClick;
+    std::function<Rect()> m_touchArea;
     bool m_touchEnabled = true;
     bool m_pressedNow = false;
     bool m_touchTaken = false; ///< the enclosing scroll view made this touch a drag

@@ -44,7 +44,8 @@ TEST(Frame, DesignSpaceOnFourByThreeAndSixteenByNine)
         EXPECT_FLOAT_EQ(s->getSY(), 1.0f);
         EXPECT_NEAR(s->backButton()->getPositionX(), c.backX, 0.1);
         EXPECT_FLOAT_EQ(s->backButton()->getPositionY(), 600);
-        EXPECT_FLOAT_EQ(s->backButton()->getScaleX(), s->getSX());
+        EXPECT_FLOAT_EQ(s->backButton()->getScaleX(), s->getPS()); // pictures keep their shape
+        EXPECT_FLOAT_EQ(s->backButton()->getScaleY(), s->getPS());
         EXPECT_EQ(s->backButton()->getLocalZOrder(), 10);
         // Parked nodes are far off every screen.
         EXPECT_GT(s->hintHand()->getPositionX(), 1e6);

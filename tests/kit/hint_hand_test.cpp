@@ -74,7 +74,7 @@ TEST(HintHand, AStoppedPulseKeepsItsScaleUntilTheHandIsParked)
     h.advance(0.2);
     auto* s = h.screen<LevelFrame>();
     eng::Sprite* hand = s->hintHand();
-    const float sx = s->getSX(), sy = s->getSY();
+    const float sx = s->getPS(), sy = s->getPS(); // the pictures' one scale
 
     s->Hand_Scale_Action(400, 300);
     EXPECT_EQ(hand->getPosition(), s->D(400, 300));
@@ -120,7 +120,7 @@ TEST(HintHand, ParkedIsOffEveryScreenShape)
         h.advance(0.3);
         s->Stop_Hand_Arrow();
         EXPECT_GT(hand->getBoundingBox().getMinX(), visible.width);
-        EXPECT_FLOAT_EQ(hand->getScaleX(), s->getSX());
+        EXPECT_FLOAT_EQ(hand->getScaleX(), s->getPS());
     }
 }
 

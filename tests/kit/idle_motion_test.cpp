@@ -157,7 +157,7 @@ TEST(Swimmers, FishComeFromEitherSideMirroredFromTheLeft)
             EXPECT_GE(w.start.y, 0);
             EXPECT_LE(w.start.y, 768);
             EXPECT_EQ(w.last.y, w.start.y);
-            EXPECT_FLOAT_EQ(w.sprite->getScaleX(), sx);
+            EXPECT_FLOAT_EQ(w.sprite->getScaleX(), 1); // one scale for both axes: the height's
             const bool right = w.start.x > 0;
             (right ? fromRight : fromLeft) = true;
             EXPECT_FLOAT_EQ(w.start.x, (right ? 1200 : -200) * sx);

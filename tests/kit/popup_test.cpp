@@ -51,7 +51,7 @@ TEST_P(LevelComplete, StoresTheFlagPlaysTheFanfareAndDropsThePopup)
     eng::Node* burst = s->getChildren().back();
     EXPECT_EQ(burst->getLocalZOrder(), 100);
     EXPECT_EQ(burst->getPosition(), s->D(512, 384));
-    EXPECT_FLOAT_EQ(burst->getScaleX(), s->getSX());
+    EXPECT_FLOAT_EQ(burst->getScaleX(), s->getPS());
 
     // Both parts of the popup arrive together after 2 s; the frame overshoots on its way.
     float lowest = 1e9f;

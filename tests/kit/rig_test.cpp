@@ -44,7 +44,7 @@ TEST_F(RigTest, BuildsEachRowOnItsParentInTableOrder)
     EXPECT_EQ(rig.holder->getParent(), stage);
     EXPECT_EQ(rig.holder->getLocalZOrder(), 3);
     EXPECT_EQ(rig.holder->getPosition(), stage->D(212, 384));
-    EXPECT_FLOAT_EQ(rig.holder->getScaleX(), stage->getSX());
+    EXPECT_FLOAT_EQ(rig.holder->getScaleX(), stage->getPS());
     EXPECT_EQ(rig.holder->getOpacity(), 0);
 
     ASSERT_EQ(rig.parts.size(), std::size(rows));

@@ -132,8 +132,8 @@ inline std::vector<eng::Sprite*> checkParts(const kit::DesignLayer& layer, std::
         EXPECT_EQ(n->isFlippedX(), p.mirrored);
         EXPECT_EQ(n->isVisible(), p.shown);
         if (p.parent < 0) {
-            EXPECT_FLOAT_EQ(n->getScaleX(), layer.getSX());
-            EXPECT_FLOAT_EQ(n->getScaleY(), layer.getSY());
+            EXPECT_FLOAT_EQ(n->getScaleX(), layer.getPS());
+            EXPECT_FLOAT_EQ(n->getScaleY(), layer.getPS());
             EXPECT_EQ(n->getOpacity(), 0) << "only the holder's children show";
         } else {
             EXPECT_EQ(n->getPosition(), p.at);

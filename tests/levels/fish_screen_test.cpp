@@ -46,7 +46,7 @@ TEST(FishScreen, LayoutAtCreation)
         EXPECT_EQ(c.node->getPositionY(), c.at.y);
         EXPECT_EQ(c.node->getOpacity(), 0) << "only the holder's children show";
         EXPECT_EQ(c.node->getLocalZOrder(), 1);
-        EXPECT_FLOAT_EQ(c.node->getScaleX(), s->getSX());
+        EXPECT_FLOAT_EQ(c.node->getScaleX(), s->getPS());
     }
     // The visible fish body sits at the holder's centre; eyelid and lips on its corner.
     const eng::Size fish = s->fishHolder()->getContentSize();

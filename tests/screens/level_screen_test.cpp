@@ -137,7 +137,10 @@ TEST(LevelMap, LayoutFollowsTheScreenWidth)
                                 {290, 528}, {558, 447}, {847, 535}, {935, 260}};
     for (int n = 1; n <= Level_Screen::kLevels; ++n) {
         eng::Button* b = map->board(n);
-        EXPECT_NEAR(b->getPositionX(), boards[n].x * sx, 1e-3) << "board " << n;
+        EXPECT_NEAR(b->getPositionX(), map->D(boards[n]).x, 1e-3) << "board " << n;
+        // The boards stand on the path the background draws: at their design
+        // distance from its middle.
+        EXPECT_NEAR(b->getPositionX() - map->background()->getPositionX(), boards[n].x - 512, 1e-3) << n;
         EXPECT_FLOAT_EQ(b->getPositionY(), boards[n].y) << "board " << n;
         EXPECT_EQ(b->getAnchorPoint(), eng::Vec2(0.5f, 0)) << "board " << n;
         EXPECT_EQ(b->getLocalZOrder(), 4);
@@ -147,7 +150,7 @@ TEST(LevelMap, LayoutFollowsTheScreenWidth)
     for (int t = 1; t <= Level_Screen::kTrees; ++t) {
         EXPECT_EQ(map->tree(t)->getParent(), map->treeWaves(t)) << "a tree waves in its own holder";
         EXPECT_EQ(map->treeWaves(t)->getParent(), map);
-        EXPECT_NEAR(map->tree(t)->getPositionX(), trees[t].x * sx, 1e-3);
+        EXPECT_NEAR(map->tree(t)->getPositionX(), map->D(trees[t]).x, 1e-3);
         EXPECT_FLOAT_EQ(map->tree(t)->getPositionY(), trees[t].y);
     }
     EXPECT_EQ(map->water()->getParent(), map->waterWaves());

@@ -66,12 +66,12 @@ TEST(Title, LayoutOnAWideScreen)
         const eng::Node* parent;
         eng::Vec2 at; ///< layer rows: design point; children: parent's own units
         eng::Vec2 anchor;
-        bool scaled; ///< (sx, sy) on the layer, 1 under a parent
+        bool scaled; ///< the pictures' one scale on the layer, 1 under a parent
         int z;
     };
     eng::Sprite* body = t->character();
     const Row rows[] = {
-        {"water", t->water(), "Mian_Water.png", t->waterWaves(), {0, 568}, {0, 1}, true, 0},
+        {"water", t->water(), "Mian_Water.png", t->waterWaves(), {512, 568}, {0.5f, 1}, true, 0},
         {"tree", t->tree(1), "Main_Tree.png", t, {0, 0}, {0, 0}, true, 1},
         {"second tree", t->tree(2), "Main_Tree2.png", t, {660, 523}, {0.5f, 0}, true, 1},
         {"character", body, "Main_Char.png", t, {660, 10}, {0.5f, 0}, true, 1},
@@ -120,7 +120,7 @@ TEST(Title, LayoutOnAWideScreen)
         EXPECT_EQ(kittest::pictureOf(r.node), r.picture);
         EXPECT_EQ(r.node->getParent(), r.parent);
         const bool design = r.parent == t || r.node == t->water();
-        const eng::Vec2 at = design ? eng::Vec2(r.at.x * sx, r.at.y * sy) : r.at;
+        const eng::Vec2 at = design ? t->D(r.at) : r.at;
         if (r.node == t->title()) {
             // One frame into its drop, eased: it has hardly left.
             EXPECT_NEAR(r.node->getPositionX(), at.x, 2.0f);
@@ -130,19 +130,23 @@ TEST(Title, LayoutOnAWideScreen)
         }
         EXPECT_EQ(r.node->getAnchorPoint(), r.anchor);
         // The play button is one frame into its pulse.
-        if (r.node != t->playButton()) expectScale(r.node, r.scaled ? sx : 1, r.scaled ? sy : 1, "scale");
+        const float ps = t->getPS();
+        if (r.node != t->playButton()) expectScale(r.node, r.scaled ? ps : 1, r.scaled ? ps : 1, "scale");
         EXPECT_EQ(r.node->getLocalZOrder(), r.z);
     }
     EXPECT_FALSE(t->eyelids()->isVisible()) << "eyes open at the start";
 
     // The background fills the screen from its centre.
     expectAt(t->background(), {vs.width / 2, vs.height / 2}, "background");
-    expectScale(t->background(), sx, sy, "background");
+    expectScale(t->background(), t->getPS(), t->getPS(), "background");
     EXPECT_EQ(kittest::pictureOf(t->background()), "mainscreen_bg.png");
     ASSERT_NE(t->particles(), nullptr);
     EXPECT_TRUE(t->particles()->isValid());
     expectAt(t->particles(), {512 * sx, 384}, "particles");
-    expectScale(t->particles(), sx, sy, "particles");
+    expectScale(t->particles(), t->getPS(), t->getPS(), "particles");
+    // The mermaid stands on the rock the background draws: at her design
+    // distance from its centre on every width.
+    EXPECT_NEAR(t->character()->getPositionX() - t->background()->getPositionX(), 660 - 512, kPosTol);
     EXPECT_EQ(t->particles()->getLocalZOrder(), 100);
 
     // The layer's children in the order they were added; the wave holder last.
@@ -177,7 +181,7 @@ TEST(Title, TitleDropsAndButtonsArriveByThreeSeconds)
 
         // Play is in after 2 s; the bottom row is still under way.
         h.advanceTo(2 + kTol);
-        expectAt(t->playButton(), {400 * sx, 230 * sy}, "play");
+        expectAt(t->playButton(), {375 * sx, 230 * sy}, "play");
         EXPECT_GT(std::abs(t->moreButton()->getPositionY() - 60 * sy), 1.0f) << "bottom row still moving";
 
         h.advanceTo(3 + kTol);
@@ -284,7 +288,7 @@ TEST(Title, JellyEffectEveryThreeSeconds)
 {
     GameHarness h(kittest::startAt("HelloWorld", 1, {1365, 768}));
     HelloWorld* t = openTitle(h);
-    const float sx = t->getSX(), sy = t->getSY();
+    const float sx = t->getPS(), sy = t->getPS(); // the pictures' one scale
     // Each 0.1 s step ends on its squash; the scale turns there.
     struct Turn {
         double after; ///< seconds into the wobble
@@ -437,7 +441,7 @@ TEST(Title, MoreGamesAndRateCallTheHost)
             MUSIC = music;
             h.trace().clear();
             eng::Sprite* b = (t->*c.button)();
-            const float sx = t->getSX();
+            const float sx = t->getPS();
             tapNode(h, b);
             EXPECT_EQ(kittest::hostCalls(h), (std::vector<std::string>{c.method}));
             EXPECT_EQ(h.effectFiles(), music ? std::vector<std::string>{"Tap_3.mp3"} : std::vector<std::string>{});
@@ -459,7 +463,7 @@ TEST(Title, ButtonsWorkBeforeTheyArrive)
     GameHarness h(kittest::startAt("HelloWorld"));
     HelloWorld* t = openTitle(h);
     h.advanceTo(1.5);
-    ASSERT_LT(t->playButton()->getPositionX(), 400 - 10);
+    ASSERT_LT(t->playButton()->getPositionX(), 375 - 10);
     h.trace().clear();
     tapNode(h, t->playButton());
     h.step();

@@ -8,8 +8,9 @@ once at 1024 x 768 with a trace; the trace says when each line of dialogue
 starts (its voice clip), when a tool is taken and when a task is praised,
 and when the popup comes up. Then the same walkthrough is played again at
 every size with a screenshot a moment after each of those events, so the
-pictures show what a child sees then (on a wider window the script's
-touches are moved with the layout, see widened()). Scenes without a
+pictures show what a child sees then (the game puts a script's design
+points through the running screen's layout, so the same script plays on
+every shape). Scenes without a
 walkthrough (the splash, the title) are shot at fixed times.
 
 Writes OUT/shots/*.png, OUT/index.html (every shot with its scene, time and
@@ -25,7 +26,9 @@ import subprocess
 import sys
 import tempfile
 
-SIZES = [(1024, 768), (1366, 768), (2048, 1536)]
+# 4:3 at two pixel densities, then the phones and tablets the game meets:
+# 20:9, 16:9 and 16:10 phones, a 4:3 tablet a hair wider, a portrait phone.
+SIZES = [(1024, 768), (2048, 1536), (2400, 1080), (1920, 1080), (1280, 800), (2732, 2048), (1080, 2400)]
 TRACE_SIZE = (1024, 768)
 SEED = 7
 # Scenes that play without input: (class, seconds, [(time, label)]).
@@ -146,32 +149,8 @@ def plan_scene(marel, tmp, scene, seconds, script):
         return moments_from_trace(f.readlines(), seconds)
 
 
-def widened(script, size, folder):
-    """The walkthrough for a window of another shape. Scripts give touches in
-    design units of the 4:3 window; the scenes place every node at (X sx,
-    Y sy), with sy = 1 and sx = visible width / 1024 under the fixed-height
-    rule, so on a wider window the same touch lands at x sx. Other lines are
-    kept as they are."""
-    sx = (size[0] / float(size[1])) / (1024 / 768.0)
-    if script is None or abs(sx - 1) < 1e-6:
-        return script
-    out = []
-    with open(script) as f:
-        for line in f:
-            parts = line.split()
-            if len(parts) == 4 and parts[1] in ("tap", "down", "move", "up"):
-                parts[2] = "%.3f" % (float(parts[2]) * sx)
-                line = " ".join(parts) + "\n"
-            out.append(line)
-    path = os.path.join(folder, os.path.basename(script))
-    with open(path, "w") as f:
-        f.writelines(out)
-    return path
-
-
 def shoot(marel, tmp, shots_dir, scene, seconds, script, size, moments):
     data = tempfile.mkdtemp(dir=tmp)
-    script = widened(script, size, data)
     shots = [(t, os.path.join(shots_dir, shot_name(scene, t, size))) for t, _ in moments]
     run(marel, scene, seconds, script, size, data, shots=shots)
     missing = [p for _, p in shots if not os.path.exists(p)]

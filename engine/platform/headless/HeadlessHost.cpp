@@ -66,16 +66,16 @@ void HeadlessHost::deliverDue()
         const ScriptEvent& ev = m_script[m_next++];
         switch (ev.kind) {
         case ScriptEvent::Kind::Tap:
-            tap(ev.point);
+            tap(scriptPoint(ev.point));
             break;
         case ScriptEvent::Kind::Down:
-            down(ev.point);
+            down(scriptPoint(ev.point));
             break;
         case ScriptEvent::Kind::Move:
-            move(ev.point);
+            move(scriptPoint(ev.point));
             break;
         case ScriptEvent::Kind::Up:
-            up(ev.point);
+            up(scriptPoint(ev.point));
             break;
         case ScriptEvent::Kind::Key:
             key(ev.key);
@@ -124,6 +124,20 @@ bool HeadlessHost::screenshot(const std::string& path)
     }
     m_written.push_back(path);
     return true;
+}
+
+Vec2 HeadlessHost::scriptPoint(Vec2 design) const
+{
+    Scene* running = m_engine->director().getRunningScene();
+    Vec2 out;
+    if (running && running->mapDesignPoint(design, out)) return out;
+    return design;
+}
+
+void HeadlessHost::resize(Size window)
+{
+    m_window = window;
+    if (GLView* view = m_engine->director().getOpenGLView()) view->setFrameSize(window);
 }
 
 Vec2 HeadlessHost::toWindow(Vec2 design) const

@@ -53,6 +53,10 @@ public:
         up(p);
     }
     void key(int code);
+    /// The window takes another size in pixels (a desktop window dragged, a
+    /// phone turned): the view's frame follows at once and the running scene
+    /// lays itself out again before the next frame.
+    void resize(Size window);
     void background();
     void foreground();
 
@@ -88,6 +92,9 @@ private:
     void takeDueShots();
     bool shotDue() const;
     Vec2 toWindow(Vec2 design) const;
+    /// A script's point (design units of the screen's fixed design) where the
+    /// running scene draws it; unchanged when no scene lays out a design.
+    Vec2 scriptPoint(Vec2 design) const;
 };
 
 } // namespace eng

@@ -66,7 +66,7 @@ TEST(BirthdayParty, EveryPartInItsPlace)
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(kittest::pictureOf(s->backgroundSprite()), "Play_BG_2.png");
     EXPECT_EQ(s->ambientParticles()->getPosition(), s->D(512, 384));
-    EXPECT_FLOAT_EQ(s->ambientParticles()->getScaleX(), s->getSX());
+    EXPECT_FLOAT_EQ(s->ambientParticles()->getScaleX(), s->getPS());
 
     const std::vector<Part> parts = allParts();
     const std::vector<eng::Sprite*> found = leveltest::checkParts(*s, parts);

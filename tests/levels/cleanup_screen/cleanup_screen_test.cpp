@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "engine/platform/headless/Script.h"
 #include "engine/scene/ParticleSystem.h"
+#include "kit/TapArea.h"
 #include "levels/CleanUp_Screen.h"
 #include "tests/kit/KitTest.h"
 #include "tests/levels/LevelTest.h"
@@ -128,7 +129,7 @@ TEST_F(CleanUp, LayoutAtCreation)
     EXPECT_EQ(holder->getPosition(), s->D(512, 330));
     EXPECT_EQ(holder->getOpacity(), 0);
     EXPECT_EQ(holder->getLocalZOrder(), 1);
-    EXPECT_FLOAT_EQ(holder->getScaleX(), s->getSX());
+    EXPECT_FLOAT_EQ(holder->getScaleX(), s->getPS());
 
     struct Part {
         const char* what;
@@ -180,7 +181,7 @@ TEST_F(CleanUp, LayoutAtCreation)
         EXPECT_EQ(t.node->getPosition(), s->D(t.at));
         EXPECT_EQ(t.node->getLocalZOrder(), -1);
         EXPECT_EQ(t.node->getOpacity(), 255);
-        EXPECT_FLOAT_EQ(t.node->getScaleX(), s->getSX());
+        EXPECT_FLOAT_EQ(t.node->getScaleX(), s->getPS());
     }
 
     EXPECT_EQ(pictureOf(tools().tray()), "Tool_Panel.png");
@@ -204,7 +205,7 @@ TEST_F(CleanUp, LayoutAtCreation)
         EXPECT_EQ(d->getLocalZOrder(), 5);
         EXPECT_EQ(d->getTag(), 1);
         EXPECT_TRUE(d->isVisible());
-        EXPECT_FLOAT_EQ(d->getScaleX(), s->getSX());
+        EXPECT_FLOAT_EQ(d->getScaleX(), s->getPS());
         eng::Sprite* tool = tools().toolUp(i);
         EXPECT_EQ(pictureOf(tool), eng::format("CS_Tool_Up_%d.png", i));
         EXPECT_EQ(tool->getAnchorPoint(), anchors[i - 1]);
@@ -212,8 +213,8 @@ TEST_F(CleanUp, LayoutAtCreation)
         eng::Sprite* dot = tools().hitDot(i);
         EXPECT_EQ(pictureOf(dot), "dott_sprite.png");
         EXPECT_EQ(dot->getLocalZOrder(), -1);
-        EXPECT_FLOAT_EQ(dot->getScaleX(), (i == 1 ? 0.4f : 1.0f) * s->getSX());
-        EXPECT_FLOAT_EQ(dot->getScaleY(), (i == 1 ? 0.4f : 1.0f) * s->getSY());
+        EXPECT_FLOAT_EQ(dot->getScaleX(), (i == 1 ? 0.4f : 1.0f) * s->getPS());
+        EXPECT_FLOAT_EQ(dot->getScaleY(), (i == 1 ? 0.4f : 1.0f) * s->getPS());
         expectParked(i);
 
         eng::Sprite* flake = tools().piece(i);
@@ -271,7 +272,7 @@ TEST_F(CleanUp, OnlyTheOfferedToolCanBeTaken)
     };
     const Miss misses[] = {
         {"desk 2 (a later tool)", {975, 380}},   {"desk 5", {975, 80}},
-        {"the character", {512, 384}},           {"just beside desk 1", {975 - 45, 480}},
+        {"the character", {512, 384}},           {"just beside desk 1's tap area", {975 - kit::kMinTap / 2 - 5, 480}},
         {"the tray below the desks", {975, 30}},
     };
     for (const Miss& m : misses) {
@@ -318,7 +319,8 @@ TEST_F(CleanUp, OnlyTheOfferedToolCanBeTaken)
 
 class CleanUpFollow : public CleanUp, public ::testing::WithParamInterface<int> {};
 
-// Each tool follows the finger with its dot at the tabled offset (in scaled design units).
+// Each tool follows the finger with its dot at the tabled offset (in design units at the
+// pictures' scale: the dot stays on the tool's picture on every screen).
 TEST_P(CleanUpFollow, ToolAndDotFollowTheFingerAndGoBackOnLift)
 {
     const int n = GetParam();
@@ -333,7 +335,7 @@ TEST_P(CleanUpFollow, ToolAndDotFollowTheFingerAndGoBackOnLift)
         expectNear(p, s->D(finger), "touch point", 0.5f);
         EXPECT_EQ(tools().toolUp(n)->getPosition(), p);
         const eng::Vec2 off = offsets[n - 1];
-        expectNear(tools().hitDot(n)->getPosition(), {p.x + off.x * s->getSX(), p.y + off.y * s->getSY()}, "dot");
+        expectNear(tools().hitDot(n)->getPosition(), {p.x + off.x * s->getPS(), p.y + off.y * s->getPS()}, "dot");
     }
     EXPECT_EQ(s->hintHand()->getPosition(), s->parkPosition());
     up(kNowhere);

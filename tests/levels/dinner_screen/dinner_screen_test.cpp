@@ -202,8 +202,8 @@ TEST_F(DinnerScreen, LayoutAtCreation)
             EXPECT_EQ(n.node->getAnchorPoint(), n.anchor);
             EXPECT_EQ(n.node->getLocalZOrder(), n.z);
             EXPECT_EQ(n.node->isVisible(), n.visible);
-            EXPECT_FLOAT_EQ(n.node->getScaleX(), s->getSX());
-            EXPECT_FLOAT_EQ(n.node->getScaleY(), s->getSY());
+            EXPECT_FLOAT_EQ(n.node->getScaleX(), s->getPS());
+            EXPECT_FLOAT_EQ(n.node->getScaleY(), s->getPS());
         }
         EXPECT_EQ(s->princeHolder()->getOpacity(), 0);
         EXPECT_EQ(s->mermaidHolder()->getOpacity(), 0);
@@ -218,7 +218,8 @@ TEST_F(DinnerScreen, LayoutAtCreation)
         EXPECT_EQ(c.closeButton()->getTag(), kit::Chooser::kCloseDone);
 
         // Six rows off screen, each opening on its right-hand thumbnails.
-        const float sx = s->getSX(), sy = s->getSY();
+        // A row is drawn like a picture: its sizes at the pictures' one scale.
+        const float sx = s->getPS(), sy = s->getPS();
         for (int k = 1; k <= Dinner_Screen::kCategories; ++k) {
             SCOPED_TRACE(k);
             const eng::ScrollView* r = c.row(k);
@@ -248,7 +249,7 @@ TEST_F(DinnerScreen, BlinksSwayAndTheFirstHint)
     // The hand pulses on button 1.
     expectNear(s->hintHand()->getPosition(), s->D(975, 450), "hint");
     h->advanceTo(0.5);
-    EXPECT_NEAR(s->hintHand()->getScaleX(), 0.9f * s->getSX(), 0.01);
+    EXPECT_NEAR(s->hintHand()->getScaleX(), 0.9f * s->getPS(), 0.01);
     // The prince's eyelid closes at 1 s, the mermaid's eyes at 2 s, each for 0.2 s.
     h->advanceTo(1.1);
     EXPECT_TRUE(s->princeEyelid()->isVisible());
@@ -322,9 +323,9 @@ TEST_F(DinnerScreen, DecorationRunsThroughTheStateTable)
                 EXPECT_EQ(pictureOf(n), eng::format(st.format, v));
             }
             h->advance(0.2);
-            EXPECT_NEAR(c.thumbnail(st.k, v)->getScaleX(), 0.9f * s->getSX(), 0.02) << "the thumbnail pops";
+            EXPECT_NEAR(c.thumbnail(st.k, v)->getScaleX(), 0.9f * s->getPS(), 0.02) << "the thumbnail pops";
             h->advance(0.2 + kFrame);
-            EXPECT_NEAR(c.thumbnail(st.k, v)->getScaleX(), s->getSX(), 0.01);
+            EXPECT_NEAR(c.thumbnail(st.k, v)->getScaleX(), s->getPS(), 0.01);
         }
         EXPECT_EQ(s->taskStep(), 10 * st.k + 1) << "choices do not close the row";
 
@@ -462,7 +463,7 @@ TEST_F(DinnerScreen, ServingRulesTaskByTask)
 
         // Input is off for 2 s: the back button, the lift and new touches are lost.
         h->advanceTo(dropAt + kEat / 2);
-        if (v.food) EXPECT_NEAR(moving->getScaleX(), s->getSX() / 2, 0.05);
+        if (v.food) EXPECT_NEAR(moving->getScaleX(), s->getPS() / 2, 0.05);
         const size_t switches = kittest::sceneSwitches(*h).size();
         tap(kBack);
         up(kNowhere);

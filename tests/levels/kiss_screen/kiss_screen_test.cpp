@@ -78,8 +78,8 @@ TEST(KissScreen, LayoutAtCreation)
         EXPECT_EQ(c.holder->getAnchorPoint(), eng::Vec2(0.5f, 0));
         EXPECT_EQ(c.holder->getOpacity(), 0) << "only the holder's children show";
         EXPECT_EQ(c.holder->getLocalZOrder(), 1);
-        EXPECT_FLOAT_EQ(c.holder->getScaleX(), sx);
-        EXPECT_FLOAT_EQ(c.holder->getScaleY(), s->getSY());
+        EXPECT_FLOAT_EQ(c.holder->getScaleX(), s->getPS());
+        EXPECT_FLOAT_EQ(c.holder->getScaleY(), s->getPS());
         // The visible copy fills its holder exactly.
         EXPECT_EQ(kittest::pictureOf(c.body), c.picture);
         EXPECT_EQ(c.body->getParent(), c.holder);
@@ -146,19 +146,19 @@ TEST(KissScreen, LayoutAtCreation)
     EXPECT_EQ(kittest::pictureOf(s->heartMask()), "MM_Heart_Front.png");
     EXPECT_EQ(s->heartMask()->getPosition(), s->D(500, 180));
     EXPECT_EQ(s->heartMask()->getAnchorPoint(), eng::Vec2(0.5f, 0));
-    EXPECT_FLOAT_EQ(s->heartMask()->getScaleX(), sx);
+    EXPECT_FLOAT_EQ(s->heartMask()->getScaleX(), s->getPS());
     EXPECT_EQ(kittest::pictureOf(s->heartFill()), "MM_Heart_Clip.png");
     EXPECT_EQ(s->heartFill()->getParent(), clip);
     EXPECT_EQ(s->heartFill()->getPosition(), s->D(500, 0));
     EXPECT_EQ(s->heartFill()->getAnchorPoint(), eng::Vec2(0.5f, 0));
-    EXPECT_FLOAT_EQ(s->heartFill()->getScaleX(), sx);
+    EXPECT_FLOAT_EQ(s->heartFill()->getScaleX(), s->getPS());
 
     // The water waves under its grid, which is the last thing on the layer.
     EXPECT_EQ(kittest::pictureOf(s->water()), "Lvl_Water_Up.png");
     EXPECT_EQ(s->water()->getParent(), s->waterGrid());
     EXPECT_EQ(s->waterGrid()->getChildrenCount(), 1u);
     EXPECT_EQ(s->water()->getPosition(), s->D(512, 384));
-    EXPECT_FLOAT_EQ(s->water()->getScaleX(), sx);
+    EXPECT_FLOAT_EQ(s->water()->getScaleX(), s->getPS());
     EXPECT_EQ(s->waterGrid()->getPosition(), eng::Vec2(0, 0));
     EXPECT_EQ(s->waterGrid()->getLocalZOrder(), 0);
     EXPECT_EQ(s->getChildren().back(), s->waterGrid());
@@ -202,7 +202,7 @@ TEST(KissScreen, BothWalkInOneAfterTheOtherBobbing)
 {
     GameHarness h(kittest::startAt("Kiss_Screen", 1, kWide));
     auto* s = start(h);
-    const float sx = s->getSX(), sy = s->getSY();
+    const float ps = s->getPS(), sy = s->getSY();
     struct Walk {
         const char* who;
         eng::Sprite* holder;
@@ -227,16 +227,16 @@ TEST(KissScreen, BothWalkInOneAfterTheOtherBobbing)
             largest = std::max(largest, w.holder->getScaleX());
             EXPECT_FLOAT_EQ(w.holder->getPositionY(), w.y * sy);
             if (std::abs(h.now() - (w.from + 2.5)) < kFrame / 2) {
-                EXPECT_NEAR(w.holder->getPositionX(), (w.startX + w.toX) / 2 * sx,
-                            std::abs(w.toX - w.startX) * sx / 5 * kTol);
+                const float from = s->D(w.startX, w.y).x, to = s->D(w.toX, w.y).x;
+                EXPECT_NEAR(w.holder->getPositionX(), (from + to) / 2, std::abs(to - from) / 5 * kTol);
             }
         }
-        EXPECT_NEAR(smallest, 0.99f * sx, 1e-3f);
-        EXPECT_FLOAT_EQ(largest, sx);
+        EXPECT_NEAR(smallest, 0.99f * ps, 1e-3f);
+        EXPECT_FLOAT_EQ(largest, ps);
         h.advanceTo(w.from + 5 + kFrame);
         EXPECT_EQ(w.holder->getPosition(), s->D(w.toX, w.y));
-        EXPECT_FLOAT_EQ(w.holder->getScaleX(), sx);
-        EXPECT_FLOAT_EQ(w.holder->getScaleY(), sy);
+        EXPECT_FLOAT_EQ(w.holder->getScaleX(), ps);
+        EXPECT_FLOAT_EQ(w.holder->getScaleY(), ps);
         EXPECT_EQ(w.holder->getNumberOfRunningActions(), 0u) << "five bobs, then still";
     }
     EXPECT_EQ(s->princeHolder()->getPosition(), s->D(700, -170)) << "the prince waits where he stopped";
@@ -380,11 +380,10 @@ TEST_P(KissTimeline, LinesKissAndPopupOnTime)
     EXPECT_EQ(COMP_LVL_1, 0);
 
     // The fill rises linearly from design y 0 to 180 over 9.5 s, then rests.
-    const float sx = s->getSX();
     for (double f : {0.25, 0.5, 0.75}) {
         h.advanceTo(kKissAt + 9.5 * f);
         EXPECT_NEAR(s->heartFill()->getPositionY(), 180 * f, 180 / 9.5 * kTol) << f;
-        EXPECT_FLOAT_EQ(s->heartFill()->getPositionX(), 500 * sx);
+        EXPECT_FLOAT_EQ(s->heartFill()->getPositionX(), s->D(500, 0).x);
     }
     h.advanceTo(kKissAt + 9.5 + kFrame);
     EXPECT_EQ(s->heartFill()->getPosition(), s->D(500, 180));

@@ -96,7 +96,7 @@ TEST_F(MakeHuman, LayoutAtCreation)
     EXPECT_EQ(pictureOf(holder), "CS_Body.png");
     EXPECT_EQ(holder->getPosition(), s->D(512, 330));
     EXPECT_EQ(holder->getOpacity(), 0);
-    EXPECT_FLOAT_EQ(holder->getScaleX(), s->getSX());
+    EXPECT_FLOAT_EQ(holder->getScaleX(), s->getPS());
 
     struct Part {
         const char* what;
@@ -153,7 +153,7 @@ TEST_F(MakeHuman, LayoutAtCreation)
         EXPECT_EQ(p.node->getParent(), s);
         EXPECT_EQ(p.node->getPosition(), s->D(p.at));
         EXPECT_EQ(p.node->getLocalZOrder(), -1);
-        EXPECT_FLOAT_EQ(p.node->getScaleY(), s->getSY());
+        EXPECT_FLOAT_EQ(p.node->getScaleY(), s->getPS());
         EXPECT_EQ(p.node->getOpacity(), 255);
     }
     EXPECT_EQ(s->pourTarget()->getTag(), 1);
@@ -171,7 +171,7 @@ TEST_F(MakeHuman, LayoutAtCreation)
         EXPECT_EQ(tools().desk(n)->getPosition(), s->D(desk(n)));
         EXPECT_EQ(pictureOf(tools().toolUp(n)), eng::format("MH_Tool_Up_%d.png", n));
         EXPECT_EQ(tools().toolUp(n)->getAnchorPoint(), toolsTable[n - 1].anchor);
-        EXPECT_FLOAT_EQ(tools().hitDot(n)->getScaleX(), toolsTable[n - 1].dotScale * s->getSX());
+        EXPECT_FLOAT_EQ(tools().hitDot(n)->getScaleX(), toolsTable[n - 1].dotScale * s->getPS());
         expectParked(n);
     }
 
@@ -337,7 +337,7 @@ TEST_F(MakeHuman, CreamGoesOnOneSpotPerTake)
         EXPECT_NEAR(tools().toolUp(4)->getRotation(), -90, 0.01);
         EXPECT_EQ(VocalSoundFlag, 1);
         h->advanceTo(at + kTilt + kCream - 2 * kFrame);
-        EXPECT_GT(s->cream(i)->getScaleX(), 0.9f * s->getSX());
+        EXPECT_GT(s->cream(i)->getScaleX(), 0.9f * s->getPS());
         EXPECT_FALSE(listening());
 
         h->advanceTo(at + kTilt + kCream + kFrame);
@@ -398,13 +398,13 @@ TEST_F(MakeHuman, TwoSpotsUnderTheTubeGetOneTreatmentEach)
     EXPECT_EQ(s->spot(1)->getTag(), 2);
     EXPECT_EQ(s->spot(2)->getTag(), 1) << "not marked without its cream";
     h->advance(kTilt + kCream + 2 * kFrame);
-    EXPECT_GT(s->cream(1)->getScaleX(), 0.9f * s->getSX());
+    EXPECT_GT(s->cream(1)->getScaleX(), 0.9f * s->getPS());
     up(fingerForSpot(1));
     take(4);
     move(fingerForSpot(1));
     EXPECT_EQ(s->spotIndex(), 2);
     h->advance(kTilt + kCream + 2 * kFrame);
-    EXPECT_GT(s->cream(2)->getScaleX(), 0.9f * s->getSX());
+    EXPECT_GT(s->cream(2)->getScaleX(), 0.9f * s->getPS());
 }
 
 // --- spray and the way out -----------------------------------------------------------------------

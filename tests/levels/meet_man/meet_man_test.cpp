@@ -80,7 +80,7 @@ TEST_F(MeetMan, LayoutAtCreation)
             EXPECT_EQ(t.toolUp(n)->getPosition(), s->parkPosition());
             EXPECT_EQ(t.hitDot(n)->getPosition(), s->parkPosition());
             EXPECT_EQ(t.hitDot(n)->getLocalZOrder(), -1);
-            EXPECT_EQ(t.hitDot(n)->getScaleX(), s->getSX());
+            EXPECT_EQ(t.hitDot(n)->getScaleX(), s->getPS());
             EXPECT_EQ(pictureOf(s->toolInPlace(n)), eng::format("MM_Tool_Up_%d.png", n));
             expectNear(s->toolInPlace(n)->getPosition(), s->D(kTargets[n - 1]), "in place");
             EXPECT_FALSE(s->toolInPlace(n)->isVisible());

@@ -21,7 +21,7 @@ public:
         return true;
     }
 
-    kit::StageScale stageScale() const override { return {sx, sy}; }
+    kit::StageScale stageScale() const override { return kit::StageScale(layout()); }
     eng::Vec2 stageTouch() const override { return finger; }
     void addToStage(eng::Node* node, int z) override
     {
@@ -128,7 +128,7 @@ TEST_F(ToolTasksOnAStage, BuildsTheTrayOnTheStageInDesignUnits)
     EXPECT_EQ(stage->added, 1 + 2 * 3) << "the tray, and a desk, a tool and a hit dot per task";
     EXPECT_EQ(tools->tray()->getParent(), stage);
     EXPECT_EQ(tools->tray()->getPosition(), stage->D(kTable.tray.at));
-    EXPECT_FLOAT_EQ(tools->tray()->getScaleX(), stage->getSX());
+    EXPECT_FLOAT_EQ(tools->tray()->getScaleX(), stage->getPS());
     for (int n = 1; n <= 2; ++n) {
         EXPECT_EQ(tools->desk(n)->getPosition(), stage->D(kTable.tray.desks[size_t(n - 1)])) << n;
         EXPECT_EQ(tools->toolUp(n)->getPosition(), stage->parkPosition()) << n;
