@@ -14,12 +14,32 @@ SOAK_SWITCHES ?= 10000
 TSAN_ENV    := TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/app/jni/tsan.supp handle_segv=0 handle_sigbus=0 handle_sigfpe=0 handle_sigill=0 allow_user_segv_handler=1"
 ASSET_DIR   := $(CURDIR)/build/assets
 CMAKE_FLAGS := -DMAREL_ASSET_OUT=$(ASSET_DIR)
+# `make install`: where to (PREFIX), and a staging root for packagers (DESTDIR).
+PREFIX      ?= /usr/local
+DESTDIR     ?=
+# Each stage of a build or test run prints one line; its whole output goes
+# to a log file here (scripts/stage.sh).
+LOGS        := build/logs
+STAGE       := bash scripts/stage.sh
 
-.PHONY: all deps run test lint bench cross-test assets assets-sheet voices-report voice-samples gallery atlas-scenes clean web serve-web web-test
+.PHONY: all deps run test lint bench cross-test assets assets-sheet voices-report voice-samples gallery atlas-scenes clean \
+	install package web serve-web web-test
 
 all: deps
-	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAREL_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
-	cmake --build $(BUILD_RUN) -j $(JOBS)
+	@$(STAGE) "Building the game in $(BUILD_RUN)" $(LOGS)/build-run.log '' -- sh -c \
+	  'cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAREL_BUILD_TESTS=OFF $(CMAKE_FLAGS) && \
+	   cmake --build $(BUILD_RUN) -j $(JOBS)'
+
+# The program in PREFIX/bin, its assets in PREFIX/share/marel, the menu
+# entry, the icons and the AppStream description under PREFIX/share.
+install: all
+	@$(STAGE) "Installing into $(DESTDIR)$(PREFIX)" $(LOGS)/install.log '' -- \
+	  env DESTDIR="$(DESTDIR)" cmake --install $(BUILD_RUN) --prefix "$(PREFIX)"
+	@echo "  $(DESTDIR)$(PREFIX)/bin/marel, its assets in $(DESTDIR)$(PREFIX)/share/marel"
+
+# The Debian package: build/marel_VERSION_ARCH.deb.
+package: all
+	@$(STAGE) "Making the Debian package" $(LOGS)/package.log '^package:' -- bash scripts/package.sh $(BUILD_RUN) build
 
 deps:
 	@bash scripts/install-deps.sh
@@ -28,24 +48,30 @@ run: all
 	@bash scripts/run.sh $(BUILD_RUN)/host/marel
 
 test: lint
-	cmake --build $(BUILD_TEST) -j $(JOBS)
-	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS)
+	@$(STAGE) "Building the tests with ASan + UBSan in $(BUILD_TEST)" $(LOGS)/build-test.log '' -- \
+	  cmake --build $(BUILD_TEST) -j $(JOBS)
+	@$(STAGE) "Running the tests" $(LOGS)/ctest.log 'tests passed|tests failed|Total Test time' -- \
+	  sh -c 'cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS)'
 	@$(MAKE) --no-print-directory test-tsan
 
 # House style first: formatting as .clang-format says and no clang-tidy
 # finding of the .clang-tidy checks (over the test build's compile database).
 lint: deps
-	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DMAREL_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
-	python3 scripts/lint.py $(BUILD_TEST) --jobs $(JOBS)
+	@$(STAGE) "Configuring $(BUILD_TEST)" $(LOGS)/configure-test.log '' -- \
+	  cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DMAREL_SANITIZE=ON $(CMAKE_FLAGS)
+	@$(STAGE) "Checking the house style (clang-format, clang-tidy)" $(LOGS)/lint.log '^lint:' -- \
+	  python3 scripts/lint.py $(BUILD_TEST) --jobs $(JOBS)
 
 # The host bridge may be called from any thread, and the library's audio pull
 # comes from the host's audio thread: their tests under ThreadSanitizer, in a
 # tree of its own holding only what those tests need.
 test-tsan:
-	cmake -S . -B $(BUILD_TSAN) -DCMAKE_BUILD_TYPE=Debug -DMAREL_SANITIZE_THREAD=ON -DMAREL_BUILD_ASSETS=ON $(CMAKE_FLAGS) >/dev/null
-	cmake --build $(BUILD_TSAN) -j $(JOBS) --target jni_host_bridge_test library_test
-	$(TSAN_ENV) $(BUILD_TSAN)/tests/app/jni/jni_host_bridge_test --gtest_brief=1
-	$(TSAN_ENV) $(BUILD_TSAN)/tests/host/library_test --gtest_brief=1
+	@$(STAGE) "Building the thread tests with ThreadSanitizer in $(BUILD_TSAN)" $(LOGS)/build-tsan.log '' -- sh -c \
+	  'cmake -S . -B $(BUILD_TSAN) -DCMAKE_BUILD_TYPE=Debug -DMAREL_SANITIZE_THREAD=ON -DMAREL_BUILD_ASSETS=ON $(CMAKE_FLAGS) && \
+	   cmake --build $(BUILD_TSAN) -j $(JOBS) --target jni_host_bridge_test library_test'
+	@$(STAGE) "Running them under ThreadSanitizer" $(LOGS)/tsan.log 'PASSED|FAILED' -- sh -c \
+	  '$(TSAN_ENV) $(BUILD_TSAN)/tests/app/jni/jni_host_bridge_test --gtest_brief=1 && \
+	   $(TSAN_ENV) $(BUILD_TSAN)/tests/host/library_test --gtest_brief=1'
 
 # The library and the headless program cross-built for aarch64 and the whole
 # game played under qemu: trace byte-identical to the native run, mix within

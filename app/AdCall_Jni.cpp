@@ -33,6 +33,12 @@ void callHost(const char* javaMethod)
     eng::JniHelper::releaseClass(method);
 }
 
+std::function<void()>& backButtonHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 } // namespace
 
 void AdCall_Jni::showFullScreenAd()
@@ -53,7 +59,18 @@ void AdCall_Jni::RateGame()
 }
 void AdCall_Jni::BackButtonClicked()
 {
+    if (const auto& hook = backButtonHook()) {
+        if (eng::Engine* engine = eng::Engine::get())
+            engine->trace().emit("host", {{"method", std::string("BackButtonClicked")}});
+        hook();
+        return;
+    }
     callHost("BackButtonClicked");
+}
+
+void AdCall_Jni::setBackButtonHook(std::function<void()> hook)
+{
+    backButtonHook() = std::move(hook);
 }
 
 void AdCall_Jni::setHostActivityClass(const std::string& classPath)

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 /// Calls into the Android host activity: ads, the "more games" page, the store
@@ -19,4 +20,10 @@ public:
     /// variant host; an empty path restores the build's default.
     static void setHostActivityClass(const std::string& classPath);
     static const std::string& hostActivityClass();
+
+    /// A host with no Java activity (the desktop program) learns of the
+    /// title's back key here: with a hook set, BackButtonClicked calls it in
+    /// place of Java (the trace event stays). An empty function removes it.
+    /// Set and called on the game's thread.
+    static void setBackButtonHook(std::function<void()> hook);
 };

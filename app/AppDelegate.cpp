@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kWindowTitle = "My Game";
+constexpr const char* kWindowTitle = "Marel";
 constexpr double kAnimationInterval = 1.0f / 60; // 0.016666668 s, as a float
 constexpr float kDesignWidth = 1024;
 constexpr float kDesignHeight = 768;

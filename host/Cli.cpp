@@ -119,6 +119,9 @@ const char* cliUsage()
 
 bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& error)
 {
+    // The flags only a headless run can honour (a window runs until it is
+    // closed, takes its input from the player, and plays its sound aloud).
+    std::string headlessOnly;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -130,6 +133,9 @@ bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& 
             return true;
         };
         std::string v;
+        if (headlessOnly.empty() &&
+            (a == "--seconds" || a == "--script" || a == "--trace" || a == "--screenshot" || a == "--audio-out"))
+            headlessOnly = a;
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
@@ -165,6 +171,7 @@ bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& 
             }
             o.width = int(w);
             o.height = int(h);
+            o.sizeGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             unsigned long long s = 0;
@@ -196,8 +203,9 @@ bool parseCli(const std::vector<std::string>& args, CliOptions& o, std::string& 
             return false;
         }
     }
-    if (!o.audioOut.empty() && !o.headless) {
-        error = "--audio-out goes with --headless (a window plays its sound aloud)";
+    if (!headlessOnly.empty() && !o.headless && !o.help) {
+        error = headlessOnly + " goes with --headless (a window plays until it is closed, with the player's input " +
+                "and its sound aloud)";
         return false;
     }
     // A run ends at --seconds: a picture due later would silently never be taken.

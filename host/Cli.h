@@ -22,6 +22,7 @@ struct CliOptions {
     std::vector<std::pair<double, std::string>> shots; ///< time : PNG path
     std::vector<std::string> shotFlags;                ///< each --screenshot value as given
     int width = 1024, height = 768;                    ///< window pixels
+    bool sizeGiven = false;                            ///< --size was on the command line
     std::optional<uint32_t> seed;
     std::string dataDir;  ///< "" = the user's data directory
     std::string start;    ///< scene class to start in place of the splash

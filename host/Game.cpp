@@ -15,9 +15,16 @@
 #include "screens/Spash_Screen.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #ifndef MAREL_BUILTIN_ASSET_DIR
 #define MAREL_BUILTIN_ASSET_DIR "assets"
+#endif
+// The installed asset folder, relative to the folder of the installed
+// program (bin/ -> share/marel/).
+#ifndef MAREL_INSTALLED_ASSET_DIR
+#define MAREL_INSTALLED_ASSET_DIR "../share/marel"
 #endif
 
 namespace game {
@@ -75,10 +82,34 @@ eng::Scene* createFirstScene()
     return kit::scenes().create("Spash_Screen");
 }
 
+std::string installedAssetDir(const std::string& program)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::canonical(program, ec);
+    if (ec || exe.empty()) return "";
+    const fs::path dir = exe.parent_path() / MAREL_INSTALLED_ASSET_DIR;
+    if (!fs::is_directory(dir, ec)) return "";
+    return fs::weakly_canonical(dir, ec).string();
+}
+
 std::string builtinAssetDir()
 {
     if (const char* env = std::getenv("MAREL_ASSET_DIR"); env && *env) return env;
+    // An installed copy (moved with its tree, or unpacked from the package)
+    // finds its own assets beside it; a program in the build tree has none
+    // there and uses the build's.
+    if (std::string installed = installedAssetDir("/proc/self/exe"); !installed.empty()) return installed;
     return MAREL_BUILTIN_ASSET_DIR;
+}
+
+bool checkAssetDir(const std::string& dir, std::string& error)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec)) return true;
+    error = "no game pictures or sounds: the asset folder \"" + dir +
+            "\" is missing (build the game again, install it, or name the folder with MAREL_ASSET_DIR)";
+    return false;
 }
 
 bool defaultDataDir(std::string& dir, std::string& error)

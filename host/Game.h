@@ -30,8 +30,15 @@ void registerRoutes();
 /// The scene a normal launch opens with.
 eng::Scene* createFirstScene();
 
-/// Where the generated assets are: $MAREL_ASSET_DIR, else the build's.
+/// Where the generated assets are: $MAREL_ASSET_DIR; else the installed
+/// folder beside the running program (bin/../share/marel); else the build's.
 std::string builtinAssetDir();
+/// The installed asset folder for the program at `program` (a path or a
+/// link to it, such as "/proc/self/exe"): "" when there is none.
+std::string installedAssetDir(const std::string& program);
+/// False with `error` saying what to do when `dir` is not a folder (the build
+/// tree was cleaned, the program was moved without its assets).
+bool checkAssetDir(const std::string& dir, std::string& error);
 /// The user's data directory for the game (settings file and "Archive/"),
 /// by the XDG rules: "$XDG_DATA_HOME/marel/" when that is an absolute path,
 /// else "$HOME/.local/share/marel/" when HOME is one (relative values are

@@ -29,6 +29,12 @@ int main(int argc, char** argv)
         std::printf("%s", game::cliUsage());
         return 0;
     }
+    // Without its pictures the game would play placeholder squares and end
+    // as if all were well: say where they were looked for instead.
+    if (std::string why; !game::checkAssetDir(game::builtinAssetDir(), why)) {
+        std::fprintf(stderr, "marel: %s\n", why.c_str());
+        return kExitBadUsage;
+    }
     if (o.headless) return game::runHeadless(o);
     std::string dataDir;
     if (std::string why; !game::resolveDataDir(o, dataDir, why)) {

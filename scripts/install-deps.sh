@@ -16,6 +16,7 @@ PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   python3 python3-numpy python3-pil
   fonts-dejavu-core
+  appstream desktop-file-utils dpkg-dev
 )
 
 # The web build and its browser test (`make web`, `make web-test`) only:

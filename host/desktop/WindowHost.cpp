@@ -1,14 +1,21 @@
 #include "host/desktop/WindowHost.h"
 
+#include "app/AdCall_Jni.h"
+#include "engine/render/Texture.h"
 #include "host/Game.h"
 #include "host/GameEntry.h"
 #include "host/Library.h"
+#include "host/desktop/WindowState.h"
 
 #include <SDL.h>
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 namespace game {
 
@@ -44,7 +51,40 @@ bool invisibleDriverByChance()
     return invisible && !(asked && *asked);
 }
 
+/// SIGINT or SIGTERM (Ctrl+C, a logout): the loop ends as if the window were
+/// closed, so the settings and the window's place are saved.
+std::atomic<int> g_stopSignal{0};
+
+void onStopSignal(int signo)
+{
+    g_stopSignal.store(signo);
+}
+
+/// How much of a remembered window must lie on some display for it to open
+/// there again (else it opens centred: the display it was on is gone).
+constexpr int kMinVisible = 64;
+
+bool onSomeDisplay(int x, int y, int w)
+{
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int d = 0; d < displays; ++d) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayBounds(d, &r) != 0) continue;
+        // The title bar's strip: its top edge on the display, enough of it across.
+        const int left = std::max(x, r.x), right = std::min(x + w, r.x + r.w);
+        if (y >= r.y && y < r.y + r.h - kMinVisible && right - left >= kMinVisible) return true;
+    }
+    return false;
+}
+
 } // namespace
+
+std::string windowIconFor(const std::string& assetDir)
+{
+    return (std::filesystem::path(assetDir) / ".." / "icons" / "hicolor" / "64x64" / "apps" / "org.marel.Marel.png")
+        .lexically_normal()
+        .string();
+}
 
 WindowHost::~WindowHost()
 {
@@ -81,12 +121,38 @@ bool WindowHost::open(const Options& o, std::string& error)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8); // clipping masks
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    m_window = SDL_CreateWindow(o.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // The window where the player left it, unless that is off every display.
+    int x = int(SDL_WINDOWPOS_CENTERED), y = int(SDL_WINDOWPOS_CENTERED), w = o.width, h = o.height;
+    m_stateFile = o.stateFile;
+    if (!m_stateFile.empty()) {
+        WindowState kept;
+        std::string why;
+        switch (WindowState::read(m_stateFile, kept, why)) {
+        case WindowState::Read::Ok:
+            if (!o.sizeGiven) {
+                w = kept.width;
+                h = kept.height;
+            }
+            if (onSomeDisplay(kept.x, kept.y, w)) {
+                x = kept.x;
+                y = kept.y;
+            }
+            break;
+        case WindowState::Read::Damaged:
+            std::fprintf(stderr, "marel: ignoring the window file \"%s\" (%s); the window opens at %dx%d\n",
+                         m_stateFile.c_str(), why.c_str(), w, h);
+            break;
+        case WindowState::Read::Missing:
+            break;
+        }
+    }
+    m_window =
+        SDL_CreateWindow(o.title, x, y, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return false;
     }
+    if (!o.iconFile.empty()) setIcon(o.iconFile);
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) {
         error = std::string("no OpenGL ES 2 context (") + SDL_GetError() + ")";
@@ -104,6 +170,9 @@ bool WindowHost::open(const Options& o, std::string& error)
         return false;
     }
     m_launched = true;
+    // On the title the back key is the host's: here it ends the program.
+    m_quitAsked = false;
+    AdCall_Jni::setBackButtonHook([this] { m_quitAsked = true; });
 
     // Sound is the game's own mix, pulled by SDL's audio thread. Without a
     // device the game plays on in silence.
@@ -136,9 +205,12 @@ void WindowHost::close()
         m_audioDevice = 0;
     }
     if (m_launched) {
+        AdCall_Jni::setBackButtonHook({});
         marel_shutdown(); // flushes the settings, with the context still current
         m_launched = false;
     }
+    saveState();
+    m_fullscreen = m_hasIcon = m_background = m_mouseDown = false;
     if (m_context) {
         SDL_GL_DeleteContext(m_context);
         m_context = nullptr;
@@ -147,6 +219,58 @@ void WindowHost::close()
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
     }
+}
+
+void WindowHost::setIcon(const std::string& path)
+{
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    if (!eng::decodePng(path, w, h, rgba)) {
+        std::fprintf(stderr, "marel: no window icon (cannot read \"%s\")\n", path.c_str());
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) {
+        std::fprintf(stderr, "marel: no window icon (%s)\n", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(m_window, icon); // SDL keeps a copy
+    SDL_FreeSurface(icon);
+    m_hasIcon = true;
+}
+
+void WindowHost::toggleFullscreen()
+{
+    if (!m_fullscreen) {
+        SDL_GetWindowPosition(m_window, &m_windowedX, &m_windowedY);
+        SDL_GetWindowSize(m_window, &m_windowedW, &m_windowedH);
+    }
+    // The desktop's own mode: no mode switch, the game just gets a bigger surface.
+    if (SDL_SetWindowFullscreen(m_window, m_fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        std::fprintf(stderr, "marel: cannot %s full screen (%s)\n", m_fullscreen ? "leave" : "enter", SDL_GetError());
+        return;
+    }
+    m_fullscreen = !m_fullscreen;
+    // Back at the size and place it had, whatever the video driver restores.
+    if (!m_fullscreen && m_windowedW > 0 && m_windowedH > 0) {
+        SDL_SetWindowSize(m_window, m_windowedW, m_windowedH);
+        SDL_SetWindowPosition(m_window, m_windowedX, m_windowedY);
+    }
+    resized();
+}
+
+void WindowHost::saveState()
+{
+    if (!m_window || m_stateFile.empty()) return;
+    WindowState s;
+    if (m_fullscreen) {
+        s = {m_windowedX, m_windowedY, m_windowedW, m_windowedH};
+    } else {
+        SDL_GetWindowPosition(m_window, &s.x, &s.y);
+        SDL_GetWindowSize(m_window, &s.width, &s.height);
+    }
+    if (s.width < 1 || s.height < 1) return;
+    if (std::string why; !s.write(m_stateFile, why)) std::fprintf(stderr, "marel: %s\n", why.c_str());
 }
 
 void WindowHost::toPixels(int x, int y, float& px, float& py) const
@@ -230,8 +354,14 @@ bool WindowHost::handle(const SDL_Event& e)
             marel_touch(2, 0, x, y);
         }
         break;
+    case SDL_KEYDOWN:
+        if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) toggleFullscreen();
+        break;
     case SDL_KEYUP:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) marel_key(kKeyBack);
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+            marel_key(kKeyBack);
+            if (m_quitAsked) return false;
+        }
         break;
     default:
         break;
@@ -255,7 +385,7 @@ void WindowHost::run()
         bool go = true;
         while (go && SDL_PollEvent(&e))
             go = handle(e);
-        if (!go) return;
+        if (!go || g_stopSignal.load() != 0) return;
         uint64_t now = SDL_GetPerformanceCounter();
         const double dt = std::min(double(now - last) / freq, kMaxFrameSeconds);
         last = now;
@@ -282,6 +412,14 @@ int runWindow(const CliOptions& o, const std::string& dataDir)
     wo.dataDir = dataDir;
     wo.seed = o.seed;
     wo.start = o.start;
+    wo.sizeGiven = o.sizeGiven;
+    wo.stateFile = (std::filesystem::path(dataDir) / WindowState::kFileName).string();
+    wo.iconFile = windowIconFor(wo.assetDir);
+    struct sigaction stop {};
+    stop.sa_handler = onStopSignal;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
     WindowHost host;
     std::string error;
     if (!host.open(wo, error)) {

@@ -14,7 +14,9 @@ namespace game {
 /// makes the window and its GLES 2 context and feeds the mouse (one finger),
 /// Escape (the back key), size and focus changes to the game; SDL's audio
 /// callback pulls the game's mix. Frames are paced by the clock, a long one
-/// counting as a quarter of a second.
+/// counting as a quarter of a second. The back key on the title reaches the
+/// host, which ends the program there; F11 toggles full screen; the window's
+/// place and size are kept for the next run.
 class WindowHost {
 public:
     struct Options {
@@ -22,6 +24,12 @@ public:
         std::string assetDir, dataDir, start;
         std::optional<uint32_t> seed;
         const char* title = "Marel";
+        /// The window's place and size between runs ("" = not kept). Its
+        /// size gives way to a size asked for (`sizeGiven`).
+        std::string stateFile;
+        bool sizeGiven = false;
+        /// The window's icon, a PNG ("" = none).
+        std::string iconFile;
     };
 
     WindowHost() = default;
@@ -42,6 +50,10 @@ public:
     void close();
 
     bool inBackground() const { return m_background; }
+    bool isFullscreen() const { return m_fullscreen; }
+    bool hasIcon() const { return m_hasIcon; }
+    /// The game asked its host to end (the back key on the title).
+    bool quitAsked() const { return m_quitAsked; }
     bool hasSound() const { return m_audioDevice != 0; }
     SDL_Window* window() const { return m_window; }
 
@@ -52,12 +64,26 @@ private:
     bool m_launched = false;
     bool m_background = false;
     bool m_mouseDown = false;
+    bool m_fullscreen = false;
+    bool m_hasIcon = false;
+    bool m_quitAsked = false;
+    std::string m_stateFile;
+    /// The windowed place and size, kept while in full screen.
+    int m_windowedX = 0, m_windowedY = 0, m_windowedW = 0, m_windowedH = 0;
 
     void toPixels(int x, int y, float& px, float& py) const;
     void enterBackground();
     void enterForeground();
     void resized();
+    void toggleFullscreen();
+    void setIcon(const std::string& path);
+    void saveState();
 };
+
+/// The window program's icon for an asset folder: the 64-pixel one in the
+/// icon theme beside it (share/icons/hicolor/ beside share/marel/, and the
+/// same beside the build's asset folder).
+std::string windowIconFor(const std::string& assetDir);
 
 /// `marel` with a window, its data in `dataDir`: the exit status.
 int runWindow(const CliOptions& options, const std::string& dataDir);

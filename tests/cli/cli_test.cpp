@@ -2,6 +2,7 @@
 #include "engine/platform/headless/Script.h"
 #include "engine/storage/Settings.h"
 #include "host/Cli.h"
+#include "host/Game.h"
 #include "tests/support/GameHarness.h"
 
 #include <csignal>
@@ -66,6 +67,12 @@ TEST(Cli, BadFlagsAndValuesExitTwoNamingThem)
         {"--headless --screenshot shot.png", "shot.png"},
         {"--headless --start Nowhere_Screen", "Nowhere_Screen"},
         {"--headless --seconds 2 --screenshot 5:late.png", "5:late.png\" is due after the run ends"},
+        // A window plays until it is closed: the flags of a headless run are refused.
+        {"--seconds 2", "--seconds goes with --headless"},
+        {"--trace t.jsonl", "--trace goes with --headless"},
+        {"--size 800x600 --screenshot 1:a.png", "--screenshot goes with --headless"},
+        {"--script s.txt", "--script goes with --headless"},
+        {"--audio-out a.wav", "--audio-out goes with --headless"},
     };
     for (const Case& c : cases) {
         MarelRun r = runMarel(c.args);
@@ -412,6 +419,35 @@ TEST(Cli, TheDefaultDataFolderFollowsTheXdgRules)
     r = runMarel("--headless --seconds 1", "HOME=" + d + "home XDG_DATA_HOME=" + d + "xdg");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(d + "xdg/marel/settings.dat"));
+}
+
+// An installed program (bin/marel beside share/marel/) finds its assets
+// through its own path, links resolved, wherever it was installed or moved.
+TEST(Cli, TheInstalledProgramFindsItsAssetsBesideIt)
+{
+    testsupport::TempDir dir;
+    const std::string& d = dir.path();
+    std::filesystem::create_directories(d + "usr/bin");
+    std::ofstream(d + "usr/bin/marel") << "program";
+    ASSERT_EQ(::symlink((d + "usr/bin/marel").c_str(), (d + "marel-link").c_str()), 0);
+    EXPECT_EQ(game::installedAssetDir(d + "usr/bin/marel"), "") << "no share/marel: not an installed tree";
+    std::filesystem::create_directories(d + "usr/share/marel");
+    const std::string want = std::filesystem::canonical(d + "usr/share/marel").string();
+    EXPECT_EQ(game::installedAssetDir(d + "usr/bin/marel"), want);
+    EXPECT_EQ(game::installedAssetDir(d + "marel-link"), want);
+    EXPECT_EQ(game::installedAssetDir(d + "gone/marel"), "");
+}
+
+// A program whose asset folder is gone (a cleaned build tree) stops and says
+// which folder it wanted, in place of playing placeholders to the end.
+TEST(Cli, AMissingAssetFolderIsNamed)
+{
+    testsupport::TempDir dir;
+    const std::string gone = dir.path() + "cleaned/assets";
+    MarelRun r = runMarel("--headless --seconds 1 --data-dir " + dir.path() + "data", "MAREL_ASSET_DIR=" + gone);
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find("\"" + gone + "\" is missing"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "data/settings.dat")) << "nothing was played";
 }
 
 // A run stopped from outside, even by SIGKILL, leaves every event it traced

@@ -8,11 +8,14 @@
 #include "engine/scene/Sprite.h"
 #include "host/Library.h"
 #include "host/desktop/WindowHost.h"
+#include "host/desktop/WindowState.h"
 
 #include <SDL.h>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
@@ -47,12 +50,17 @@ SDL_Event windowEvent(Uint8 what)
     return e;
 }
 
-SDL_Event keyUp(SDL_Keycode key)
+SDL_Event key(Uint32 type, SDL_Keycode sym)
 {
     SDL_Event e{};
-    e.type = SDL_KEYUP;
-    e.key.keysym.sym = key;
+    e.type = type;
+    e.key.keysym.sym = sym;
     return e;
+}
+
+SDL_Event keyUp(SDL_Keycode sym)
+{
+    return key(SDL_KEYUP, sym);
 }
 
 class WindowProgram : public ::testing::Test {
@@ -61,20 +69,46 @@ protected:
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         m_dir = std::filesystem::temp_directory_path() / ("marel-window-" + std::to_string(::getpid()));
-        game::WindowHost::Options o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.assetDir = MAREL_TEST_ASSET_DIR;
-        o.dataDir = m_dir.string();
-        o.start = "HelloWorld";
-        std::string error;
-        if (!m_host.open(o, error)) GTEST_SKIP() << "no offscreen window: " << error;
+        std::filesystem::create_directories(m_dir);
+        m_stateFile = (m_dir / game::WindowState::kFileName).string();
+        if (!open()) GTEST_SKIP() << "no offscreen window: " << m_error;
     }
     void TearDown() override
     {
         m_host.close();
         game::setFirstScene("");
         std::filesystem::remove_all(m_dir);
+    }
+    /// Opens the window as the program does: its place kept in the data folder, its icon beside the assets.
+    bool open(bool sizeGiven = false)
+    {
+        game::WindowHost::Options o;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.sizeGiven = sizeGiven;
+        o.assetDir = MAREL_TEST_ASSET_DIR;
+        o.dataDir = m_dir.string();
+        o.start = "HelloWorld";
+        o.stateFile = m_stateFile;
+        o.iconFile = game::windowIconFor(o.assetDir);
+        m_error.clear();
+        return m_host.open(o, m_error);
+    }
+    /// Closes the window and opens it again, with what it printed meanwhile.
+    std::string reopen(bool sizeGiven = false)
+    {
+        m_host.close();
+        ::testing::internal::CaptureStderr();
+        const bool opened = open(sizeGiven);
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(opened) << m_error;
+        return said;
+    }
+    std::pair<int, int> windowSize() const
+    {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_host.window(), &w, &h);
+        return {w, h};
     }
     void run(double seconds)
     {
@@ -92,6 +126,7 @@ protected:
     }
     game::WindowHost m_host;
     std::filesystem::path m_dir;
+    std::string m_stateFile, m_error;
 };
 
 TEST_F(WindowProgram, MouseKeysSizeFocusAndCloseReachTheGame)
@@ -126,6 +161,157 @@ TEST_F(WindowProgram, MouseKeysSizeFocusAndCloseReachTheGame)
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_FALSE(m_host.handle(quit));
+}
+
+TEST_F(WindowProgram, EscapeOnTheTitleEndsTheProgram)
+{
+    EXPECT_TRUE(m_host.hasIcon()) << "the icon beside the assets is the window's";
+    run(3.5);
+    EXPECT_FALSE(m_host.quitAsked());
+    EXPECT_FALSE(m_host.handle(keyUp(SDLK_ESCAPE))) << "the title hands the back key to the host, which quits";
+    EXPECT_TRUE(m_host.quitAsked());
+    // The next window starts afresh: the request was this one's.
+    reopen();
+    EXPECT_FALSE(m_host.quitAsked());
+}
+
+TEST_F(WindowProgram, F11TogglesFullScreenAndTheWindowedSizeIsKept)
+{
+    SDL_SetWindowSize(m_host.window(), 900, 700);
+    EXPECT_TRUE(m_host.handle(key(SDL_KEYDOWN, SDLK_F11)));
+    EXPECT_TRUE(m_host.isFullscreen());
+    EXPECT_TRUE(SDL_GetWindowFlags(m_host.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Event held = key(SDL_KEYDOWN, SDLK_F11);
+    held.key.repeat = 1;
+    EXPECT_TRUE(m_host.handle(held));
+    EXPECT_TRUE(m_host.isFullscreen()) << "a held key toggles once";
+    run(0.1);
+    // Closed in full screen, the window comes back at its windowed size.
+    reopen();
+    EXPECT_FALSE(m_host.isFullscreen());
+    EXPECT_EQ(windowSize(), std::make_pair(900, 700));
+    EXPECT_TRUE(m_host.handle(key(SDL_KEYDOWN, SDLK_F11)));
+    EXPECT_TRUE(m_host.handle(key(SDL_KEYDOWN, SDLK_F11)));
+    EXPECT_FALSE(m_host.isFullscreen());
+    EXPECT_FALSE(SDL_GetWindowFlags(m_host.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_EQ(windowSize(), std::make_pair(900, 700));
+}
+
+TEST_F(WindowProgram, TheWindowsSizeAndPlaceAreKeptBetweenRuns)
+{
+    SDL_SetWindowSize(m_host.window(), 800, 600);
+    SDL_SetWindowPosition(m_host.window(), 40, 30);
+    EXPECT_EQ(reopen(), "");
+    EXPECT_EQ(windowSize(), std::make_pair(800, 600));
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(m_host.window(), &x, &y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(40, 30));
+    // A size asked for on the command line wins over the kept one.
+    reopen(true);
+    EXPECT_EQ(windowSize(), std::make_pair(kWidth, kHeight));
+    // A place off every display (a screen since unplugged) opens centred instead.
+    m_host.close();
+    std::ofstream(m_stateFile) << "position 90000 90000\nsize 640 480\n";
+    reopen();
+    EXPECT_EQ(windowSize(), std::make_pair(640, 480));
+    SDL_GetWindowPosition(m_host.window(), &x, &y);
+    EXPECT_LT(x, 90000);
+}
+
+TEST_F(WindowProgram, ADamagedWindowFileIsNamedAndReplaced)
+{
+    m_host.close();
+    std::ofstream(m_stateFile) << "position 10 ten\nsize 800 600\n";
+    const std::string said = reopen();
+    EXPECT_NE(said.find("ignoring the window file \"" + m_stateFile + "\""), std::string::npos) << said;
+    EXPECT_NE(said.find("line 1"), std::string::npos) << said;
+    EXPECT_EQ(windowSize(), std::make_pair(kWidth, kHeight));
+    m_host.close();
+    game::WindowState kept;
+    std::string why;
+    EXPECT_EQ(game::WindowState::read(m_stateFile, kept, why), game::WindowState::Read::Ok) << why;
+    EXPECT_EQ(std::make_pair(kept.width, kept.height), std::make_pair(kWidth, kHeight));
+}
+
+TEST(WindowState, ReadsOnlyWhatItWrote)
+{
+    const game::WindowState s{-20, 35, 1280, 800};
+    game::WindowState back;
+    std::string why;
+    ASSERT_TRUE(game::WindowState::parse(s.serialize(), back, why)) << why;
+    EXPECT_EQ(std::vector<int>({back.x, back.y, back.width, back.height}), std::vector<int>({-20, 35, 1280, 800}));
+
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case damaged[] = {
+        {"", "no position"},
+        {"position 1 2\n", "no size"},
+        {"size 800 600\n", "no position"},
+        {"position 1 2\nsize 800\n", "line 2"},
+        {"position 1 2\nsize 800 600 7\n", "line 2"},
+        {"position 1 2\nsize 800 6OO\n", "line 2"},
+        {"position 1 2\nsize 0 600\n", "size out of range"},
+        {"position 1 2\nsize 800 99999\n", "size out of range"},
+        {"position 1 99999999999\nsize 800 600\n", "line 1"},
+        {"position 1 2\nposition 3 4\nsize 800 600\n", "unexpected \"position\""},
+        {"position 1 2\nsize 800 600\nzoom 1 1\n", "unexpected \"zoom\""},
+        {"\x89PNG\r\n\x1a\n", "line 1"},
+    };
+    for (const Case& c : damaged) {
+        why.clear();
+        EXPECT_FALSE(game::WindowState::parse(c.text, back, why)) << c.text;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.text << " -> " << why;
+    }
+
+    const auto dir = std::filesystem::temp_directory_path() / ("marel-window-state-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "window.txt").string();
+    EXPECT_EQ(game::WindowState::read(path, back, why), game::WindowState::Read::Missing);
+    std::ofstream(path) << std::string(100000, '#');
+    EXPECT_EQ(game::WindowState::read(path, back, why), game::WindowState::Read::Damaged);
+    EXPECT_NE(why.find("too big"), std::string::npos) << why;
+    ASSERT_TRUE(s.write(path, why)) << why;
+    EXPECT_EQ(game::WindowState::read(path, back, why), game::WindowState::Read::Ok) << why;
+    EXPECT_EQ(back.width, 1280);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "no temporary file is left";
+    std::filesystem::remove_all(dir);
+}
+
+// Ctrl+C or a logout's SIGTERM ends the window program as closing the window
+// does: the settings flushed, the window's place written, status 0.
+TEST(WindowProgramSignals, ATermSignalClosesTheWindowCleanly)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("marel-window-term-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::execl(MAREL_BINARY, MAREL_BINARY, "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The game has launched once its first settings are on disk.
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 1200 && !std::filesystem::exists(dir / "settings.dat"); ++i) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            ended = true;
+            break;
+        }
+        ::usleep(50000);
+    }
+    if (ended) GTEST_SKIP() << "the window program did not come up here (status " << status << ")";
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    game::WindowState kept;
+    std::string why;
+    EXPECT_EQ(game::WindowState::read((dir / game::WindowState::kFileName).string(), kept, why),
+              game::WindowState::Read::Ok)
+        << why;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(WindowProgramWithoutDisplay, SaysSoAndEnds)

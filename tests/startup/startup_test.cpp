@@ -124,7 +124,7 @@ TEST(Startup, ViewMusicSearchPathAndFirstScene)
                                 ctx.multisamplingCount}),
               (std::vector<int>{8, 8, 8, 8, 24, 8, 0}));
     auto& d = h.engine().director();
-    EXPECT_EQ(d.getOpenGLView()->getTitle(), "My Game");
+    EXPECT_EQ(d.getOpenGLView()->getTitle(), "Marel");
     EXPECT_FALSE(d.isDisplayStats());
     EXPECT_NEAR(d.getAnimationInterval(), 0.016666668, 1e-9);
     EXPECT_EQ(d.getOpenGLView()->getResolutionPolicy(), eng::ResolutionPolicy::FIXED_HEIGHT);
