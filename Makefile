@@ -15,7 +15,7 @@ TSAN_ENV    := TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppression
 ASSET_DIR   := $(CURDIR)/build/assets
 CMAKE_FLAGS := -DMAREL_ASSET_OUT=$(ASSET_DIR)
 
-.PHONY: all deps run test lint bench cross-test assets assets-sheet voices-report voice-samples gallery atlas-scenes clean
+.PHONY: all deps run test lint bench cross-test assets assets-sheet voices-report voice-samples gallery atlas-scenes clean web serve-web web-test
 
 all: deps
 	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAREL_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
@@ -104,6 +104,20 @@ atlas-scenes: all
 gallery: all
 	python3 tools/gallery/gallery.py --marel $(BUILD_RUN)/host/marel --walkthroughs tools/walkthroughs \
 	  --assets $(ASSET_DIR) --out build/gallery --jobs $(JOBS)
+
+# The web version: build/web/ (the library for WebAssembly with Debian's
+# emscripten, our page, the assets); served on 127.0.0.1 for playing; played
+# in Debian's Chromium against the native screenshots.
+WEB_PORT ?= 8080
+web: all
+	@bash scripts/install-deps.sh --web
+	JOBS=$(JOBS) bash scripts/web-build.sh $(ASSET_DIR)
+
+serve-web: web
+	python3 scripts/web-serve.py --dir build/web --port $(WEB_PORT)
+
+web-test: web
+	bash scripts/web-test.sh
 
 clean:
 	rm -rf build

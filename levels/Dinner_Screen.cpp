@@ -82,6 +82,7 @@ constexpr float kPopupDelaySeconds = 1;
 constexpr eng::Vec2 kLeftChairAt{250, 100}, kRightChairAt{740, 100};
 constexpr eng::Vec2 kPrinceAt{670, 350}, kMermaidAt{300, 350};
 constexpr int kCharacterZ = 1, kTableZ = 2, kCarriedZ = 10;
+constexpr eng::Vec2 kLanternsAt{512, 768}, kHangsFromTop{0.5f, 1};
 constexpr int kUnderBackgroundZ = -1;
 constexpr const char* kDot = "dott_sprite.png";
 
@@ -118,6 +119,9 @@ const kit::Dialogue* Dinner_Screen::dialogue() const
 
 void Dinner_Screen::buildCharacters()
 {
+    // The lanterns hang in front of the sky: the background draws them, and
+    // so does a picture of their own over the clouds that drift behind them.
+    layerPicture("DS_Lanterns.png", kLanternsAt, kCharacterZ)->setAnchorPoint(kHangsFromTop);
     layerPicture("DS_Chair.png", kLeftChairAt, kCharacterZ)->setAnchorPoint(kOnItsBase);
     eng::Sprite* right = layerPicture("DS_Chair.png", kRightChairAt, kCharacterZ);
     right->setAnchorPoint(kOnItsBase);

@@ -56,7 +56,8 @@ constexpr kit::BlinkPair kEyePicture{"CH2_Eye_Close", "CH2_Eye_Open",    kit::Bl
 
 // Design places of the title and the buttons once they are in.
 constexpr eng::Vec2 kTitleFrom{300, 1248}, kTitleTo{312, 480};
-constexpr eng::Vec2 kPlayFrom{-100, 230}, kPlayTo{400, 230};
+// Play stops a little left of where it would cover the heroine's hand.
+constexpr eng::Vec2 kPlayFrom{-100, 230}, kPlayTo{375, 230};
 // The bottom row: more games, rate, sound; they rise to y 60.
 constexpr float kMoreX = 100, kRateX = 262, kSoundX = 962, kBottomY = 60;
 

@@ -44,19 +44,19 @@ def _outline_path(g):
     return d + " Z"
 
 
-def stalk_path(g, x_end, half, y_end=None):
+def stalk_path(g, x_end, half, y_end=None, root=(0.78, 0.62)):
     """The narrow root of his tail from the back of his body to `x_end`,
     `half` high on each side of `y_end` there (his centre line's height
-    by default)."""
+    by default); it leaves the body at `root` (u, and v on either side)."""
     y_end = g.cy if y_end is None else y_end
-    (ax, ay), (bx, by) = g.pt(0.78, -0.62), g.pt(0.78, 0.62)
+    (ax, ay), (bx, by) = g.pt(root[0], -root[1]), g.pt(root[0], root[1])
     return ("M%s,%s C%s,%s %s,%s %s,%s L%s,%s C%s,%s %s,%s %s,%s Z" % tuple(c.fmt(v) for v in (
         ax, ay, ax + (x_end - ax) * 0.45, y_end - half * 1.1, x_end - 12, y_end - half, x_end, y_end - half,
         x_end, y_end + half, x_end - 12, y_end + half, ax + (x_end - ax) * 0.45, y_end + half * 1.1, bx, by)))
 
 
 def body(g, eye=True, stalk=None):
-    """His body; `stalk` (x_end, half[, y_end]) adds the narrow root of a tail that
+    """His body; `stalk` (x_end, half[, y_end[, root]]) adds the narrow root of a tail that
     is a picture of its own, as one outlined shape with the body."""
     d = _outline_path(g)
     out = ""

@@ -65,16 +65,15 @@ def hair_for(g, length, top=None):
     return hair(cx, top, rx, ry, length, cy - ry * 0.45)
 
 
-def fin_ear(g, box, hair_svg):
-    """Her fin-ear on the face's left edge, fanning out from under her hair.
-    `box` is the ear picture's rectangle in the face frame (x, y, w, h, SVG);
-    the hair's own lock is drawn again over the ear's root, so it sits under
-    the hair, and nothing of it reaches the eye."""
+def fin_ear_in_face(g, tip_x, hair_svg, clip_box=None):
+    """Her fin-ear on the face's left edge (in the face's frame), fanning
+    out to `tip_x` from under her hair: the hair's own lock (`hair_svg`,
+    as the face frame draws it) is drawn again over the ear's root, so it
+    sits under the hair, and nothing of it reaches the eye. The sea's ear
+    rule: wherever she is a mermaid she wears this ear."""
     cx, cy, rx, ry = g.head
-    bx, by, bw, bh = box
     ey = g.eyes[0][1] + g.eye_ry * 0.6
     root = (cx - rx * 0.86, ey)
-    tip_x = bx + 1.5
     d = ("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % tuple(c.fmt(v) for v in (
         root[0], root[1] - 9,
         root[0] - 4, root[1] - 16, tip_x + 2, root[1] - 20, tip_x, root[1] - 15,
@@ -83,16 +82,36 @@ def fin_ear(g, box, hair_svg):
     ear = c.path(d, FIN, stroke=c.OUTLINE, sw=2.5)
     for k in (-12, -3, 6):
         ear += c.line(root[0] - 2, root[1], tip_x + 4, root[1] + k, FIN_DARK, 1.8)
-    lock = ('<defs><clipPath id="root"><rect x="%s" y="%s" width="%s" height="%s"/></clipPath></defs>'
-            '<g clip-path="url(#root)">%s</g>') % (c.fmt(root[0] - 1), c.fmt(by), c.fmt(bw), c.fmt(bh), hair_svg)
-    return ('<g transform="translate(%s,%s)">%s%s</g>' % (c.fmt(-bx), c.fmt(-by), ear, lock))
+    bx, by, bw, bh = clip_box or (root[0] - 1, root[1] - 40, rx * 3, 80)
+    cid = "root%08x" % p.hash_text("%s,%s" % (c.fmt(root[0]), c.fmt(tip_x)))
+    lock = ('<defs><clipPath id="%s"><rect x="%s" y="%s" width="%s" height="%s"/></clipPath></defs>'
+            '<g clip-path="url(#%s)">%s</g>') % (cid, c.fmt(root[0] - 1), c.fmt(by), c.fmt(bw), c.fmt(bh), cid,
+                                                 hair_svg)
+    return ear + lock
 
 
-def human_ear(g):
+def fin_ear(g, box, hair_svg):
+    """Her fin-ear as a picture of its own: `box` is the ear picture's
+    rectangle in the face frame (x, y, w, h, SVG)."""
+    bx, by, bw, bh = box
+    return '<g transform="translate(%s,%s)">%s</g>' % (c.fmt(-bx), c.fmt(-by),
+                                                      fin_ear_in_face(g, bx + 1.5, hair_svg, box))
+
+
+def human_ear(g, hair_svg=""):
+    """Her ear as a girl, under her hair (the land's ear rule): the lock
+    over it is drawn again on top (`hair_svg`, in the face's frame), so of
+    the ear only the little pearl drop hanging from its lobe shows, beside
+    her jaw at the lock's inner edge."""
     cx, cy, rx, ry = g.head
-    x = cx + rx * 0.98
-    return (c.ellipse(x, cy + 4, rx * 0.15, rx * 0.23, SKIN, stroke=c.OUTLINE, sw=2.5) +
-            c.circle(x, cy + 4 + rx * 0.3, rx * 0.09, "#7fe0ff", stroke=c.OUTLINE, sw=1.5))
+    x, y = cx - rx * 0.97, cy + ry * 0.08
+    out = c.ellipse(x, y, rx * 0.15, rx * 0.23, SKIN, stroke=c.OUTLINE, sw=2.5)
+    lobe = (x + rx * 0.04, y + rx * 0.2)
+    drop = (cx - rx * 0.68, cy + ry * 0.9)
+    out += c.line(lobe[0], lobe[1], drop[0], drop[1] - rx * 0.08, CLIP_DARK, 1.8)
+    out += c.ellipse(drop[0], drop[1], rx * 0.075, rx * 0.1, "#f4f1ff", stroke=c.OUTLINE, sw=1.5)
+    out += c.circle(drop[0] - rx * 0.02, drop[1] - rx * 0.03, rx * 0.025, "#ffffff", sw=0)
+    return out + hair_svg
 
 
 def arm_widths(g):

@@ -4,6 +4,7 @@ with the chooser thumbnails and the category buttons."""
 import math
 
 import common as c
+import scenery as s
 
 BOOK = c.Book()
 
@@ -273,3 +274,9 @@ def chair():
 
 
 BOOK.add("DS_Chair.png", 260, 420, chair)
+
+
+# The lanterns on their string, as the terrace's background draws them, in
+# a picture of their own (its top on the background's top) that the level
+# lays over the clouds drifting across the sky behind them.
+BOOK.add("DS_Lanterns.png", s.W, 195, s.lantern_string)

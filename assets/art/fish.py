@@ -9,39 +9,37 @@ BODY_W, BODY_H = 350, 240
 ORANGE = n.ORANGE
 # The level fixes where his fins and tail hang on the 350 x 240 holder: the
 # lower fin's top at (145, 15), the back fin's centre at (190, 230), the
-# tail's root at (347, 121), the side fin's root at (190, 50). His round
-# body is kept small, near her torso's size, as a clownfish beside a child
-# should be: just tall enough that its back covers the foot of the back
-# fin's picture (the fin sways; its picture's edge must stay under the
-# body) and its belly holds the side fin's root. The lower fin's root,
-# drawn in the body picture, reaches down to where that fin's own picture
-# begins, and a stalk tapers to the tail's root. Fins and tail, drawn
-# small too, make up the rest of his outline.
-G = n.Geo(118, 300, 125, 70)
-STALK = (351, 16, 119)  # the stalk's end on the tail's root: x, half height, centre (the tail's pivot)
+# tail's root at (347, 121), the side fin's root at (190, 50). He is a small
+# round friend beside her, his body about the size of her head: it sits in
+# the middle of those points and each fin is drawn out to its own. The back
+# fin's picture is tall enough to reach down into his back (its lower edge,
+# which swings as the fin sways, lies inside the body); the lower fin's root
+# and the narrow stalk to the tail's root are drawn in the body picture.
+G = n.Geo(174, 318, 136, 60)
+STALK = (351, 15, 119, (0.9, 0.42))  # the stalk's end on the tail's root: x, half height, centre (the tail's pivot)
 EYE_C = G.eye()[:2]
 MOUTH_C = G.mouth()
 
 FISH = c.Rig(BODY_W, BODY_H)
 FISH.add("wing2", "root", (145, 15), (0.5, 1), (80, 64))
-FISH.add("wing3", "root", (190, 230), (0.5, 0.5), (150, 100))
+FISH.add("wing3", "root", (190, 230), (0.5, 0.5), (150, 200))
 FISH.add("tail", "root", (347, 121), (0, 0.45), (120, 160))
 FISH.add("wing1", "root", (190, 50), (0, 0.6), (90, 62))
 WING2_TOP = FISH.rects["wing2"][1]
 
 # each fin as one outline in the holder frame (SVG), with its rays
-LOWER_FIN = ("M140,176 C140,200 136,224 126,240 C120,250 118,258 116,268 C128,266 138,260 146,250 "
-             "C152,258 158,264 166,268 C164,250 166,230 170,212 C172,198 172,186 168,176 Z")
-LOWER_RAYS = [((148, 205), (122, 262)), ((154, 208), (144, 258)), ((160, 210), (164, 262))]
-BACK_FIN = ("M162,74 C156,46 166,22 190,8 C204,0 224,-6 246,-4 C238,8 232,22 228,36 "
-            "C222,50 216,62 212,74 Z")
-BACK_RAYS = [((178, 56), (196, 14)), ((192, 58), (218, 4)), ((204, 60), (238, 2))]
-SIDE_FIN = ("M196,178 C204,172 218,168 234,168 C246,168 256,171 264,176 C258,184 256,190 260,198 "
-            "C252,206 238,212 224,212 C212,212 202,206 198,198 C195,192 194,184 196,178 Z")
-SIDE_RAYS = [((202, 184), (256, 177)), ((202, 189), (252, 196)), ((202, 194), (238, 208))]
-TAIL_FIN = ("M344,102 C364,90 380,74 396,60 C406,54 420,54 430,56 C422,80 418,100 422,120 "
-            "C418,140 422,160 430,180 C420,184 406,184 396,178 C380,164 364,150 344,136 Z")
-TAIL_RAYS = [((352, 112), (418, 64)), ((352, 119), (414, 119)), ((352, 126), (418, 172))]
+LOWER_FIN = ("M178,180 C170,202 148,216 132,226 C124,232 120,242 118,252 C130,256 142,252 152,244 "
+             "C156,252 162,258 170,262 C172,248 178,236 188,226 C198,216 212,206 224,198 Z")
+LOWER_RAYS = [((184, 206), (132, 248)), ((194, 210), (162, 252)), ((204, 206), (172, 254))]
+BACK_FIN = ("M206,104 C200,76 206,52 224,38 C234,30 248,26 260,26 C254,38 252,50 254,62 "
+            "C256,76 258,90 262,104 Z")
+BACK_RAYS = [((218, 80), (230, 40)), ((232, 82), (246, 32)), ((246, 84), (256, 36))]
+SIDE_FIN = ("M210,170 C218,164 232,162 244,164 C254,166 262,170 268,176 C262,182 260,188 262,194 "
+            "C254,200 242,204 230,202 C220,200 212,194 210,186 C208,180 208,174 210,170 Z")
+SIDE_RAYS = [((214, 176), (260, 174)), ((214, 182), (256, 190)), ((216, 188), (244, 200))]
+TAIL_FIN = ("M344,106 C356,96 368,82 380,70 C388,64 398,62 406,64 C400,82 398,100 400,119 "
+            "C398,138 400,156 406,174 C398,176 388,174 380,168 C368,156 356,142 344,132 Z")
+TAIL_RAYS = [((352, 113), (398, 74)), ((352, 119), (396, 119)), ((352, 125), (398, 164))]
 
 
 def fin_svg(d, rays, color=n.ORANGE_DARK):

@@ -37,8 +37,10 @@ BOOK.add("Splash_Bar_Clip.png", 396, 28, bar_clip)
 # ---------------------------------------------------------------- title
 def title():
     w, h = 560, 260
-    out = c.ellipse(280, 140, 270, 110, "#ffffff", sw=0, opacity=0.35)
-    out += s.title_word(280, 170, 160)
+    # the soft backing glow stays behind the letters, clear of her hair on
+    # the right
+    out = c.ellipse(262, 145, 240, 100, "#ffffff", sw=0, opacity=0.35)
+    out += s.title_word(266, 170, 146)
     for x, y, r in ((52, 70, 18), (510, 64, 22), (480, 220, 14), (70, 214, 12)):
         out += c.path(c.star_path(x, y, r, r * 0.45), c.GOLD, stroke=c.OUTLINE, sw=3)
     out += s.shell(280, 250, 22)

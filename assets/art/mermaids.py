@@ -22,11 +22,11 @@ for _f in (1, 2, 3):
     BOOK.add("BP_C1_Lips_%d.png" % _f, FACE_W, FACE_H, (lambda f=_f: ym.lips(G, f)))
 
 
-def torso(sheet, w, neck_x, top_color, pivots, shoulder_y=74, shells=True, **kw):
+def torso(sheet, w, neck_x, top_color, pivots, shoulder_y=74, shells=True, shell_size=1.0, **kw):
     """A mermaid's torso from her sheet, with her shell top."""
     out = sheet.torso(w, G, neck_x, shoulder_y=shoulder_y, pivots=pivots, **kw)
     if shells:
-        out += p.shell_top(w / 2, shoulder_y + 50, top_color)
+        out += p.shell_top(w / 2, shoulder_y + 50, top_color, shell_size)
     return out
 
 
@@ -145,7 +145,9 @@ SIS.add("tail", "root", (54, 54), (0.26, 0.9), (170, 290))
 SIS.add("dress", "root", (50, 85), (0.5, 1), (92, 52))
 
 BOOK.add("BP_C1_Body.png", 121, 300,
-         lambda: torso(es, 121, SIS.frac("face", 0.5, 0)[0], es.TOP, SIS_PIVOTS, shoulder_l=14, shoulder_r=104))
+         # her shells a little smaller than her sister's, clear of her arm on the right
+         lambda: torso(es, 121, SIS.frac("face", 0.5, 0)[0], es.TOP, SIS_PIVOTS, shoulder_l=14, shoulder_r=104,
+                       shell_size=0.86))
 
 
 def sister_tail():
@@ -251,26 +253,70 @@ BOOK.add("CS_Dress.png", 130, 60, lambda: waist_wrap(130, 60, ym.WRAP, ym.WRAP_D
 
 
 def cs_hair():
+    # the locks end in their round tips just over her waistband (the picture
+    # reaches far enough down to hold them whole); her fin-ear comes out
+    # from under the hair as in every scene under the sea
     cx, cy, rx, ry = CG.head
-    return ym.hair(cx, 12, rx, ry, 370, 62)
+    hair = ym.hair(cx, 12, rx, ry, 372, 62)
+    return hair + ym.fin_ear_in_face(CG, cx - rx * 1.07, hair)
 
 
 _ch = c.Rig(*CS_FACE)
-_ch.add("hair", "root", (85, 185), (0.5, 0.9), (230, 400))
+_ch.add("hair", "root", (85, 185), (0.5, 0.9), (230, 430))
 BOOK.part("CS_Hair.png", _ch, "hair", cs_hair)
 
 
+# Her legs as a girl, under the shorts: about as long as her torso (hip to
+# sole), round thighs narrowing to the knees, shaped calves, slim ankles and
+# feet in pink shoes with a strap, toes turned out a little. They take the
+# upper part of the picture; the rest of it (the size the level's hidden
+# target keeps) stays clear.
+LEG_XS = (52, 98)
+HIP_Y, KNEE_Y, CALF_Y, ANKLE_Y = 40, 120, 152, 208
+
+
+def leg_path(lx, side):
+    """One leg's outline from under the shorts to the ankle; `side` -1 for
+    her right leg (on our left: its outer edge on the left), +1 the other."""
+    def x(dx):
+        return c.fmt(lx + side * dx)
+    # outer edge down, inner edge back up (dx > 0: outward)
+    return ("M%s,0 C%s,20 %s,%s %s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s "
+            "L%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,0 Z") % (
+        x(25), x(26), x(26), HIP_Y - 8, x(24), HIP_Y + 6,
+        x(19), KNEE_Y - 36, x(14), KNEE_Y - 10, x(14), KNEE_Y + 4,
+        x(19), CALF_Y - 8, x(17), CALF_Y + 22, x(9), ANKLE_Y,
+        x(-8), ANKLE_Y, x(-10), CALF_Y + 20, x(-14), CALF_Y - 6, x(-11), KNEE_Y + 2,
+        x(-10), KNEE_Y - 12, x(-20), HIP_Y + 10, x(-21), HIP_Y - 10, x(-21), HIP_Y - 24, x(-22), 10, x(-22))
+
+
+def shoe(lx, side):
+    """A pink shoe round her foot, seen from the front: the heel cup at the
+    ankle, the rounded toe a little outward, a white strap with a button."""
+    tx, ty = lx + side * 4, ANKLE_Y + 22
+    out = p.shapes_svg([("path", "M%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(c.fmt(v) for v in (
+        lx - 11, ANKLE_Y - 4, lx + 11, ANKLE_Y - 4, lx + 13, ty, lx - 13, ty))),
+        ("ellipse", (tx, ty), 15, 10)], "#ff7fb0")
+    # her instep shows between the heel cup and the strap
+    out += c.path("M%s,%s Q%s,%s %s,%s" % tuple(c.fmt(v) for v in (
+        lx - 8, ANKLE_Y - 3, lx, ANKLE_Y + 4, lx + 8, ANKLE_Y - 3)), c.SKIN, stroke=c.OUTLINE, sw=2)
+    out += c.line(lx - 12, ANKLE_Y + 8, lx + 12, ANKLE_Y + 8, "#ffffff", 3.5)
+    out += c.circle(lx + side * 8, ANKLE_Y + 8, 3, "#ffffff", stroke=c.OUTLINE, sw=1.5)
+    out += c.ellipse(tx - side * 3, ty - 3, 6, 3, "#ffffff", sw=0, opacity=0.5)
+    return out
+
+
 def legs():
-    w, h = 150, 470
     out = ""
-    for lx in (52, 98):
-        out += c.path("M%s,4 C%s,120 %s,260 %s,420 L%s,420 C%s,260 %s,120 %s,4 Z" % tuple(c.fmt(v) for v in (
-            lx - 22, lx - 22, lx - 14, lx - 12, lx + 12, lx + 14, lx + 20, lx + 22)), c.SKIN, stroke=c.OUTLINE, sw=3)
-        out += c.path("M%s,226 q8,6 16,0" % c.fmt(lx - 8), "none", stroke=c.SKIN_LINE, sw=2)
-        # little pink shoes
-        out += c.path("M%s,418 Q%s,400 %s,418 L%s,452 Q%s,466 %s,452 Z" % tuple(c.fmt(v) for v in (
-            lx - 15, lx, lx + 15, lx + 22, lx, lx - 22)), "#ff7fb0", stroke=c.OUTLINE, sw=3)
-        out += c.circle(lx, 432, 4, "#ffffff", sw=0)
+    for lx, side in zip(LEG_XS, (-1, 1)):
+        out += shoe(lx, side)
+        out += c.path(leg_path(lx, side), c.SKIN, stroke=c.OUTLINE, sw=3)
+        # the knee and the calf's shading on its outer side
+        out += c.path("M%s,%s q%s,%s %s,0" % tuple(c.fmt(v) for v in (
+            lx - 7, KNEE_Y + 2, 7, 5, 14)), "none", stroke=c.SKIN_LINE, sw=2)
+        out += c.path("M%s,%s q%s,%s %s,%s" % tuple(c.fmt(v) for v in (
+            lx + side * 11, CALF_Y - 2, side * 3, 18, side * -3, 38)), "none", stroke=c.SKIN_DARK, sw=2.5,
+            opacity=0.6)
     # shorts so she is dressed where the tail was
     out += c.path("M18,0 L132,0 L130,70 L80,70 L75,40 L70,70 L20,70 Z", "#b884ff", stroke=c.OUTLINE, sw=3)
     return out
@@ -320,8 +366,8 @@ BOOK.part("CS_Tail_Dust.png", CS, "tail", tail_dust)
 
 def leg_dust():
     out = ""
-    for i, (x, y, r) in enumerate([(52, 150, 18), (98, 200, 16), (54, 290, 14), (100, 330, 18), (50, 380, 12),
-                                   (96, 100, 12)]):
+    for i, (x, y, r) in enumerate([(52, 90, 14), (98, 104, 13), (54, 154, 12), (100, 170, 13), (50, 188, 9),
+                                   (96, 76, 10)]):
         out += smudge(x, y, r, 40 + i, color="#9a7b52")
     return out
 

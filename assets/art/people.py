@@ -8,6 +8,7 @@ import _people as p
 import _prince as pr
 import _young_mermaid as ym
 import _nimo as n
+import fish as f
 import mermaids as m
 
 BOOK = c.Book()
@@ -30,16 +31,17 @@ def prince_face(name_prefix, w, h, crown=True):
     return g
 
 
-def girl_face(name_prefix, w, h, hair_length=None, ear=False, eyes=True, extra_lips=(), geo=None):
+def girl_face(name_prefix, w, h, hair_length=None, eyes=True, extra_lips=(), geo=None):
     """The heroine's face as a human girl at one picture size, from her
-    sheet. With `hair_length` her hair (and clip) is part of the face picture
-    and so are her open eyes (eyes=False: no separate eyes picture)."""
+    sheet. With `hair_length` her hair (and clip) is part of the face picture,
+    her ear under it, and so are her open eyes (eyes=False: no separate eyes
+    picture)."""
     g = geo or p.FaceGeo(w, h)
 
     def under():
         out = ym.face(g)
         if hair_length:
-            out += ym.hair_for(g, hair_length)
+            out += ym.human_ear(g, ym.hair_for(g, hair_length))
         return out
 
     def face():
@@ -50,8 +52,6 @@ def girl_face(name_prefix, w, h, hair_length=None, ear=False, eyes=True, extra_l
     BOOK.add(name_prefix + "Close.png", w, h, lambda: ym.closed(g, under()))
     for f in (1, 2, 3) + tuple(extra_lips):
         BOOK.add(name_prefix + "Lips_%d.png" % f, w, h, (lambda f=f: ym.lips(g, f)))
-    if ear:
-        BOOK.add(name_prefix + "Ear.png", w, h, lambda: ym.human_ear(g))
     return g
 
 
@@ -75,37 +75,24 @@ def gown_torso(w, g, neck_x, shoulder_y, shoulder_l, shoulder_r, waist_y, bottom
     return out
 
 
-def coat_torso(x0, x1, top, bottom, neck_x, collar=True, buttons=True):
-    pts = (x0, top + 24, x0, top, neck_x - 30, top, neck_x + 30, top, x1, top, x1, top + 24,
-           x1 - 6, bottom, (x0 + x1) / 2, bottom + 10, x0 + 6, bottom)
-    d = "M%s,%s Q%s,%s %s,%s L%s,%s Q%s,%s %s,%s L%s,%s Q%s,%s %s,%s Z" % tuple(c.fmt(v) for v in pts)
-    out = c.path(d, COAT, stroke=c.OUTLINE, sw=3)
-    if collar:
-        out += c.path("M%s,%s L%s,%s L%s,%s Z" % tuple(c.fmt(v) for v in (
-            neck_x - 26, top - 4, neck_x, top + 34, neck_x + 26, top - 4)), "#ffffff", stroke=c.OUTLINE, sw=3)
-    if buttons:
-        for k in range(4):
-            out += c.circle(neck_x, top + 50 + k * 30, 5, c.GOLD, stroke=c.OUTLINE, sw=2)
-    out += c.rect(x0 + 4, bottom - 34, x1 - x0 - 8, 14, c.GOLD, rx=6, stroke=c.OUTLINE, sw=2.5)
-    return out
-
-
-def epaulette(x, y):
-    return c.ellipse(x, y, 22, 10, c.GOLD, stroke=c.OUTLINE, sw=2.5)
-
-
 # ---------------------------------------------------------------- level 6: Meet_Man
 MM1 = prince_face("MM_C1_", 120, 140)
 MM_UPPER, MM_FORE, MM_HAND = (pr.head_width(MM1) * k for k in (pr.UPPER_ARM, pr.FOREARM, pr.HAND_R))
 MM_LEG = pr.head_width(MM1) * pr.LEG
 
 
+# his head in the body picture's frame: the face picture lies under the
+# body's, its chin at the collar (the face's row: (112, 268), anchor (0.5, 0.1))
+MM1_HEAD = (112, 290 - 268 + 14 - 140 + MM1.head[1], MM1.head[2], MM1.head[3])
+MM1_CHIN = MM1_HEAD[1] + MM1_HEAD[3]
+
+
 def mm_body():
-    out = pr.coat_torso(48, 172, 28, 236, 112)
-    # his left arm hangs down his side, in front of the coat's edge
-    out += pr.sleeve([(54, 50), (40, 128), (34, 196)], (MM_UPPER / 2, MM_FORE / 2, MM_FORE * 0.42), MM_HAND,
-                     (34, 206))
-    out += pr.epaulette(58, 36) + pr.epaulette(166, 36)
+    out = pr.coat_torso(48, 172, 44, 236, 112, chin=MM1_CHIN, head=MM1_HEAD)
+    # his left arm reaches down past the coat's edge, the hand on his knee
+    out += pr.sleeve([(58, 62), (26, 112), (12, 146)], (MM_UPPER / 2, MM_FORE / 2, MM_FORE * 0.42), MM_HAND,
+                     (12, 156))
+    out += pr.epaulette(58, 52) + pr.epaulette(166, 52)
     return out
 
 
@@ -116,63 +103,53 @@ BOOK.add("MM_C1_RSolder.png", 60, 110, lambda: pr.sleeve_piece(MM1_ARM, 0))
 BOOK.add("MM_C1_RHand.png", 70, 80, lambda: pr.sleeve_piece(MM1_ARM, 1, MM_HAND, (16, 62)))
 
 
-# His legs after he wakes: he sits behind her, legs stretched out to our
-# left, knees bent down at the shins' pivots. The thighs' picture lies
-# across the lower half of her gown (he is drawn over her), so it leaves out
-# her skirt: where the thighs pass behind her they do not show, and they
-# come out again beside her hem, on toward his knees.
+# His legs after he wakes: he sits on the sand beside her, a little behind
+# her skirt, knees drawn up toward her and shins straight down to the sand,
+# his near hand resting on his knee. The thighs and shins are one picture
+# (the legs' row); each boot is the picture of its own row (the far boot
+# stays, the near one taps: it sways about a pivot far to the left, so it
+# slides up and down a little under the trouser hem). Where his legs pass
+# behind her skirt they do not show.
 MM_LEGS = c.Rig(200, 290)
-MM_LEGS.add("lleg", "root", (-290, 65), (0.5, 0.8), (70, 150))
-MM_LEGS.add("rleg", "root", (-290, 60), (0.5, 0.8), (70, 150))
-MM_LEGS.add("leg", "root", (40, 65), (0.8, 0.5), (410, 70))
-SHIN = 96  # knee to ankle
-
-
-def _leg(shin_key, hip):
-    knee = MM_LEGS.pt(shin_key, (35, 120))
-    chain = p.Chain([hip, knee, (knee[0], knee[1] + SHIN)], (MM_LEG * 0.56, MM_LEG * 0.5, MM_LEG * 0.42))
-    return p.Placement(chain, [MM_LEGS.rects["leg"], MM_LEGS.rects[shin_key]], False)
-
-
-FAR_LEG = _leg("lleg", (96, 221))
-NEAR_LEG = _leg("rleg", (96, 231))
+MM_LEGS.add("lleg", "root", (-290, 65), (0.5, 0.8), (680, 110))
+MM_LEGS.add("rleg", "root", (-290, 60), (0.5, 0.8), (680, 110))
+MM_LEGS.add("leg", "root", (40, 65), (0.8, 0.5), (410, 160))
+# hip, knee, ankle of each leg (holder frame, SVG)
+FAR_LEG = p.Chain([(106, 226), (22, 166), (12, 270)], (MM_LEG * 0.66, MM_LEG * 0.56, MM_LEG * 0.46))
+NEAR_LEG = p.Chain([(90, 234), (-6, 180), (-14, 282)], (MM_LEG * 0.68, MM_LEG * 0.58, MM_LEG * 0.48))
 # her skirt (MM_C2_Dress.png) in his holder's frame: her holder's lower-left
 # corner is 200 left of and 15 below his, the skirt 2 right of and 10 above hers
 SKIRT = ("M60,4 Q95,-4 130,4 L184,196 Q95,218 6,196 Z", (2 - 200, 290 - 210 - (10 - 15)))
 
 
-def mm_thighs():
-    x0, y0, w, h = MM_LEGS.rects["leg"]
+def behind_skirt(key, content):
+    """`content` in part `key`'s rectangle, left out where her skirt is."""
+    x0, y0, w, h = MM_LEGS.rects[key]
     d, (sx, sy) = SKIRT
-    mask = ('<defs><mask id="skirt" maskUnits="userSpaceOnUse" x="%s" y="%s" width="%s" height="%s">'
+    mid = "skirt_" + key
+    mask = ('<defs><mask id="%s" maskUnits="userSpaceOnUse" x="%s" y="%s" width="%s" height="%s">'
             '<rect x="%s" y="%s" width="%s" height="%s" fill="#ffffff"/>'
             '<path d="%s" transform="translate(%s,%s)" fill="#000000" stroke="#000000" stroke-width="4"/>'
             '</mask></defs>') % tuple(c.fmt(v) if not isinstance(v, str) else v for v in (
-                x0, y0, w, h, x0, y0, w, h, d, sx, sy))
+                mid, x0, y0, w, h, x0, y0, w, h, d, sx, sy))
+    return mask + '<g mask="url(#%s)">%s</g>' % (mid, content)
+
+
+def mm_legs():
     legs = ""
-    for leg, colour in ((FAR_LEG, pr.TROUSERS_DARK), (NEAR_LEG, pr.TROUSERS)):
-        legs += p.union_svg(leg.chain.groups(0), colour)
-    # the light along the near thigh's upper side, folds behind the knees
-    (hx, hy), (kx, ky) = NEAR_LEG.chain.pts[0], NEAR_LEG.chain.pts[1]
-    top = MM_LEG * 0.28
-    legs += c.line(hx - 20, hy - top, kx + 30, ky - top, "#5a6fc0", MM_LEG * 0.14, opacity=0.8)
-    for leg in (FAR_LEG, NEAR_LEG):
-        kx, ky = leg.chain.pts[1]
-        legs += c.path("M%s,%s q8,2 12,10" % (c.fmt(kx + 14), c.fmt(ky + MM_LEG * 0.15)), "none",
-                       stroke=c.OUTLINE, sw=2, opacity=0.5)
-    return mask + '<g mask="url(#skirt)">%s</g>' % legs
+    for leg, colour, dark in ((FAR_LEG, pr.TROUSERS_DARK, "#1c2752"), (NEAR_LEG, pr.TROUSERS, pr.TROUSERS_DARK)):
+        legs += pr.trouser_chain(leg, colour, dark)
+    return behind_skirt("leg", legs)
 
 
-def mm_shin(leg, colour):
-    out = p.union_svg(leg.chain.groups(1), colour)
-    knee, ankle = leg.chain.pts[1], leg.chain.pts[2]
-    out += pr.boot_on(ankle, MM_LEG * 0.84, toe=-1)
-    return out
+def mm_boot(leg):
+    return behind_skirt("lleg" if leg is FAR_LEG else "rleg",
+                        pr.boot_on(leg.pts[2], leg.radii[2] * 2.1, toe=-1, shaft=28))
 
 
-BOOK.part("MM_C1_Leg.png", MM_LEGS, "leg", mm_thighs)
-BOOK.part("MM_C1_LLeg.png", MM_LEGS, "lleg", lambda: mm_shin(FAR_LEG, pr.TROUSERS_DARK))
-BOOK.part("MM_C1_RLeg.png", MM_LEGS, "rleg", lambda: mm_shin(NEAR_LEG, pr.TROUSERS))
+BOOK.part("MM_C1_Leg.png", MM_LEGS, "leg", mm_legs)
+BOOK.part("MM_C1_LLeg.png", MM_LEGS, "lleg", lambda: mm_boot(FAR_LEG))
+BOOK.part("MM_C1_RLeg.png", MM_LEGS, "rleg", lambda: mm_boot(NEAR_LEG))
 
 
 # Where his mouth is on the sleeping picture (SVG): under the breathing mask
@@ -225,7 +202,7 @@ def sleeping_prince():
 
 BOOK.add("MM_C1_Sleep_Body.png", 660, 200, sleeping_prince)
 
-MM2 = girl_face("MM_C2_", 92, 120, ear=True)
+MM2 = girl_face("MM_C2_", 92, 120)
 
 
 def mm2_body():
@@ -243,7 +220,13 @@ BOOK.add("MM_C2_Dress.png", 190, 210, lambda: (
     "".join(c.circle(40 + k * 28, 196, 5, "#ffffff", sw=0) for k in range(5))))
 _mmh = c.Rig(92, 120)
 _mmh.add("hair", "root", (46, 121), (0.5, 0.9), (130, 230))
-BOOK.part("MM_C2_Hair.png", _mmh, "hair", lambda: ym.hair(MM2.head[0], 4, MM2.head[2], MM2.head[3], 200, 38))
+def mm2_hair():
+    return ym.hair(MM2.head[0], 4, MM2.head[2], MM2.head[3], 200, 38)
+
+
+BOOK.part("MM_C2_Hair.png", _mmh, "hair", mm2_hair)
+# her ear lies over the face's hair picture: it draws the hair again over itself
+BOOK.add("MM_C2_Ear.png", 92, 120, lambda: ym.human_ear(MM2, mm2_hair()))
 # Her arms as a human girl (level 6; the title's group wears the same
 # pictures with the same joints). Their widths are her sheet's, for a head
 # between level 6's and the title's (the two scenes share the pictures).
@@ -325,21 +308,26 @@ for _name, _pl, _k, _side in (("LSolder", MM2_LEFT, 0, None), ("LHand", MM2_LEFT
 
 # ---------------------------------------------------------------- level 7: Dinner_Screen
 DS1 = prince_face("DS_C1_", 120, 150)
-def resting_arms(shoulders, elbows, hands, width, sleeve, hand_r):
-    """Arms bent at the elbow with the hands resting on the table."""
+def resting_arms(shoulders, elbows, hands, width, sleeve, hand_r, thumbs=False):
+    """Arms bent at the elbow with the hands resting on the table (`thumbs`:
+    his hands, from his sheet, each with its thumb up)."""
     out = ""
-    for s_, e, h in zip(shoulders, elbows, hands):
+    for i, (s_, e, h) in enumerate(zip(shoulders, elbows, hands)):
         # one outlined figure from shoulder to wrist (no seam at the elbow), the hand over its end
         out += p.whole_limb([s_, e, h], (width / 2, width * 0.46, width * 0.4), sleeve)
-        out += c.circle(h[0], h[1], hand_r, c.SKIN, stroke=c.OUTLINE, sw=2.5)
+        if thumbs:
+            out += pr.hand(h[0], h[1], hand_r, (h[0] - e[0], h[1] - e[1]), 1 if i == 0 else -1)
+        else:
+            out += c.circle(h[0], h[1], hand_r, c.SKIN, stroke=c.OUTLINE, sw=2.5)
     return out
 
 
+DS1_CHIN = 450 - 390 + 15 - 150 + DS1.head[1] + DS1.head[3]  # the face's row: (208, 390), anchor (0.5, 0.1)
 BOOK.add("DS_C1_Body.png", 412, 450, lambda: (
-    coat_torso(140, 276, 74, 420, 208) +
-    resting_arms(((150, 110), (266, 110)), ((104, 232), (312, 232)), ((176, 292), (240, 292)), 30, COAT, 15) +
-    epaulette(150, 82) + epaulette(266, 82)))
-DS2 = girl_face("DS_C2_", 108, 150, ear=True)
+    pr.coat_torso(140, 276, 88, 420, 208, chin=DS1_CHIN, neck_w=17) +
+    resting_arms(((150, 110), (266, 110)), ((104, 232), (312, 232)), ((176, 292), (240, 292)), 30, COAT, 15, thumbs=True) +
+    pr.epaulette(150, 96) + pr.epaulette(266, 96)))
+DS2 = girl_face("DS_C2_", 108, 150)
 # her arms resting on the table: shoulders, elbows, hands; the arm's width
 # at the shoulder and the hand's radius
 DS2_ARMS = (((104, 124), (176, 124)), ((74, 226), (206, 226)), ((122, 290), (158, 290)))
@@ -370,8 +358,12 @@ BOOK.add("DS_C2_Body.png", *DS2_SIZE, lambda: (
     resting_arms(*DS2_ARMS, DS2_ARM_W, c.SKIN, DS2_HAND_R) + ds2_bands()))
 _dsh = c.Rig(108, 150)
 _dsh.add("hair", "root", (54, 140), (0.5, 0.9), (150, 260))
-BOOK.part("DS_C2_Hair.png", _dsh, "hair",
-          lambda: ym.hair(DS2.head[0], 8, DS2.head[2], DS2.head[3], 235, 48))
+def ds2_hair():
+    return ym.hair(DS2.head[0], 8, DS2.head[2], DS2.head[3], 235, 48)
+
+
+BOOK.part("DS_C2_Hair.png", _dsh, "hair", ds2_hair)
+BOOK.add("DS_C2_Ear.png", 108, 150, lambda: ym.human_ear(DS2, ds2_hair()))
 
 
 # ---------------------------------------------------------------- level 8: Kiss_Screen
@@ -382,16 +374,20 @@ KS_UPPER, KS_FORE, KS_HAND = (pr.head_width(KS1) * k for k in (pr.UPPER_ARM, pr.
 KS_LEG = pr.head_width(KS1) * pr.LEG
 
 
+# his head in the body picture's frame (the face's row: (80, 595), anchor (0.5, 0.1))
+KS1_HEAD = (80, 610 - 595 + 15 - 150 + KS1.head[1], KS1.head[2], KS1.head[3])
+
+
 def ks_prince():
     out = ""
     for x in (62, 112):  # legs, standing, boots at the bottom of the picture
         out += pr.trouser_leg((x, 300), (x, 540), KS_LEG * 1.1, KS_LEG)
         out += pr.boot((x, 540), (x, 584), KS_LEG, toe=-1)
-    out += pr.coat_torso(26, 156, 36, 320, 80)
+    out += pr.coat_torso(26, 156, 50, 320, 80, chin=KS1_HEAD[1] + KS1_HEAD[3], head=KS1_HEAD)
     # his left arm hangs at his side, in front of the coat's edge
-    out += pr.sleeve([(32, 70), (24, 180), (20, 288)], (KS_UPPER / 2, KS_FORE / 2, KS_FORE * 0.42), KS_HAND,
-                     (20, 300))
-    out += pr.epaulette(36, 44) + pr.epaulette(150, 44)
+    out += pr.sleeve([(34, 74), (18, 178), (24, 284)], (KS_UPPER / 2, KS_FORE / 2, KS_FORE * 0.42), KS_HAND,
+                     (25, 296))
+    out += pr.epaulette(36, 58) + pr.epaulette(150, 58)
     return out
 
 
@@ -413,11 +409,13 @@ KS2 = girl_face("KS_C2_", KS2_SIZE[0], KS2_SIZE[1], hair_length=205, eyes=False,
 KS2_UPPER = ym.arm_widths(KS2)[0]
 KS2_RADII = ym.arm_radii(ym.head_width(KS2))
 # her arms, whole, each in its own picture's frame: shoulder, elbow, wrist,
-# fist (the left hanging by her side in the body picture; the right hanging
-# or reaching out to him)
-KS2_LEFT_ARM = [(194, 86), (204, 250), (192, 334), (190, 346)]
-KS2_HAND_1 = [(0, 0), (40, 100), (58, 166), (62, 176)]
-KS2_HAND_2 = [(0, 16), (80, 40), (148, 32), (160, 30)]
+# fist (the left hanging by her side in the body picture, its top under the
+# shoulder; the right hanging or reaching out to him, its shoulder drawn a
+# little inside the pictures' corner at the pivot, so its round top lies in
+# her shoulder and not beside it)
+KS2_LEFT_ARM = [(188, 98), (204, 250), (192, 334), (190, 346)]
+KS2_HAND_1 = [(18, 24), (44, 104), (60, 166), (64, 176)]
+KS2_HAND_2 = [(18, 40), (80, 40), (148, 32), (160, 30)]
 
 
 def ks2_arm(pts, size, hand_side):
@@ -434,28 +432,66 @@ def ks_mermaid():
     out = ks2_arm(KS2_LEFT_ARM, (220, 580), 1)
     out += c.path("M126,196 Q158,186 190,196 C200,300 214,450 214,560 Q120,590 20,560 C40,450 100,300 126,196 Z",
                   GOWN, stroke=c.OUTLINE, sw=3)
-    out += gown_torso(316, KS2, 158, 86, 102, 214, 170, 214, pivots=[(95, 80, KS2_UPPER)])
+    out += gown_torso(316, KS2, 158, 86, 102, 214, 170, 214, pivots=[])
     out += c.path("M40,470 Q120,500 206,470", "none", stroke="#ffffff", sw=4, opacity=0.8)
     for k in range(7):
         out += c.circle(40 + k * 28, 560, 6, "#ffffff", sw=0)
-    out += c.path("M104,250 Q80,300 92,340", "none", stroke=GOWN_DARK, sw=3)
+    # a soft fold down the skirt, inside its edge
+    out += c.path("M140,236 Q126,380 110,540", "none", stroke=GOWN_DARK, sw=2.5, opacity=0.6)
     return out
 
 
 BOOK.add("KS_C2_Body.png", 220, 580, ks_mermaid)
 # her right arm, whole: hanging (anchor (0, 1)) and reaching out to him (anchor (0, 0.8))
-BOOK.add("KS_C2_Hand_1.png", 90, 200, lambda: ks2_arm(KS2_HAND_1, (90, 200), -1))
-BOOK.add("KS_C2_Hand_2.png", 180, 80, lambda: ks2_arm(KS2_HAND_2, (180, 80), 1))
+def ks_hanging():
+    """Her arm hanging by her side, its top going in under her shoulder: the
+    body as its picture draws it (the pivot at (95, 80) there, (0, 0) here)
+    laid over the arm's round top."""
+    x, y = KS2_HAND_1[0]
+    r = KS2_RADII[0] + p.LINE + 2
+    return ks2_arm(KS2_HAND_1, (90, 200), -1) + (
+        '<defs><clipPath id="kshoulder"><circle cx="%s" cy="%s" r="%s"/></clipPath></defs>'
+        '<g clip-path="url(#kshoulder)"><g transform="translate(-95,-80)">%s</g></g>') % (
+        c.fmt(x), c.fmt(y), c.fmt(r), ks_mermaid())
+
+
+BOOK.add("KS_C2_Hand_1.png", 90, 200, ks_hanging)
+def ks_reach():
+    """Her arm reaching out to him: it goes behind her, so the picture lays
+    her own body (as the body picture draws it, the pivot at (95, 80) there
+    and (0, 16) here) over the arm, and only the forearm and the hand on his
+    collar show beyond her side."""
+    return ks2_arm(KS2_HAND_2, (180, 80), 1) + '<g transform="translate(-95,-64)">%s</g>' % ks_mermaid()
+
+
+BOOK.add("KS_C2_Hand_2.png", 180, 80, ks_reach)
 
 
 # ---------------------------------------------------------------- title screen group
 MC_W, MC_H = 640, 520
 HEAD = (265, 92, 52)  # the mermaid's head on the group picture (SVG)
-FISH_EYE = (474, 224)
 
 
-NIMO = n.Geo(452, 592, 250, 50)
+# Nimo beside her: level 1's fish at 0.78 of his size there (his nose by
+# her hand, his tail inside the picture), drawn from the same fins
+NIMO_K = 0.78
+NIMO_AT = (452, 250)  # where level 1's nose and centre line (174, 136) fall
+
+
+def nimo_pt(q):
+    return (NIMO_AT[0] + (q[0] - f.G.x0) * NIMO_K, NIMO_AT[1] + (q[1] - f.G.cy) * NIMO_K)
+
+
+NIMO = n.Geo(NIMO_AT[0], nimo_pt((f.G.x1, 0))[0], NIMO_AT[1], f.G.ry * NIMO_K)
 FISH_EYE = NIMO.eye()[:2]
+
+
+def nimo_fins(*fins):
+    """Level 1's fins (outline and rays, in his holder's frame) where they
+    sit on the title's Nimo."""
+    x, y = nimo_pt((0, 0))
+    return '<g transform="translate(%s,%s) scale(%s)">%s</g>' % (
+        c.fmt(x), c.fmt(y), c.fmt(NIMO_K), "".join(f.fin_svg(d, rays) for d, rays in fins))
 
 
 def title_rock():
@@ -470,6 +506,11 @@ def title_rock():
     return out
 
 
+def main_torso(g):
+    return ym.torso(530, g, 265, neck_top=118, shoulder_y=166, shoulder_l=226, shoulder_r=304, waist_y=238,
+                    hip_y=280, bottom=300)
+
+
 def main_char():
     out = ""
     # mermaid: tail curling along the rock, torso, head and hair
@@ -477,20 +518,20 @@ def main_char():
     hx, hy, hr = HEAD
     g = p.FaceGeo(hr * 2.3, hr * 2.75)
     off = (hx - g.head[0], hy - g.head[1])
-    out += ym.torso(530, g, 265, neck_top=118, shoulder_y=166, shoulder_l=226, shoulder_r=304, waist_y=238,
-                    hip_y=280, bottom=300)
+    out += main_torso(g)
     out += p.shell_top(265, 216, ym.TOP, 0.9)
     out += c.group(m.waist_wrap(96, 50, ym.WRAP, ym.WRAP_DARK, ym.WRAP_FLOWER), transform="translate(216,276)")
     out += '<g transform="translate(%s,%s)">' % (c.fmt(off[0]), c.fmt(off[1]))
     out += ym.face(g)
     out += ym.hair_for(g, 200)
+    out += ym.fin_ear_in_face(g, g.head[0] - g.head[2] * 1.1, ym.hair_for(g, 200))
     out += ym.lips(g, 5)
     out += "</g>"
-    # Nimo beside her
-    tail_x = NIMO.x1 - 4
-    out += n.fin([(tail_x, 250), (tail_x + 20, 232), (tail_x + 26, 212), (tail_x + 16, 250), (tail_x + 26, 288),
-                  (tail_x + 20, 268), (tail_x, 250)])
-    out += n.body(NIMO, eye=False)
+    # Nimo beside her: back fin and tail behind his body, side fin over it
+    x_end, half, y_end, root = f.STALK
+    out += nimo_fins((f.BACK_FIN, f.BACK_RAYS), (f.TAIL_FIN, f.TAIL_RAYS))
+    out += n.body(NIMO, eye=False, stalk=(nimo_pt((x_end, 0))[0], half * NIMO_K, nimo_pt((0, y_end))[1], root))
+    out += nimo_fins((f.SIDE_FIN, f.SIDE_RAYS))
     x, y = NIMO.mouth()
     out += c.path("M%s,%s q8,8 16,0" % (c.fmt(x), c.fmt(y)), "none", stroke=c.MOUTH, sw=3)
     return out, g, off
@@ -500,9 +541,28 @@ def main_char_picture():
     return main_char()[0]
 
 
+# Her right arm (the level-6 girl's pictures) hangs from (230, 341) on the
+# group picture, as from (63, 333) on her level-6 body: its shoulder's round
+# top in the group's frame (SVG).
+TITLE_ARM_TOP = (MM2_RIGHT.chain.pts[0][0] + (230 - 63), MM2_RIGHT.chain.pts[0][1] + (520 - 341) - (420 - 333))
+
+
+def shoulder_cover(g, off):
+    """What the group picture shows round her right shoulder's pivot (her
+    torso and the lock over it), laid over the arm's round top so it goes
+    in under her hair and shoulder and does not stand out beside them."""
+    x, y = TITLE_ARM_TOP
+    r = MM2_RADII[0] + p.LINE + 1.5
+    body = main_torso(g) + p.shell_top(265, 216, ym.TOP, 0.9) + '<g transform="translate(%s,%s)">%s</g>' % (c.fmt(off[0]), c.fmt(off[1]),
+                                                                       ym.hair_for(g, 200))
+    return ('<defs><clipPath id="rshoulder"><circle cx="%s" cy="%s" r="%s"/></clipPath></defs>'
+            '<g clip-path="url(#rshoulder)">%s</g>') % (c.fmt(x), c.fmt(y), c.fmt(r), body)
+
+
 def main_eyes(close_fish=False):
     _, g, off = main_char()
-    out = '<g transform="translate(%s,%s)">%s</g>' % (c.fmt(off[0]), c.fmt(off[1]), ym.eyes(g))
+    out = shoulder_cover(g, off)
+    out += '<g transform="translate(%s,%s)">%s</g>' % (c.fmt(off[0]), c.fmt(off[1]), ym.eyes(g))
     out += n.closed_eye(NIMO) if close_fish else n.open_eye(NIMO)
     return out
 
@@ -511,7 +571,8 @@ def main_lids():
     # the group picture draws her hair and smile over her face: so does the lid
     _, g, off = main_char()
     return '<g transform="translate(%s,%s)">%s</g>' % (
-        c.fmt(off[0]), c.fmt(off[1]), ym.closed(g, ym.face(g) + ym.hair_for(g, 200)) + ym.lips(g, 5))
+        c.fmt(off[0]), c.fmt(off[1]), ym.closed(g, ym.face(g) + ym.hair_for(g, 200) + ym.fin_ear_in_face(
+            g, g.head[0] - g.head[2] * 1.1, ym.hair_for(g, 200))) + ym.lips(g, 5))
 
 
 BOOK.add("Main_Char.png", MC_W, MC_H, main_char_picture)
@@ -519,31 +580,25 @@ BOOK.add("Main_Eyes.png", MC_W, MC_H, lambda: main_eyes(False))
 BOOK.add("Main_Close1.png", MC_W, MC_H, lambda: main_eyes(True))
 BOOK.add("Main_Close2.png", MC_W, MC_H, main_lids)
 # Nimo's lower fin on the group picture: two pieces that sway, from its root
-# on his belly (the second shoulder's pivot) down to its tip
+# under his belly (the second shoulder's pivot) to its two round tips. Both
+# pictures draw the whole fin in the group's frame, each showing what falls
+# inside it, so wherever the tip's picture ends the root's shows the same
+# fin under it; the fin goes under his belly's outline.
 _fin = c.Rig(MC_W, MC_H)
 _fin.add("sholder", "root", (505, 230), (0.7, 0.8), (60, 60))
 _fin.add("hand", "sholder", (28, 26), (0.8, 0.9), (40, 40))
-TITLE_FIN = p.Placement(p.Chain([_fin.pt("root", (505, 230)), _fin.pt("sholder", (28, 26)), (476, 330)],
-                                (5, 8, 12)), [_fin.rects["sholder"], _fin.rects["hand"]], False)
+TITLE_FIN = ("M474,290 C474,306 470,320 463,334 C470,340 478,340 484,333 C487,340 491,344 497,345 "
+             "C496,330 502,312 514,292 Z")
+TITLE_FIN_RAYS = [((482, 300), (468, 333)), ((490, 302), (486, 332)), ((500, 300), (494, 340))]
 
 
-def title_fin(k):
-    extra = []
-    if k == 1:
-        # the fin's end fans out into two round lobes
-        (jx, jy), (tx, ty) = (TITLE_FIN.to_pic(1, q) for q in TITLE_FIN.chain.pts[1:])
-        d = math.hypot(tx - jx, ty - jy)
-        ux, uy = (tx - jx) / d, (ty - jy) / d
-        for side in (-1, 1):
-            extra.append(("disc", (tx + ux * 3 + side * uy * 7, ty + uy * 3 - side * ux * 7), 8))
-    out = p.shared_limb_piece([TITLE_FIN], k, n.ORANGE_DARK, extra=extra)
-    a, b = TITLE_FIN.to_pic(k, TITLE_FIN.chain.pts[k]), TITLE_FIN.to_pic(k, TITLE_FIN.chain.pts[k + 1])
-    for off in (-1, 0, 1):  # rays fanning out toward the tip
-        r0, r1 = TITLE_FIN.chain.radii[k] * 0.5, TITLE_FIN.chain.radii[k + 1] * 0.6
-        out += c.line(a[0] + off * r0, a[1] + off * r0 * 0.4, b[0] + off * r1, b[1] + off * r1 * 0.7, n.ORANGE, 2,
-                      opacity=0.8)
-    return out
+def title_fin():
+    body = n._outline_path(NIMO)
+    mask = ('<defs><mask id="belly" maskUnits="userSpaceOnUse" x="0" y="0" width="%d" height="%d">'
+            '<rect width="%d" height="%d" fill="#ffffff"/><path d="%s" fill="#000000" stroke="#000000" '
+            'stroke-width="%s"/></mask></defs>') % (MC_W, MC_H, MC_W, MC_H, body, n.LINE)
+    return mask + '<g mask="url(#belly)">%s</g>' % f.fin_svg(TITLE_FIN, TITLE_FIN_RAYS)
 
 
-BOOK.add("Main_Sholder2.png", 60, 60, lambda: title_fin(0))
-BOOK.add("Main_Hand2.png", 40, 40, lambda: title_fin(1))
+BOOK.part("Main_Sholder2.png", _fin, "sholder", title_fin)
+BOOK.part("Main_Hand2.png", _fin, "hand", title_fin)

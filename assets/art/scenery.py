@@ -209,8 +209,19 @@ def sky(gid, top, bottom):
     return c.lin_grad(gid, [(0, top), (1, bottom)]) + c.rect(0, 0, W, H, "url(#%s)" % gid, sw=0)
 
 
+def glow(x, y, r, gid, inner=0.5):
+    """A warm light round something bright, fading out to nothing at `r`
+    (a flat see-through disc of its colour turns grey-green over a blue or
+    pink sky)."""
+    stops = "".join('<stop offset="%s" stop-color="%s" stop-opacity="%s"/>' % v for v in (
+        (inner, "#fff6cf", 0.95), ((1 + inner) / 2, "#ffe9a8", 0.5), (1, "#ffe0a0", 0)))
+    return ('<defs><radialGradient id="%s" cx="%s" cy="%s" r="%s" gradientUnits="userSpaceOnUse">%s'
+            '</radialGradient></defs>' % (gid, c.fmt(x), c.fmt(y), c.fmt(r), stops) +
+            c.circle(x, y, r, "url(#%s)" % gid, sw=0))
+
+
 def sun(x, y, r, color="#ffe066"):
-    out = c.circle(x, y, r * 1.6, color, sw=0, opacity=0.25)
+    out = glow(x, y, r * 1.6, "sunglow", inner=0.6)
     out += c.circle(x, y, r, color, stroke="#ffb347", sw=4)
     return out
 
@@ -248,6 +259,20 @@ def play_bg_9():  # levels 6 and 8: the beach, warm afternoon
     return out
 
 
+def lantern_string():
+    """Level 7's lanterns on their string across the sky (also the picture
+    of their own the level lays over the clouds drifting behind them)."""
+    out = c.path("M0,80 Q512,200 1024,80", "none", stroke=c.OUTLINE, sw=2)
+    for i in range(9):
+        t = (i + 0.5) / 9
+        x = 1024 * t
+        y = 80 + 480 * t * (1 - t) * 0.5
+        col = ["#ffd23f", "#ff6f91", "#5ad1a0"][i % 3]
+        out += glow(x, y + 22, 30, "lanternglow%d" % i)
+        out += c.ellipse(x, y + 22, 16, 20, col, stroke=c.OUTLINE, sw=2.5)
+    return out
+
+
 def play_bg_8():  # level 7: a terrace by the sea at sunset
     out = sky("sky", "#ff9ecb", "#ffd8a0")
     out += sun(512, 330, 70, "#ffd36b")
@@ -265,29 +290,30 @@ def play_bg_8():  # level 7: a terrace by the sea at sunset
     # tiles
     for y in range(520, H, 60):
         out += c.line(0, y, W, y, "#e0aa6a", 2)
-    # lanterns on a string
-    out += c.path("M0,80 Q512,200 1024,80", "none", stroke=c.OUTLINE, sw=2)
-    for i in range(9):
-        t = (i + 0.5) / 9
-        x = 1024 * t
-        y = 80 + 480 * t * (1 - t) * 0.5
-        col = ["#ffd23f", "#ff6f91", "#5ad1a0"][i % 3]
-        out += c.ellipse(x, y + 22, 16, 20, col, stroke=c.OUTLINE, sw=2.5)
-        out += c.ellipse(x, y + 22, 30, 30, col, sw=0, opacity=0.25)
+    out += lantern_string()
     out += palm(60, 470, 260, 1) + palm(990, 470, 240, -1)
     return out
 
 
 # ---------------------------------------------------------------- front screens
+# Advance widths of DejaVu Sans Bold (in ems) for the logo's letters: each
+# letter is set after the one before by its own width, so the gaps between
+# them are even (a narrow "l" no longer stands apart).
+LOGO_ADVANCE = {"M": 0.995, "a": 0.675, "r": 0.493, "e": 0.678, "l": 0.343}
+LOGO_TRACK = 0.02  # ems between letters, for their thick outlines
+
+
 def title_word(x, y, size, word="Marel"):
     out = ""
     colors = ["#ff6f91", "#ffd23f", "#5ad1a0", "#58b7ff", "#b884ff"]
-    adv = size * 0.6
-    x0 = x - adv * len(word) / 2 + adv / 2
+    widths = [LOGO_ADVANCE.get(ch, 0.6) * size for ch in word]
+    left = x - (sum(widths) + LOGO_TRACK * size * (len(word) - 1)) / 2
     for i, ch in enumerate(word):
-        out += c.text(x0 + i * adv, y + (6 if i % 2 else -6), ch, size, colors[i % len(colors)], stroke=c.OUTLINE,
+        cx = left + widths[i] / 2
+        left += widths[i] + LOGO_TRACK * size
+        out += c.text(cx, y + (6 if i % 2 else -6), ch, size, colors[i % len(colors)], stroke=c.OUTLINE,
                       sw=size * 0.14, family="DejaVu Sans")
-        out += c.text(x0 + i * adv, y + (6 if i % 2 else -6), ch, size, "none", stroke="#ffffff", sw=size * 0.03,
+        out += c.text(cx, y + (6 if i % 2 else -6), ch, size, "none", stroke="#ffffff", sw=size * 0.03,
                       family="DejaVu Sans", opacity=0.5)
     return out
 

@@ -80,23 +80,38 @@ def towel(w, h, color="#7fd6ec", stripe="#ffffff"):
     return out
 
 
+# The pour turns the bottle a quarter turn about the point (0.2, 0.7) of its
+# picture (y up) and lets the potion run from that point: the bottle's mouth
+# is drawn there, at the end of a spout curving up and out of its round
+# body, so the stream leaves the mouth.
+POTION_MOUTH = (0.2, 0.3)  # in the picture's own frame (y down), as fractions
+
+
 def potion(w, h, color="#ff6fcf", sparkle=False):
-    cx = w / 2
+    bx, by, r = w * 0.56, h * 0.7, w * 0.4
+    mx, my = w * POTION_MOUTH[0], h * POTION_MOUTH[1]
     out = ""
     if not sparkle:
-        out += c.rect(cx - 10, h * 0.02, 20, h * 0.1, "#c08a4a", rx=4, stroke=c.OUTLINE, sw=2.5)
-        out += c.rect(cx - 9, h * 0.1, 18, h * 0.2, "#e8f4ff", stroke=c.OUTLINE, sw=2.5)
-        out += c.path("M%s,%s C%s,%s %s,%s %s,%s A%s,%s 0 0 0 %s,%s C%s,%s %s,%s %s,%s Z" % tuple(c.fmt(v) for v in (
-            cx - 9, h * 0.28, cx - 9, h * 0.38, w * 0.08, h * 0.45, w * 0.08, h * 0.68, w * 0.42, h * 0.24,
-            w * 0.92, h * 0.68, w * 0.92, h * 0.45, cx + 9, h * 0.38, cx + 9, h * 0.28)), color, stroke=c.OUTLINE, sw=3)
-        out += c.path(c.heart_path(cx, h * 0.6, w * 0.34, h * 0.18), "#ffffff", sw=0, opacity=0.7)
-        out += c.ellipse(w * 0.26, h * 0.6, 5, 12, "#ffffff", sw=0, opacity=0.5)
+        # the spout: from the body's upper left, curving up to the open mouth
+        spout = "M%s,%s C%s,%s %s,%s %s,%s" % tuple(c.fmt(v) for v in (
+            bx - r * 0.45, by - r * 0.8, bx - r * 0.7, by - r * 1.3, mx + 12, my + 22, mx + 3, my + 4))
+        out += c.path(spout, "none", stroke=c.OUTLINE, sw=17)
+        out += c.path(spout, "none", stroke="#e8f4ff", sw=11)
+        # the mouth's rim, open toward the upper left
+        out += c.ellipse(mx + 2, my + 2, 8, 5, "#c08a4a", stroke=c.OUTLINE, sw=2.5,
+                         transform="rotate(-40 %s %s)" % (c.fmt(mx + 2), c.fmt(my + 2)))
+        out += c.ellipse(mx + 1, my + 1, 4, 2.2, "#7a1f5a", sw=0,
+                         transform="rotate(-40 %s %s)" % (c.fmt(mx + 1), c.fmt(my + 1)))
+        out += c.circle(bx, by, r, color, stroke=c.OUTLINE, sw=3)
+        out += c.path(c.heart_path(bx, by + r * 0.05, r * 0.75, h * 0.16), "#ffffff", sw=0, opacity=0.7)
+        out += c.ellipse(bx - r * 0.55, by - r * 0.2, 4.5, 10, "#ffffff", sw=0, opacity=0.5,
+                         transform="rotate(20 %s %s)" % (c.fmt(bx - r * 0.55), c.fmt(by - r * 0.2)))
     else:
         # a shimmer that lies over the bottle while it pours
         for i in range(6):
             rnd = c.Lcg(200 + i)
-            out += c.path(c.star_path(rnd.uniform(w * 0.2, w * 0.8), rnd.uniform(h * 0.45, h * 0.88), 6, 2.2,
-                                      points=4), "#ffffff", sw=0, opacity=0.9)
+            out += c.path(c.star_path(rnd.uniform(bx - r * 0.7, bx + r * 0.7), rnd.uniform(by - r * 0.6, by + r * 0.7),
+                                      6, 2.2, points=4), "#ffffff", sw=0, opacity=0.9)
     return out
 
 

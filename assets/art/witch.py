@@ -30,10 +30,12 @@ def body():
     # her right arm (body child, at (100, 205)) turns in front of the robe
     out = m.torso(wt, 121, WR.frac("face", 0.5, 0)[0], ROBE, [], shoulder_l=14, shoulder_r=104, shells=False)
     # a robe bodice with a golden shell brooch
-    out += c.path("M24,96 Q60,84 98,96 L92,236 Q60,252 30,236 Z", ROBE, stroke=c.OUTLINE, sw=3)
+    # a robe bodice with a golden shell brooch; on her right its shoulder is
+    # rounded over the sleeve's top, so the sleeve comes out of it
+    out += c.path("M24,96 Q60,84 96,90 C112,92 119,104 117,118 C115,128 106,132 100,134 L92,236 Q60,252 30,236 Z",
+                  ROBE, stroke=c.OUTLINE, sw=3)
     out += c.path("M60,100 L60,236", "none", stroke=ROBE_DARK, sw=2.5)
     out += c.circle(60, 118, 9, c.GOLD, stroke=c.OUTLINE, sw=2.5)
-    out += p.shapes_svg([("disc", (100, 95), UPPER / 2 + 3)], ROBE)
     return out
 
 

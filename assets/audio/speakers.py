@@ -26,8 +26,10 @@ SPEAKERS = {
                   post=["bass", "2", "200", "echo", "0.8", "0.8", "45", "0.12"]),
     # the prince: a young man, the same voice with a longer throat
     "prince": dict(voice=SLT, rate=0.9, pitch=118, range=1.5, formant=0.84, post=["bass", "1.5", "180"]),
-    # praise and level announcements: a cheerful narrator
-    "cheer": dict(voice=SLT, rate=0.9, pitch=240, range=1.8, formant=1.06, post=["treble", "1.5", "4000"]),
+    # praise and level announcements: a cheerful narrator, a little louder
+    # than the dialogue (each of its clips starts with a sparkle)
+    "cheer": dict(voice=SLT, rate=0.9, pitch=240, range=1.8, formant=1.06, post=["treble", "1.5", "4000"],
+                  lufs=-19.2),
 }
 
 # Clips must end this much before their line's seconds run out: the mp3
@@ -48,8 +50,9 @@ SENTENCE_PAUSE = 0.36
 MIN_SENTENCE_PAUSE = 0.30
 MAX_PAUSE = 0.22
 MIN_PAUSE = 0.10
-# Every clip is levelled to this integrated loudness, its true peak kept
-# under the ceiling: the same loudness for every speaker and line, with the
-# headroom to sound over a sparkle, a tool loop and the (lowered) music.
+# Every clip is levelled to this integrated loudness (a speaker's "lufs"
+# where it has one), its true peak kept under the ceiling: the same loudness
+# for every line, with the headroom to sound over a sparkle, a tool loop and
+# the (lowered) music.
 TARGET_LUFS = -20.0
-TRUE_PEAK_DBTP = -3.5
+TRUE_PEAK_DBTP = -5.0

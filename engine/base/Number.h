@@ -1,9 +1,9 @@
 #pragma once
-#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -202,7 +202,9 @@ template <class T> Outcome toBinary(Decimal& dec, bool negative, T& out)
     Bits bits = Bits(mant & ((uint64_t(1) << F::kMantissaBits) - 1));
     bits |= Bits(Bits(exp - F::kBias) & ((Bits(1) << F::kExponentBits) - 1)) << F::kMantissaBits;
     if (negative) bits |= Bits(1) << (F::kMantissaBits + F::kExponentBits);
-    out = std::bit_cast<T>(bits);
+    // memcpy, not std::bit_cast: the web build's C++ library has no bit_cast.
+    static_assert(sizeof(Bits) == sizeof(T));
+    std::memcpy(&out, &bits, sizeof out);
     return Outcome::Value;
 }
 

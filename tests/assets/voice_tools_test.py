@@ -121,7 +121,8 @@ class Limiter(unittest.TestCase):
             x[n] = 0.9 if n % 2 else -0.9
         y = make_voice.limit_peaks(x, 0.5)
         self.assertLessEqual(max(abs(v) for v in y), 0.5 + 1e-6)
-        far = [n for n in range(len(x)) if abs(n - 10020) > 400]
+        around = int((make_voice.LIMIT_AHEAD + make_voice.LIMIT_RELEASE) * rate) + 100
+        far = [n for n in range(len(x)) if abs(n - 10020) > around]
         self.assertTrue(all(abs(x[n] - y[n]) < 1e-6 for n in far), "away from the peak nothing changes")
 
 

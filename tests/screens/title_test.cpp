@@ -182,7 +182,7 @@ TEST(Title, TitleDropsAndButtonsArriveByThreeSeconds)
 
         // Play is in after 2 s; the bottom row is still under way.
         h.advanceTo(2 + kTol);
-        expectAt(t->playButton(), {400 * sx, 230 * sy}, "play");
+        expectAt(t->playButton(), {375 * sx, 230 * sy}, "play");
         EXPECT_GT(std::abs(t->moreButton()->getPositionY() - 60 * sy), 1.0f) << "bottom row still moving";
 
         h.advanceTo(3 + kTol);
@@ -529,7 +529,7 @@ TEST(Title, ButtonsWorkBeforeTheyArrive)
     GameHarness h(kittest::startAt("HelloWorld"));
     HelloWorld* t = openTitle(h);
     h.advanceTo(1.5);
-    ASSERT_LT(t->playButton()->getPositionX(), 400 - 10);
+    ASSERT_LT(t->playButton()->getPositionX(), 375 - 10);
     h.trace().clear();
     tapNode(h, t->playButton());
     h.step();

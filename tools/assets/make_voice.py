@@ -200,16 +200,18 @@ def finish(src, dst, sp, tmp):
                     "pad", "%.3f" % PAD_SECONDS, "0", "rate", "-v", str(OUTPUT_RATE)], check=True)
 
 
-# The peak limiter's look-ahead and release, seconds.
+# The peak limiter: how far ahead of a peak its gain starts down, and how
+# long it takes to come back up after it, seconds.
 LIMIT_AHEAD = 0.002
-LIMIT_RELEASE = 0.002
+LIMIT_RELEASE = 0.04
 
 
 def limit_peaks(x, ceiling):
-    """x (floats) with every sample under `ceiling` (linear): the gain needed
-    at each peak is held over LIMIT_AHEAD on both sides and smoothed over the
-    same length, so it comes down before the peak and back up after it,
-    touching nothing but the peaks."""
+    """x (floats) with every sample under `ceiling` (linear). The gain each
+    peak needs is held over LIMIT_AHEAD on both sides and smoothed over that
+    length, so it is down before the peak arrives; after it the gain climbs
+    back over LIMIT_RELEASE, slowly enough not to ripple the waveform.
+    Samples away from the peaks are not touched."""
     n = len(x)
     need = [min(1.0, ceiling / abs(v)) if v else 1.0 for v in x]
     w = max(1, int(LIMIT_AHEAD * OUTPUT_RATE))
@@ -226,12 +228,16 @@ def limit_peaks(x, ceiling):
             while window[0] < j - w:
                 window.popleft()
             held[j] = need[window[0]]
-    # moving average over w + 1 samples (never above the held minimum at a peak)
+    # moving average over w + 1 samples (never above the held minimum at a
+    # peak), then the slow climb back
     sums = [0.0] + list(itertools.accumulate(held))
+    step = 1.0 / max(1, int(LIMIT_RELEASE * OUTPUT_RATE))
     out = array.array("f", x)
+    g = 1.0
     for i in range(n):
         lo, hi = max(0, i - w // 2), min(n, i + w - w // 2 + 1)
-        out[i] = x[i] * (sums[hi] - sums[lo]) / (hi - lo)
+        g = min((sums[hi] - sums[lo]) / (hi - lo), g + step, 1.0)
+        out[i] = x[i] * g
     return out
 
 
@@ -367,7 +373,7 @@ def main():
         if dur > limit:
             sys.exit("make_voice: %s is %.2f s, longer than %.2f s" % (a.name, dur, limit))
         levelled = os.path.join(tmp, "level.wav")
-        level(coloured, levelled, cfg.TARGET_LUFS, cfg.TRUE_PEAK_DBTP, tmp)
+        level(coloured, levelled, sp.get("lufs", cfg.TARGET_LUFS), cfg.TRUE_PEAK_DBTP, tmp)
         tmp_out = "%s.%d.tmp" % (a.out, os.getpid())
         if a.out.endswith(".wav"):
             shutil.copyfile(levelled, tmp_out)

@@ -1,55 +1,78 @@
-#!/usr/bin/env python3
-"""How far the game's spoken clips stand over the rest of the mix at the
-moments they share with effects: a level announcement with the map's
-sparkle, a praise line with the transformation level's sparkle, both over
-the music. The clips are mixed here as the game's audio engine plays them
-(music and the effect lowered under the voice by the engine's dB, the effect
-and the voice started together) and compared by integrated loudness over
-the voice's length.
+#!/usr/bin/python3
+"""How far each spoken clip stands over the rest of the game's own mix.
 
-usage: voice_over_mix.py BUILT_ASSETS_DIR [MUSIC_DB EFFECT_DB]"""
+Reads a headless run's mix (--audio-out) and its trace: for every voice the
+trace shows starting (praise, level announcements: the clips that start
+with a sparkle), the built clip is found in the mix's left channel by
+cross-correlation near its trace time, its level fitted by least squares
+and taken out; what is left over the clip's length is the rest of the mix
+(music, effects). Both are compared by integrated loudness (loudness.py).
 
+    marel --headless --start Level_Screen --seconds 27 --seed 7 \\
+        --script tools/walkthroughs/level_map.txt --trace map.jsonl --audio-out map.wav
+    /usr/bin/python3 tools/assets/voice_over_mix.py map.wav map.jsonl build/assets
+
+usage: voice_over_mix.py MIX.wav TRACE.jsonl BUILT_ASSETS_DIR [FILE_REGEX]"""
+
+import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
 
+import numpy as np
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import loudness  # noqa: E402
-import soxlib  # noqa: E402
 
-MUSIC_OFFSET = 20.0  # seconds into the music loop
+RATE = 44100
+SEARCH_SECONDS = 0.1  # the clip starts within this of its trace time
+DEFAULT_VOICES = r"Vocal_S_|Level_S"
 
 
-def rest_of_mix(assets, voice, effect, music_db, effect_db, tmp):
-    """The music and the effect as they sound over `voice`, as one file."""
-    seconds = soxlib.duration(os.path.join(assets, voice))
-    music = os.path.join(tmp, "music.wav")
-    subprocess.run(["sox", os.path.join(assets, "BG.mp3"), "-r", "44100", "-c", "1", music, "trim",
-                    str(MUSIC_OFFSET), "%.3f" % seconds, "gain", "%.2f" % music_db], check=True)
-    fx = os.path.join(tmp, "effect.wav")
-    subprocess.run(["sox", "-V1", os.path.join(assets, effect), "-r", "44100", "-c", "1", fx, "gain", "%.2f" % effect_db,
-                    "pad", "0", "%.3f" % seconds, "trim", "0", "%.3f" % seconds], check=True)
-    out = os.path.join(tmp, "rest.wav")
-    subprocess.run(["sox", "-m", "-v", "1", music, "-v", "1", fx, out], check=True)
-    return out
+def read(path, channels):
+    raw = subprocess.run(["sox", path, "-r", str(RATE), "-c", str(channels), "-t", "raw", "-e", "floating-point",
+                          "-b", "32", "-L", "-"], capture_output=True, check=True).stdout
+    return np.frombuffer(raw, "<f4").astype(np.float64).reshape(-1, channels)
+
+
+def lufs(x, tmp):
+    raw, wav = os.path.join(tmp, "x.f32"), os.path.join(tmp, "x.wav")
+    x.astype("<f4").tofile(raw)
+    subprocess.run(["sox", "-t", "raw", "-e", "floating-point", "-b", "32", "-c", "1", "-r", str(RATE), raw, wav],
+                   check=True)
+    return loudness.lufs(wav)
 
 
 def main():
-    assets = sys.argv[1]
-    music_db = float(sys.argv[2]) if len(sys.argv) > 2 else -8.0
-    effect_db = float(sys.argv[3]) if len(sys.argv) > 3 else -8.0
-    moments = [("Level_S%d.mp3" % n, "Sparkle_S_7.mp3") for n in range(1, 9)]
-    moments += [("Vocal_S_%d.mp3" % n, "Sparkle_S_1.mp3") for n in range(1, 10)]
-    worst = None
+    mix_path, trace_path, assets = sys.argv[1:4]
+    pattern = re.compile(sys.argv[4] if len(sys.argv) > 4 else DEFAULT_VOICES)
+    mix = read(mix_path, 2)[:, 0]
+    events = [json.loads(line) for line in open(trace_path, encoding="utf-8") if line.strip()]
+    started = [e for e in events if e.get("ev") == "effect"]
+    above = []
     with tempfile.TemporaryDirectory() as tmp:
-        for voice, effect in moments:
-            v = loudness.lufs(os.path.join(assets, voice))
-            r = loudness.lufs(rest_of_mix(assets, voice, effect, music_db, effect_db, tmp))
-            print("%s over %s and the music: voice %.1f LUFS, rest %.1f LUFS, %.1f LU above" % (
-                voice, effect, v, r, v - r))
-            worst = v - r if worst is None else min(worst, v - r)
-    print("least: %.1f LU" % worst)
+        for e in started:
+            if not pattern.match(e.get("file", "")):
+                continue
+            voice = read(os.path.join(assets, e["file"]), 1)[:, 0]
+            at = int(e["t"] * RATE)
+            search = int(SEARCH_SECONDS * RATE)
+            lo, hi = max(0, at - search), min(len(mix) - len(voice), at + search)
+            if hi <= lo:
+                continue
+            scores = np.correlate(mix[lo:hi + len(voice)], voice, mode="valid")
+            start = lo + int(np.argmax(scores))
+            part = mix[start:start + len(voice)]
+            scale = float(np.dot(part, voice) / np.dot(voice, voice))
+            lv, lr = lufs(scale * voice, tmp), lufs(part - scale * voice, tmp)
+            with_it = [x["file"] for x in started if abs(x["t"] - e["t"]) < 0.02 and x is not e]
+            above.append(lv - lr)
+            print("%6.2f %s (with %s): voice %.1f LUFS, rest %.1f LUFS, %.1f LU above" % (
+                e["t"], e["file"], ", ".join(with_it) or "nothing", lv, lr, lv - lr))
+    if above:
+        print("least %.1f LU, median %.1f LU" % (min(above), float(np.median(above))))
 
 
 if __name__ == "__main__":

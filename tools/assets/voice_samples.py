@@ -97,7 +97,8 @@ def take(job):
 
 
 def main():
-    audio_dir, out_dir = sys.argv[1:3]
+    # absolute: Praat reads a relative path from its script's folder
+    audio_dir, out_dir = (os.path.abspath(p) for p in sys.argv[1:3])
     os.makedirs(out_dir, exist_ok=True)
     speakers = audiolib.load_speakers(audio_dir).SPEAKERS
     jobs = []

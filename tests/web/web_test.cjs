@@ -1,0 +1,327 @@
+// The web build in a real browser: Debian's Chromium driven by
+// playwright-core opens the page served on 127.0.0.1 and plays splash ->
+// title -> map -> level 1 -> popup -> map with the game's clock stepped by
+// whole 1/60 s frames (the page's ?test=1 handle), comparing screenshots with
+// the native headless program's at the same virtual moments. Then: progress
+// kept over a reload, sound running after the first touch, a reload with the
+// network off, no console error; and the figures (sizes, first frame, frame
+// rate) as a table.
+//
+//   node web_test.cjs --web build/web --marel build/run/host/marel --out build/web-test
+'use strict';
+
+const { chromium } = require('playwright-core');
+const { spawn, spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+
+const ROOT = path.resolve(__dirname, '..', '..');
+const WIDTH = 1024;
+const HEIGHT = 768;
+const SEED = 7;
+const FPS = 60;
+// Screens must agree within this: mean difference per channel (of 255) and
+// the share of pixels off by more than FAR_OFF (see compareShots).
+const MAX_MEAN_DIFF = 3.0;
+const MAX_FAR_SHARE = 0.02;
+// Headless Chromium on this closed network: no background connections, no
+// GPU (software WebGL), a fresh profile per run.
+const CHROMIUM_FLAGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                        '--disable-component-update', '--disable-sync'];
+
+// The input, in design coordinates (1024 x 768, y up), and the moments shot;
+// the native run gets the same lines as a script.
+const SCRIPT = [
+  [11.5, 'tap', 400, 230], // title: play
+  [13, 'tap', 237, 86], // map: board 1
+  [25, 'tap', 512, 600], // level 1 plays on whatever is touched
+  [51, 'key'], // ignored while the popup is up
+  [53, 'tap', 377, 274], // popup: home
+];
+const SHOTS = [
+  [3, 'splash'],
+  [11, 'title'],
+  [12.9, 'map'],
+  [20, 'level1'],
+  [51.5, 'popup'],
+  [55.5, 'map-again'],
+];
+const END = 56;
+
+function parseArgs() {
+  const out = { web: 'build/web', marel: 'build/run/host/marel', out: 'build/web-test' };
+  const argv = process.argv.slice(2);
+  for (let i = 0; i < argv.length; i += 2) out[argv[i].replace(/^--/, '')] = argv[i + 1];
+  for (const k of ['web', 'marel', 'out']) out[k] = path.resolve(ROOT, out[k]);
+  return out;
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const p = path.join(dir, name);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
+}
+
+function serve(dir) {
+  return new Promise((resolve, reject) => {
+    const child = spawn('python3', [path.join(ROOT, 'scripts/web-serve.py'), '--dir', dir, '--port', '0', '--quiet'],
+                        { stdio: ['ignore', 'pipe', 'inherit'] });
+    child.on('error', reject);
+    child.stdout.on('data', (d) => {
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(d));
+      if (m) resolve({ child, url: m[0] });
+    });
+    child.on('exit', (code) => reject(new Error('the server stopped (' + code + ')')));
+  });
+}
+
+// Frames after which the native program has delivered input due at t, or
+// shot the frame at t: the first whole frame at or past t.
+const framesAt = (t) => Math.ceil(t * FPS - 1e-6);
+
+function nativeRun(marel, out) {
+  const script = path.join(out, 'native-script.txt');
+  fs.writeFileSync(script, SCRIPT.map((e) => (e[1] === 'key' ? `${e[0]} key back` : e.join(' '))).join('\n') + '\n');
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'marel-native-'));
+  const args = ['--headless', '--seed', String(SEED), '--size', `${WIDTH}x${HEIGHT}`, '--seconds', String(END),
+                '--script', script, '--data-dir', dataDir, '--trace', path.join(out, 'native-trace.jsonl')];
+  for (const [t, name] of SHOTS) args.push('--screenshot', `${t}:${path.join(out, 'native-' + name + '.png')}`);
+  const r = spawnSync(marel, args, { stdio: 'inherit', env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
+  fs.rmSync(dataDir, { recursive: true, force: true });
+  if (r.status !== 0) throw new Error('the native run failed (' + r.status + ')');
+}
+
+// The difference of two PNG files, decoded by the browser itself on a page
+// of its own: mean absolute difference per channel (0..255) and the share of
+// pixels where some channel differs by more than FAR_OFF. The two renderers
+// (Mesa's llvmpipe, Chromium's software WebGL) round blending and filtering
+// by a step or two and may put the edge of a scaled picture a pixel apart; a
+// wrong scene, a missing picture or a shifted layout moves whole regions.
+const FAR_OFF = 48;
+async function compareShots(context, a, b) {
+  const page = await context.newPage();
+  try {
+    return await page.evaluate(async ([pa, pb, far]) => {
+      const pixels = async (b64) => {
+        const img = new Image();
+        img.src = 'data:image/png;base64,' + b64;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = img.width;
+        c.height = img.height;
+        const g = c.getContext('2d');
+        g.drawImage(img, 0, 0);
+        return g.getImageData(0, 0, img.width, img.height);
+      };
+      const [x, y] = [await pixels(pa), await pixels(pb)];
+      if (x.width !== y.width || x.height !== y.height) {
+        return { error: `sizes differ: ${x.width}x${x.height} and ${y.width}x${y.height}` };
+      }
+      let sum = 0;
+      let farCount = 0;
+      for (let i = 0; i < x.data.length; i += 4) {
+        let worst = 0;
+        for (let k = 0; k < 3; ++k) {
+          const d = Math.abs(x.data[i + k] - y.data[i + k]);
+          sum += d;
+          worst = Math.max(worst, d);
+        }
+        if (worst > far) ++farCount;
+      }
+      const n = x.width * x.height;
+      return { mean: Math.round((1000 * sum) / (3 * n)) / 1000, far: Math.round((100000 * farCount) / n) / 100000 };
+    }, [fs.readFileSync(a).toString('base64'), fs.readFileSync(b).toString('base64'), FAR_OFF]);
+  } finally {
+    await page.close();
+  }
+}
+
+const shotMatches = (d) => !d.error && d.mean <= MAX_MEAN_DIFF && d.far <= MAX_FAR_SHARE;
+
+function gzipSize(file) {
+  return zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+}
+
+const MB = (n) => (n / (1024 * 1024)).toFixed(2) + ' MB';
+
+async function main() {
+  const opt = parseArgs();
+  fs.rmSync(opt.out, { recursive: true, force: true });
+  fs.mkdirSync(opt.out, { recursive: true });
+  const results = [];
+  const check = (name, ok, detail) => {
+    results.push({ name, ok: !!ok, detail: detail || '' });
+    console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+  };
+
+  nativeRun(opt.marel, opt.out);
+  const server = await serve(opt.web);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'marel-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(),
+    headless: true,
+    args: CHROMIUM_FLAGS,
+    viewport: { width: WIDTH, height: HEIGHT },
+    deviceScaleFactor: 1,
+  });
+  const consoleErrors = [];
+  const watch = (page) => {
+    page.on('console', (m) => {
+      if (m.type() === 'error') consoleErrors.push(m.text());
+    });
+    page.on('pageerror', (e) => consoleErrors.push(String(e)));
+  };
+  const figures = {};
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    watch(page);
+    const url = `${server.url}index.html?test=1&seed=${SEED}`;
+    const open = async (how) => {
+      await how();
+      await page.waitForFunction(() => window.marelTest && window.marelTest.firstFrameMs() !== null, null,
+                                 { timeout: 30000 });
+      return page.evaluate(() => window.marelTest.firstFrameMs());
+    };
+    figures.firstFrameCold = await open(() => page.goto(url));
+    check('first visit: the game draws its first frame', figures.firstFrameCold !== null,
+          Math.round(figures.firstFrameCold) + ' ms after navigation');
+
+    // Splash -> title -> map -> level 1 -> popup -> map, shot as the native run.
+    const stepTo = (frames) => page.evaluate((n) => window.marelTest.step(n - window.marelTest.frames()), frames);
+    const events = [
+      ...SCRIPT.map((e) => ({ at: framesAt(e[0]), e })),
+      ...SHOTS.map((s) => ({ at: framesAt(s[0]), shot: s[1] })),
+    ].sort((a, b) => a.at - b.at || (a.shot ? 1 : 0) - (b.shot ? 1 : 0));
+    let firstTouch = true;
+    for (const ev of events) {
+      if (ev.shot) {
+        const frames = await page.evaluate(() => window.marelTest.frames());
+        const dataUrl = await page.evaluate((n) => window.marelTest.stepAndShoot(n), ev.at - frames);
+        fs.writeFileSync(path.join(opt.out, 'web-' + ev.shot + '.png'), Buffer.from(dataUrl.split(',')[1], 'base64'));
+        continue;
+      }
+      await stepTo(ev.at);
+      const [, kind, x, y] = ev.e;
+      if (kind === 'tap') await page.mouse.click(x * (WIDTH / 1024), HEIGHT - y * (HEIGHT / 768));
+      else await page.keyboard.press('Escape');
+      if (kind === 'tap' && firstTouch) {
+        firstTouch = false;
+        // Browsers start sound only at a gesture: this was the first one.
+        let audio = null;
+        const deadline = Date.now() + 5000;
+        do {
+          await page.waitForTimeout(100);
+          audio = await page.evaluate(() => window.marelTest.audio());
+        } while ((audio.state !== 'running' || audio.peak < 1e-3) && Date.now() < deadline);
+        check('sound runs after the first touch and the mix is not silent',
+              audio.state === 'running' && audio.peak >= 1e-3,
+              `${audio.kind} at ${audio.rate} Hz, ${audio.state}, peak ${audio.peak.toFixed(3)}`);
+      }
+    }
+    await stepTo(framesAt(END));
+    const webTrace = await page.evaluate(() => window.marelTest.trace());
+    fs.writeFileSync(path.join(opt.out, 'web-trace.jsonl'), webTrace);
+    // The page starts keeping the trace right after launch: the launch's own
+    // events (time 0, before the first frame) are the native run's alone.
+    const nativeAll = fs.readFileSync(path.join(opt.out, 'native-trace.jsonl'), 'utf8').trim().split('\n');
+    const nativeLines = nativeAll.slice(nativeAll.findIndex((l) => JSON.parse(l).t > 0));
+    const webLines = webTrace.trim().split('\n');
+    const firstDiff = nativeLines.findIndex((l, i) => l !== webLines[i]);
+    const sameTrace = firstDiff < 0 && webLines.length === nativeLines.length;
+    const at = firstDiff < 0 ? nativeLines.length : firstDiff;
+    check('the same trace as the native run', sameTrace,
+          sameTrace ? `${nativeLines.length} events`
+                    : `line ${at + 1}: native ${nativeLines[at] || '(end)'} / web ${webLines[at] || '(end)'}`);
+
+    for (const [, name] of SHOTS) {
+      const d = await compareShots(context, path.join(opt.out, 'native-' + name + '.png'),
+                                   path.join(opt.out, 'web-' + name + '.png'));
+      check(`screen "${name}" matches the native one`, shotMatches(d),
+            d.error || `mean difference ${d.mean}, ${(100 * d.far).toFixed(2)}% of pixels far off`);
+    }
+
+    // Progress over a reload: level 1 was completed and flushed; the data
+    // folder went to IndexedDB; a new page reads it back before launching.
+    await page.waitForFunction(() => window.marelTest.dataSynced(), null, { timeout: 10000 });
+    const before = await page.evaluate(() => window.marelTest.readData('settings.dat'));
+    check('level 1 is stored as completed', /^COMP_LVL_1_KEY 1$/m.test(before || ''), '');
+    figures.firstFrameWarm = await open(() => page.reload());
+    const after = await page.evaluate(() => window.marelTest.readData('settings.dat'));
+    check('a reload keeps the progress', /^COMP_LVL_1_KEY 1$/m.test(after || ''), '');
+
+    // A lost and restored WebGL context: the game uploads its pictures again
+    // and the splash looks as it did.
+    await stepTo(framesAt(2));
+    const restored = await page.evaluate(() => window.marelTest.loseAndRestoreContext());
+    const lostShot = path.join(opt.out, 'web-splash-restored.png');
+    await page.evaluate((n) => window.marelTest.stepAndShoot(n), framesAt(3) - (await page.evaluate(() => window.marelTest.frames())))
+      .then((dataUrl) => fs.writeFileSync(lostShot, Buffer.from(dataUrl.split(',')[1], 'base64')));
+    const lostDiff = await compareShots(context, path.join(opt.out, 'native-splash.png'), lostShot);
+    check('after a lost WebGL context the game draws as before', restored && shotMatches(lostDiff),
+          lostDiff.error || `mean difference ${lostDiff.mean}`);
+
+    // The frame rate with the browser pacing frames: title, then level 1.
+    await stepTo(framesAt(11));
+    figures.fpsTitle = await page.evaluate(() => window.marelTest.measureFps(2));
+    await page.mouse.click(400, HEIGHT - 230);
+    await page.evaluate(() => window.marelTest.step(90));
+    await page.mouse.click(237, HEIGHT - 86);
+    await page.evaluate(() => window.marelTest.step(360));
+    figures.fpsLevel1 = await page.evaluate(() => window.marelTest.measureFps(2));
+
+    // Offline: the service worker holds every file.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await context.setOffline(true);
+    const offline = await open(() => page.reload()).catch((e) => null);
+    let offlineOk = offline !== null;
+    if (offlineOk) {
+      const dataUrl = await page.evaluate((n) => window.marelTest.stepAndShoot(n),
+                                          framesAt(3) - (await page.evaluate(() => window.marelTest.frames())));
+      fs.writeFileSync(path.join(opt.out, 'web-offline-splash.png'), Buffer.from(dataUrl.split(',')[1], 'base64'));
+      offlineOk = shotMatches(await compareShots(context, path.join(opt.out, 'native-splash.png'),
+                                                 path.join(opt.out, 'web-offline-splash.png')));
+    }
+    check('with the network off, a reload still starts the game', offlineOk, '');
+    await context.setOffline(false);
+  } finally {
+    await context.close();
+    server.child.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  check('no console error', consoleErrors.length === 0, consoleErrors.slice(0, 5).join(' | '));
+
+  // Figures and goals.
+  const wasm = gzipSize(path.join(opt.web, 'marel.wasm'));
+  const data = gzipSize(path.join(opt.web, 'marel.data'));
+  let download = 0;
+  for (const f of fs.readdirSync(opt.web)) {
+    if (f !== 'icon-512.png' && f !== 'icon-maskable-512.png') download += gzipSize(path.join(opt.web, f));
+  }
+  const rows = [
+    ['.wasm, gzip', MB(wasm), '<= 2 MB', wasm <= 2 * 1024 * 1024],
+    ['.data, gzip', MB(data), '', null],
+    ['a visit downloads, gzip', MB(download), '<= 12 MB', download <= 12 * 1024 * 1024],
+    ['first frame, first visit', Math.round(figures.firstFrameCold) + ' ms', '<= 1500 ms',
+     figures.firstFrameCold <= 1500],
+    ['first frame, reload', Math.round(figures.firstFrameWarm || 0) + ' ms', '', null],
+    ['frames a second, title', (figures.fpsTitle || 0).toFixed(1), '>= 59', figures.fpsTitle >= 59],
+    ['frames a second, level 1', (figures.fpsLevel1 || 0).toFixed(1), '>= 59', figures.fpsLevel1 >= 59],
+  ];
+  console.log('\n| figure | measured | goal | |\n| --- | --- | --- | --- |');
+  for (const [name, value, goal, ok] of rows) console.log(`| ${name} | ${value} | ${goal} | ${ok === null ? '' : ok ? 'met' : 'missed'} |`);
+  const failed = results.filter((r) => !r.ok).length;
+  console.log(`\nweb-test: ${results.length - failed} passed, ${failed} failed`);
+  process.exitCode = failed ? 1 : 0;
+}
+
+main().catch((e) => {
+  console.error('web-test: ' + (e && e.stack ? e.stack : e));
+  process.exitCode = 1;
+});
