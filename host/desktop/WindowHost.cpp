@@ -6,6 +6,7 @@
 #include "host/GameEntry.h"
 #include "host/Library.h"
 #include "host/desktop/WindowState.h"
+#include "screens/ParentalGate.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -165,6 +166,9 @@ bool WindowHost::open(const Options& o, std::string& error)
     SDL_GL_GetDrawableSize(m_window, &pw, &ph);
     if (o.seed) marel_seed(*o.seed);
     if (!o.start.empty()) setFirstScene(o.start);
+    // The mouse is the desktop's one pointer: the grown-ups' gate takes its
+    // button held on the spot in place of two fingers.
+    ParentalGate::setFingers(1);
     if (!marel_launch(o.assetDir.c_str(), o.dataDir.c_str(), std::max(pw, 1), std::max(ph, 1))) {
         error = "the game could not start (see the log above)";
         return false;
