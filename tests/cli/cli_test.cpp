@@ -465,8 +465,9 @@ TEST(Cli, AKilledRunLeavesItsTraceSoFar)
                 "--trace", trace.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    // The store is written at launch, after its "store" events were traced.
-    for (int i = 0; i < 600 && !std::filesystem::exists(store); ++i)
+    // The store is written at launch, between its "store" events and the
+    // "flush" event: killed once that is traced, in the middle of the frames.
+    for (int i = 0; i < 600 && (!std::filesystem::exists(store) || lines(trace).size() < 13); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ::kill(pid, SIGKILL);
     int status = 0;
