@@ -36,6 +36,13 @@ int main(int argc, char** argv)
         return kExitBadUsage;
     }
     if (o.headless) return game::runHeadless(o);
+#if MAREL_DESKTOP
+    // No data folder is made for a window that cannot be shown.
+    if (std::string why; !game::haveDisplay(why)) {
+        std::fprintf(stderr, "marel: %s\n", why.c_str());
+        return 1;
+    }
+#endif
     std::string dataDir;
     if (std::string why; !game::resolveDataDir(o, dataDir, why)) {
         std::fprintf(stderr, "marel: %s\n", why.c_str());

@@ -92,7 +92,7 @@ WindowHost::~WindowHost()
     close();
 }
 
-bool WindowHost::open(const Options& o, std::string& error)
+bool haveDisplay(std::string& error)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display to open a window on (") + SDL_GetError() +
@@ -102,8 +102,15 @@ bool WindowHost::open(const Options& o, std::string& error)
     if (invisibleDriverByChance()) {
         error = std::string("no display to open a window on (only SDL's \"") + SDL_GetCurrentVideoDriver() +
                 "\" driver); run with --headless to play without one";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    return true;
+}
+
+bool WindowHost::open(const Options& o, std::string& error)
+{
+    if (!haveDisplay(error)) return false;
     // The GL library stays loaded until the process ends: unloading the
     // driver while its allocations are live only hides them from leak
     // checkers, and a later window would load it all again.

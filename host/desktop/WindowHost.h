@@ -85,6 +85,10 @@ private:
 /// same beside the build's asset folder).
 std::string windowIconFor(const std::string& assetDir);
 
+/// True when a window can be shown (SDL's video comes up on a real display,
+/// or on a driver asked for by name); false with the reason otherwise.
+bool haveDisplay(std::string& error);
+
 /// `marel` with a window, its data in `dataDir`: the exit status.
 int runWindow(const CliOptions& options, const std::string& dataDir);
 

@@ -330,6 +330,7 @@ TEST(WindowProgramWithoutDisplay, SaysSoAndEnds)
     EXPECT_NE(WEXITSTATUS(rc), 0) << out;
     EXPECT_NE(WEXITSTATUS(rc), 124) << "it ran on without a window";
     EXPECT_NE(out.find("no display"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(dir)) << "a data folder was made for a window never shown";
     std::filesystem::remove_all(dir);
 }
 
