@@ -57,9 +57,8 @@ bool AudioEngine::voiceSounding() const
            std::any_of(m_duckers.begin(), m_duckers.end(), [this](unsigned id) { return doIsEffectSounding(id); });
 }
 
-unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain)
+unsigned AudioEngine::startEffect(const std::string& file, bool loop, float pitch, float pan, float gain)
 {
-    if (voiceSounding()) gain *= std::pow(10.0f, kEffectDuckDb / 20.0f);
     const std::string full = resolve(file);
     const bool missing = reportMissing(file, full);
     unsigned id = doPlayEffect(full, loop, pitch, pan, gain);
@@ -72,17 +71,16 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     return id;
 }
 
+unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain)
+{
+    if (voiceSounding()) gain *= std::pow(10.0f, kEffectDuckDb / 20.0f);
+    return startEffect(file, loop, pitch, pan, gain);
+}
+
 unsigned AudioEngine::playVoice(const std::string& file, bool loop, float pitch, float pan, float gain)
 {
     m_voiceComing = false;
-    const std::string full = resolve(file);
-    const bool missing = reportMissing(file, full);
-    unsigned id = doPlayEffect(full, loop, pitch, pan, gain);
-    if (m_trace) {
-        std::vector<Trace::Field> fields = {{"file", file}, {"loop", loop}, {"id", int64_t(id)}};
-        if (missing) fields.emplace_back("missing", true);
-        m_trace->emit("effect", std::move(fields));
-    }
+    unsigned id = startEffect(file, loop, pitch, pan, gain);
     duckMusicWhile(id);
     return id;
 }

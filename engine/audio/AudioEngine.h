@@ -87,6 +87,8 @@ protected:
     std::string resolve(const std::string& file) const;
     /// True when `fullPath` is "" (the file was not found); logs it once a file.
     bool reportMissing(const std::string& file, const std::string& fullPath);
+    /// Plays `file` as an effect at `gain` as given and traces it (missing or not).
+    unsigned startEffect(const std::string& file, bool loop, float pitch, float pan, float gain);
     FileUtils* m_files = nullptr;
     Trace* m_trace = nullptr;
 
