@@ -74,7 +74,7 @@ BAND_DB = 60.0
 # own lead and tail, end this long before its seconds (the decoded mp3's
 # padding and the builder's margin).
 ROOM_SLACK = 0.1
-DIALOGUE_PREFIX = "Vocal_L"
+DIALOGUE_PREFIX = ("Vocal_L", "Vocal_End_")  # the conversations and the ending's closing line
 OVER_MIX = 10.0  # LU: every praise line and level announcement over the rest of the game's mix
 MIX_SEED = "7"
 # A walkthrough says how it is run in its comment.
