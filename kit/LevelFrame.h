@@ -14,7 +14,7 @@
 #include "kit/Particles.h"
 #include "kit/SceneRegistry.h"
 #include "kit/Sound.h"
-#include "kit/ToolStage.h"
+#include "kit/tools/ToolStage.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
-#include "kit/Chooser.h"
 #include "kit/LandRigs.h"
-#include "kit/ServeTasks.h"
+#include "kit/tools/Chooser.h"
+#include "kit/tools/ServeTasks.h"
 #include "levels/PrinceAndMermaid.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Engine.h"
 #include "kit/Rig.h"
-#include "levels/ToolLevel.h"
+#include "kit/tools/ToolLevel.h"
 
 #include <array>
 
@@ -12,7 +12,7 @@
 /// tube, and sprays the legs; she sinks back and the popup comes up. The tray
 /// and its five tasks are the table at the top of the .cpp; the pour and the
 /// cream are the level's own rules on the tray's Custom kind.
-class Make_Human : public ToolLevel<Make_Human> {
+class Make_Human : public kit::ToolLevel<Make_Human> {
 public:
     Make_Human();
 
@@ -106,6 +106,6 @@ private:
     eng::Sprite* Leg_Dust_Target = nullptr;
     eng::Sprite* Leg_Target = nullptr;
     eng::Sprite* Tool1_Over = nullptr;
-    std::array<eng::Sprite*, ToolTasks::kParts> Cream{};
+    std::array<eng::Sprite*, kit::ToolTasks::kParts> Cream{};
     eng::ParticleSystem* Liquid = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "levels/ToolTasks.h"
+#include "kit/tools/ToolTasks.h"
 
 #include "engine/actions/Action.h"
 #include "engine/scene/ParticleSystem.h"
@@ -7,7 +7,9 @@
 #include "kit/Particles.h"
 #include "kit/Sound.h"
 #include "kit/TapArea.h"
-#include "kit/ToolStage.h"
+#include "kit/tools/ToolStage.h"
+
+namespace kit {
 
 namespace {
 
@@ -491,3 +493,5 @@ void ToolTasks::resumeInput()
     m_inputHeld = false;
     m_stage.holdInput(false);
 }
+
+} // namespace kit

@@ -1,6 +1,6 @@
 #pragma once
-#include "levels/ToolTable.h"
-#include "levels/ToolTray.h"
+#include "kit/tools/ToolTable.h"
+#include "kit/tools/ToolTray.h"
 
 #include <algorithm>
 #include <array>
@@ -13,9 +13,10 @@ class Node;
 class ParticleSystem;
 class Sprite;
 } // namespace eng
+
 namespace kit {
+
 class ToolStage;
-} // namespace kit
 
 /// The tray of tools and the tasks the child does with them, one after the
 /// other: take the offered tool from its desk, drag its picture (and its
@@ -185,3 +186,5 @@ private:
     /// A design point of a node on the stage.
     eng::Vec2 design(const eng::Node* node) const;
 };
+
+} // namespace kit

@@ -1,10 +1,10 @@
-#include "kit/ServeTasks.h"
+#include "kit/tools/ServeTasks.h"
 
 #include "engine/actions/Action.h"
 #include "engine/scene/Sprite.h"
 #include "kit/Answers.h"
 #include "kit/Sound.h"
-#include "kit/ToolStage.h"
+#include "kit/tools/ToolStage.h"
 
 namespace kit {
 

@@ -1,8 +1,8 @@
 // The tool mechanic on a stage of the test's own: all it asks of a level is
 // what kit::ToolStage offers, and the stage sees each call in order.
 #include "kit/DesignSpace.h"
-#include "kit/ToolStage.h"
-#include "levels/ToolTasks.h"
+#include "kit/tools/ToolStage.h"
+#include "kit/tools/ToolTasks.h"
 #include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -64,10 +64,10 @@ public:
     std::vector<std::string> calls;
 };
 
-using Kind = ToolTasks::Kind;
+using Kind = kit::ToolTasks::Kind;
 
 // Two rub tasks: the first hands over with a hint, the second to the level.
-const ToolTasks::Member kTable{
+const kit::ToolTasks::Member kTable{
     .deskFormat = "Desk_%d.png",
     .toolUpFormat = "Tool_%d.png",
     .tasks =
@@ -82,7 +82,7 @@ const ToolTasks::Member kTable{
              .dotOffset = {0, 0},
              .rubStep = 255,
              .hintTarget = {600, 300},
-             .handOver = ToolTasks::HandOver::PauseStep},
+             .handOver = kit::ToolTasks::HandOver::PauseStep},
         },
 };
 
@@ -98,7 +98,7 @@ protected:
         picture("Target.png", 100, 100);
         stage = RecordingStage::create();
         scene->addChild(stage);
-        tools = std::make_unique<ToolTasks>(*stage, kTable);
+        tools = std::make_unique<kit::ToolTasks>(*stage, kTable);
         tools->reset();
         for (int n = 1; n <= 2; ++n) {
             target[n - 1] = eng::Sprite::create("Target.png");
@@ -106,7 +106,7 @@ protected:
             stage->addChild(target[n - 1]);
             tools->bindTarget(n, target[n - 1]);
         }
-        ToolTasks::Hooks hooks;
+        kit::ToolTasks::Hooks hooks;
         hooks.pauseStep = [this](int task) { stage->calls.push_back("pause step " + std::to_string(task)); };
         tools->setHooks(std::move(hooks));
         tools->build();
@@ -126,7 +126,7 @@ protected:
     }
 
     RecordingStage* stage = nullptr;
-    std::unique_ptr<ToolTasks> tools;
+    std::unique_ptr<kit::ToolTasks> tools;
     eng::Sprite* target[2] = {};
 };
 
@@ -139,7 +139,7 @@ TEST_F(ToolTasksOnAStage, BuildsTheTrayOnTheStageInDesignUnits)
     for (int n = 1; n <= 2; ++n) {
         EXPECT_EQ(tools->desk(n)->getPosition(), stage->D(kTable.tray.desks[size_t(n - 1)])) << n;
         EXPECT_EQ(tools->toolUp(n)->getPosition(), stage->parkPosition()) << n;
-        EXPECT_EQ(tools->desk(n)->getTag(), ToolTasks::kDeskReady) << n;
+        EXPECT_EQ(tools->desk(n)->getTag(), kit::ToolTasks::kDeskReady) << n;
     }
     EXPECT_TRUE(stage->calls.empty());
 }
@@ -157,7 +157,7 @@ TEST_F(ToolTasksOnAStage, ATaskDoneIsPraisedAndHandsOverThroughTheStage)
                                         "praise", "path 975,380>600,300 rub"}));
     EXPECT_EQ(tools->taskStep(), 2);
     EXPECT_EQ(tools->toolDrag(), 0);
-    EXPECT_EQ(tools->desk(1)->getTag(), ToolTasks::kDeskDone);
+    EXPECT_EQ(tools->desk(1)->getTag(), kit::ToolTasks::kDeskDone);
     EXPECT_EQ(tools->toolUp(1)->getPosition(), stage->parkPosition()) << "the tool is back on its desk";
 
     // The second hands over to the level instead of a hint.
@@ -178,7 +178,7 @@ TEST_F(ToolTasksOnAStage, TheHintComesBackSixSecondsAfterTheToolGoesBackUnlessIt
     const std::string hint1 = "path 975,480>400,300 rub";
     takeAndLift(); // a tap on the desk
     stage->calls.clear();
-    advance(ToolTasks::kHintReturnSeconds - 0.1);
+    advance(kit::ToolTasks::kHintReturnSeconds - 0.1);
     EXPECT_TRUE(stage->calls.empty());
     advance(0.2);
     EXPECT_EQ(stage->calls, std::vector<std::string>{hint1});
@@ -190,17 +190,17 @@ TEST_F(ToolTasksOnAStage, TheHintComesBackSixSecondsAfterTheToolGoesBackUnlessIt
     stage->calls.clear();
     stage->finger = stage->D(kTable.tray.desks[0]);
     tools->touchBegan();
-    advance(ToolTasks::kHintReturnSeconds * 2);
+    advance(kit::ToolTasks::kHintReturnSeconds * 2);
     EXPECT_EQ(stage->calls, std::vector<std::string>{"park hint"});
     tools->touchEnded();
-    advance(ToolTasks::kHintReturnSeconds + 0.1);
+    advance(kit::ToolTasks::kHintReturnSeconds + 0.1);
     EXPECT_EQ(stage->calls.back(), hint1);
 
     // Never during a sequence of the level.
     takeAndLift();
     tools->pauseInput();
     stage->calls.clear();
-    advance(ToolTasks::kHintReturnSeconds * 2);
+    advance(kit::ToolTasks::kHintReturnSeconds * 2);
     EXPECT_EQ(stage->calls, std::vector<std::string>{}) << "input held";
 }
 

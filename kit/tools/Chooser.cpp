@@ -1,4 +1,4 @@
-#include "kit/Chooser.h"
+#include "kit/tools/Chooser.h"
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
@@ -8,7 +8,7 @@
 #include "kit/Answers.h"
 #include "kit/Sound.h"
 #include "kit/TapArea.h"
-#include "kit/ToolStage.h"
+#include "kit/tools/ToolStage.h"
 
 namespace kit {
 

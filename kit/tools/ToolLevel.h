@@ -1,8 +1,10 @@
 #pragma once
 #include "kit/LevelFrame.h"
-#include "levels/ToolTasks.h"
+#include "kit/tools/ToolTasks.h"
 
 #include <cstdint>
+
+namespace kit {
 
 /// A level played with a tray of tools: it owns the tool mechanic (Tools),
 /// made from the level's table with the level as its stage, and hands it the
@@ -25,3 +27,5 @@ protected:
 
     ToolTasks Tools;
 };
+
+} // namespace kit
