@@ -77,7 +77,7 @@ constexpr float kHandSeconds = 2, kHandTurn = 2;
 
 } // namespace
 
-CleanUp_Screen::CleanUp_Screen() : ToolLevel(kCleanUpTools) {}
+CleanUp_Screen::CleanUp_Screen() : TrayLevel(kCleanUpTools) {}
 
 void CleanUp_Screen::buildCharacters()
 {

@@ -1,6 +1,6 @@
 #pragma once
 #include "kit/Rig.h"
-#include "kit/tools/ToolLevel.h"
+#include "kit/tools/TrayLevel.h"
 
 /// Level 2: the young mermaid floats smudged and dusty in the middle of the
 /// sea, and the child cleans her with the five tools of the tray, in order:
@@ -8,7 +8,7 @@
 /// rubs five smudges away, a sprayer washes her tail (she then rises to show
 /// it) and a towel wipes the tail clean; she sinks back and the popup
 /// comes up. The tray and its five tasks are the table at the top of the .cpp.
-class CleanUp_Screen : public kit::ToolLevel<CleanUp_Screen> {
+class CleanUp_Screen : public kit::TrayLevel<CleanUp_Screen> {
 public:
     CleanUp_Screen();
 

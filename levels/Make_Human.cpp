@@ -101,7 +101,7 @@ constexpr float kHandSeconds = 2, kHandTurn = 2;
 
 } // namespace
 
-Make_Human::Make_Human() : ToolLevel(kMakeHumanTools) {}
+Make_Human::Make_Human() : TrayLevel(kMakeHumanTools) {}
 
 void Make_Human::buildCharacters()
 {

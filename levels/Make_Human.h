@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Engine.h"
 #include "kit/Rig.h"
-#include "kit/tools/ToolLevel.h"
+#include "kit/tools/TrayLevel.h"
 
 #include <array>
 
@@ -12,7 +12,7 @@
 /// tube, and sprays the legs; she sinks back and the popup comes up. The tray
 /// and its five tasks are the table at the top of the .cpp; the pour and the
 /// cream are the level's own rules on the tray's Custom kind.
-class Make_Human : public kit::ToolLevel<Make_Human> {
+class Make_Human : public kit::TrayLevel<Make_Human> {
 public:
     Make_Human();
 
@@ -84,7 +84,7 @@ protected:
     }
     void initState() override
     {
-        ToolLevel::initState();
+        TrayLevel::initState();
         Spot_Index = 0;
     }
     void buildCharacters() override;

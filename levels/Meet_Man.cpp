@@ -97,7 +97,7 @@ const kit::Dialogue kDialogue{
 
 } // namespace
 
-Meet_Man::Meet_Man() : ToolLevel(kMeetManTools) {}
+Meet_Man::Meet_Man() : TrayLevel(kMeetManTools) {}
 
 const kit::Dialogue* Meet_Man::dialogue() const
 {

@@ -1,31 +1,52 @@
 #pragma once
 #include "kit/LevelFrame.h"
-#include "kit/tools/ToolTasks.h"
+#include "kit/tools/ToolMechanic.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 namespace kit {
 
-/// A level played with a tray of tools: it owns the tool mechanic (Tools),
-/// made from the level's table with the level as its stage, and hands it the
-/// level's touches. `T` is the level, `Base` what else it stands on.
+/// A level played with tool mechanics (a tray of tools, a chooser, the
+/// serving ...): it resets them with its own state and hands each of them the
+/// level's touches, in the order the level hosts them; a touch one of them
+/// takes gets no answer from the scene. `T` is the level, `Base` what else it
+/// stands on.
 template <class T, class Base = LevelScene<T>> class ToolLevel : public Base {
-public:
-    int32_t taskStep() const { return Tools.taskStep(); }
-    int32_t toolDrag() const { return Tools.toolDrag(); }
-    const ToolTasks& tools() const { return Tools; }
-
 protected:
-    /// `table` must outlive the level (levels keep it as a constant).
-    explicit ToolLevel(const ToolTasks::Member& table) : Tools(*this, table) {}
+    /// The level's mechanics, usually its own members: they must outlive the
+    /// level's nodes' touches, which they do as members of the level.
+    void host(std::initializer_list<ToolMechanic*> mechanics) { m_mechanics.assign(mechanics); }
 
-    void initState() override { Tools.reset(); }
-    void levelTouchBegan(eng::Touch*) override { Tools.touchBegan(); }
-    void levelTouchMoved(eng::Touch*) override { Tools.touchMoved(); }
-    void levelTouchEnded(eng::Touch*) override { Tools.touchEnded(); }
-    bool levelTookTouch() const override { return Tools.toolDrag() != 0 || Tools.onTray(this->getTouchPoint()); }
+    void initState() override
+    {
+        for (ToolMechanic* m : m_mechanics)
+            m->reset();
+    }
+    void levelTouchBegan(eng::Touch*) override
+    {
+        for (ToolMechanic* m : m_mechanics)
+            m->touchBegan();
+    }
+    void levelTouchMoved(eng::Touch*) override
+    {
+        for (ToolMechanic* m : m_mechanics)
+            m->touchMoved();
+    }
+    void levelTouchEnded(eng::Touch*) override
+    {
+        for (ToolMechanic* m : m_mechanics)
+            m->touchEnded();
+    }
+    bool levelTookTouch() const override
+    {
+        return std::any_of(m_mechanics.begin(), m_mechanics.end(),
+                           [](const ToolMechanic* m) { return m->tookTouch(); });
+    }
 
-    ToolTasks Tools;
+private:
+    std::vector<ToolMechanic*> m_mechanics;
 };
 
 } // namespace kit
