@@ -98,7 +98,7 @@ void CleanUp_Screen::buildCharacters()
 void CleanUp_Screen::buildMermaid()
 {
     Mermaid = kit::buildRig(*this, CM::kHolderPicture, kHolderAt, kHolderZ, CM::parts(CM::kCleaning));
-    SKEW_ACT(Mermaid[CM::Tail]);
+    kit::SKEW_ACT(Mermaid[CM::Tail]);
     Mermaid[CM::LHand]->runAction(kit::rock(kHandTurn, kHandSeconds));
     Mermaid[CM::RHand]->runAction(kit::rock(-kHandTurn, kHandSeconds));
 }

@@ -12,19 +12,6 @@ class CleanUp_Screen : public kit::TrayLevel<CleanUp_Screen> {
 public:
     CleanUp_Screen();
 
-    // Blink cycle: the young mermaid swaps her eye picture.
-    void CH1_Eye_Close(float) { Eye_Close(kMermaidBlink); }
-    void CH1_Eye_Open(float) { Eye_Open(kMermaidBlink); }
-
-    // The five tasks: flakes and smudges are counted, the rest end in one move.
-    void T_1_Check(int counted) { Tools.check(1, counted); }
-    void T_2_Comp() { Tools.complete(2); }
-    void T_3_Check(int counted) { Tools.check(3, counted); }
-    void T_4_Comp() { Tools.complete(4); }
-    void T_5_Comp() { Tools.complete(5); }
-    // The sprayer's puff while it is over the tail.
-    void T4_Anim_Start(float) { Tools.sprayStart(); }
-    void T4_Anim_Stop(float) { Tools.sprayStop(); }
     /// After the spray: input off while she rises to show her tail.
     void T4_Pause();
     /// Input on again; the hint for the towel.
@@ -62,8 +49,6 @@ protected:
     void startSchedules() override;
 
 private:
-    static constexpr size_t kMermaidBlink = 0;
-
     void buildMermaid();
 
     using CM = kit::CloseUpMermaid;

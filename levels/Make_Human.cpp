@@ -144,7 +144,7 @@ void Make_Human::buildMermaid()
     // Opacity does not pass down to children: the stain is hidden on its own
     // and fades in with the legs, or it would show beside the tail.
     Mermaid[CM::LegDust]->setOpacity(0);
-    SKEW_ACT(Mermaid[CM::Tail]);
+    kit::SKEW_ACT(Mermaid[CM::Tail]);
     Mermaid[CM::LHand]->runAction(kit::rock(kHandTurn, kHandSeconds));
     Mermaid[CM::RHand]->runAction(kit::rock(-kHandTurn, kHandSeconds));
 }
@@ -174,7 +174,7 @@ void Make_Human::T1_Pause()
 
 void Make_Human::T1_Act(float)
 {
-    Start_Sound(kPourSound);
+    kit::Start_Sound(kPourSound);
     Mermaid.holder->runAction(eng::MoveTo::create(kPourSeconds, D(kRisenAt)));
     Liquid = kit::createParticles(kLiquid);
     Liquid->setPosition(Pour_Target->getPosition());
@@ -201,9 +201,9 @@ void Make_Human::T1_Resume(float)
     // The bottle's slide may have a last step left this frame: it must not
     // carry the parked bottle back into view.
     Tools.settleTool(1);
-    Stop_Sound();
-    Posi_Part(Background, kCleanBurst);
-    Vocal_Sound();
+    kit::Stop_Sound();
+    burst(Background, kCleanBurst);
+    praise();
     for (int i = 1; i <= kit::ToolTasks::kParts; ++i) {
         const eng::Vec2 at = D(kPlaces[size_t(i - 1)]);
         flake(i)->setPosition(at);
@@ -239,7 +239,7 @@ void Make_Human::T4_Pause()
 
 void Make_Human::T4_Act(float)
 {
-    Start_Sound(kCreamSound);
+    kit::Start_Sound(kCreamSound);
     Tools.toolUp(4)->setTexture(kTubeSqueezed);
     cream(Spot_Index)->runAction(eng::ScaleTo::create(kCreamSeconds, ps));
     scheduleOnce([this](float dt) { T4_Resume(dt); }, kCreamSeconds, "T4_Resume");
@@ -251,7 +251,7 @@ void Make_Human::T4_Resume(float)
     spot(Spot_Index)->runAction(eng::FadeOut::create(kCreamFadeSeconds));
     cream(Spot_Index)->runAction(eng::FadeOut::create(kCreamFadeSeconds));
     Tools.settleTool(4);
-    Stop_Sound();
+    kit::Stop_Sound();
     Tools.releaseTool();
     T_4_Check(0);
 }

@@ -209,7 +209,7 @@ void Meet_Man::handOver(int n)
 void Meet_Man::T1_Pause()
 {
     Tools.pauseInput();
-    Start_Sound(kHeartSound);
+    kit::Start_Sound(kHeartSound);
     Tools.desk(1)->setTag(kit::ToolTasks::kDeskDone);
     Tools.toolUp(1)->setPosition(parkPosition());
     Tools.hitDot(1)->setPosition(parkPosition());
@@ -229,7 +229,7 @@ void Meet_Man::T1_Resume(float)
 void Meet_Man::T3_Pause()
 {
     Tools.pauseInput();
-    Start_Sound(kThirdToolSound);
+    kit::Start_Sound(kThirdToolSound);
     Tools.desk(3)->setTag(kit::ToolTasks::kDeskDone);
     Tools.toolUp(3)->setPosition(parkPosition());
     Tools.hitDot(3)->setPosition(parkPosition());

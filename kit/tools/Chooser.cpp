@@ -19,8 +19,6 @@ constexpr int kTrayZ = 4;
 constexpr int kButtonZ = 5;
 constexpr int kCloseZ = 10;
 constexpr int kRowZ = 50;
-// A tapped thumbnail or close button dips to 0.9 of its scale and back.
-constexpr float kPopSeconds = 0.2f, kPopScale = 0.9f;
 constexpr const char* kCloseSound = "Tap_6.mp3";
 constexpr const char* kChoiceBurst = "ALL_Clean.plist";
 // An open row: the hint on its first thumbnail if nothing is chosen for a
@@ -243,17 +241,10 @@ void Chooser::Thumb_Show()
     m_stage.stageOnce([this](float) { m_stage.hintPulse(firstThumbAt()); }, kThumbHintSeconds, kThumbHintKey);
 }
 
-void Chooser::pop(eng::Sprite* node) const
-{
-    const float ps = m_stage.stageScale().ps;
-    node->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * ps),
-                                          eng::ScaleTo::create(kPopSeconds, ps)));
-}
-
 void Chooser::choose(int k, int v)
 {
     if (k < 1 || k > categoryCount() || v < 1 || v > kVariants || openCategory() != k) return;
-    pop(thumbnail(k, v));
+    kit::press(thumbnail(k, v), m_stage.stageScale().ps);
     kit::playEffect(category(k).sound);
     m_stage.burst(nullptr, kChoiceBurst);
     const std::string picture = category(k).sceneFormat(v);
@@ -271,7 +262,7 @@ void Chooser::choose(int k, int v)
 void Chooser::closeClicked()
 {
     if (Close_BTN->getTag() != kCloseLive) return;
-    pop(Close_BTN);
+    kit::press(Close_BTN, m_stage.stageScale().ps);
     kit::playEffect(kCloseSound);
     Thumb_Close();
 }

@@ -155,7 +155,6 @@ private:
     int openCategory() const;
     /// Buttons on one page of the tray.
     int pageSize() const;
-    void pop(eng::Sprite* node) const;
     void placePage(int page) const;
     /// Design point of thumbnail 1 in an open row that has slid to its start.
     eng::Vec2 firstThumbAt() const;

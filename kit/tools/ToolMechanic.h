@@ -73,7 +73,6 @@ protected:
     /// The stage's input off (an automatic sequence runs; the hint's comeback
     /// is called off) or on again.
     void holdInput(bool held);
-    bool inputHeld() const { return m_inputHeld; }
 
     ToolStage& m_stage;
     int32_t Tool_Drag = 0;

@@ -14,6 +14,7 @@ public:
     int32_t taskStep() const { return Tools.taskStep(); }
     int32_t toolDrag() const { return Tools.toolDrag(); }
     const ToolTasks& tools() const { return Tools; }
+    ToolTasks& tools() { return Tools; }
 
 protected:
     /// `table` must outlive the level (levels keep it as a constant).

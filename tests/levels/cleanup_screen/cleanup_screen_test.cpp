@@ -77,11 +77,11 @@ protected:
     /// Tasks before `n` done through the scene's task members.
     void skipTo(int n)
     {
-        if (n > 1) s->T_1_Check(kit::ToolTasks::kParts);
-        if (n > 2) s->T_2_Comp();
-        if (n > 3) s->T_3_Check(kit::ToolTasks::kParts);
+        if (n > 1) s->tools().check(1, kit::ToolTasks::kParts);
+        if (n > 2) s->tools().complete(2);
+        if (n > 3) s->tools().check(3, kit::ToolTasks::kParts);
         if (n > 4) {
-            s->T_4_Comp();
+            s->tools().complete(4);
             h->advance(kPan + 2 * kFrame);
         }
         ASSERT_EQ(s->taskStep(), n);

@@ -68,8 +68,8 @@ protected:
     void skipTo(int n)
     {
         if (n > 1) pour();
-        if (n > 2) s->T_2_Check(kit::ToolTasks::kParts);
-        if (n > 3) s->T_3_Comp();
+        if (n > 2) s->tools().check(2, kit::ToolTasks::kParts);
+        if (n > 3) s->tools().complete(3);
         if (n > 4) {
             for (int i = 1; i <= kit::ToolTasks::kParts; ++i)
                 s->spot(i)->setTag(kit::ToolTasks::kSpotTreated);
