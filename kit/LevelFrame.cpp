@@ -80,13 +80,6 @@ eng::Sprite* LevelFrame::layerPicture(const char* file, eng::Vec2 at, int z)
     return s;
 }
 
-eng::Sprite* LevelFrame::holderPicture(const char* file, eng::Vec2 at, int z)
-{
-    eng::Sprite* s = layerPicture(file, at, z);
-    s->setOpacity(0);
-    return s;
-}
-
 eng::Sprite* LevelFrame::partPicture(eng::Node* parent, const char* file, eng::Vec2 at, eng::Vec2 anchor, int z,
                                      bool mirrored)
 {

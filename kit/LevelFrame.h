@@ -32,11 +32,11 @@
 ///    caption table), speaker mask, the right-hand sign and both speakers'
 ///    lip series;
 ///  - one kit::BlinkPair per character, started with startBlink().
-/// buildCharacters() makes the nodes (layerPicture, holderPicture,
-/// partPicture) and names the speakers' lips (setSpeakerLips); startSchedules()
-/// starts swimmers, blinks and the opening (startDialogue); dialogueEnded() is
-/// the ending after the last line, lineShown() lets a line start something of
-/// its own.
+/// buildCharacters() makes the nodes (characters with kit::buildRig, props
+/// with layerPicture and partPicture) and names the speakers' lips
+/// (setSpeakerLips); startSchedules() starts swimmers, blinks and the opening
+/// (startDialogue); dialogueEnded() is the ending after the last line,
+/// lineShown() lets a line start something of its own.
 ///
 /// The frame is also the stage a level's tool mechanics (kit::ToolTasks,
 /// kit::Chooser, kit::ServeTasks) play on: the level owns them as members and
@@ -95,10 +95,8 @@ protected:
     // Building blocks of the characters.
     /// A picture on the layer at design point `at`, at the pictures' scale.
     eng::Sprite* layerPicture(const char* file, eng::Vec2 at, int z = 0);
-    /// A character's holder: its full body picture on the layer, scaled, kept
-    /// at opacity 0 so that only its children show.
-    eng::Sprite* holderPicture(const char* file, eng::Vec2 at, int z);
-    /// A body part: a picture under `parent` at `at` in the parent's own units.
+    /// A prop's piece: a picture under `parent` at `at` in the parent's own
+    /// units. (Characters are rigs: kit::buildRig.)
     eng::Sprite* partPicture(eng::Node* parent, const char* file, eng::Vec2 at, eng::Vec2 anchor = {0.5f, 0.5f},
                              int z = 0, bool mirrored = false);
 

@@ -60,7 +60,7 @@ protected:
     /// Items on the tray that answer "not yet" when touched out of turn:
     /// how many, and item `k` (null: none).
     virtual int answeringCount() const { return 0; }
-    virtual eng::Sprite* answering(int k) const { return nullptr; }
+    virtual eng::Sprite* answering(int /*k*/) const { return nullptr; }
     /// Runs before anything else on every touch that begins.
     virtual void anyTouch() {}
     /// The hint hand for offered item `n`.
