@@ -56,7 +56,7 @@ void Ending_Screen::startSchedules()
 {
     startSwimmers();
     startBlinks();
-    auto hearts = [this](float) { Posi_Part(Background, kHearts); };
+    auto hearts = [this](float) { burst(Background, kHearts); };
     scheduleOnce(hearts, kHeartsSeconds, "Hearts");
     scheduleOnce(hearts, kHeartsAgainSeconds, "Hearts_Again");
     scheduleOnce([this](float) { Closing_Show(); }, kLineSeconds, "Closing_Line");
@@ -68,8 +68,8 @@ void Ending_Screen::Closing_Show()
     Closing_Panel->runAction(eng::FadeIn::create(kFadeSeconds));
     Closing_Line->runAction(eng::FadeIn::create(kFadeSeconds));
     Words.start(Closing_Line, kClosingVoice);
-    Talk_Sound(kClosingVoice);
-    Lips_Anim_2(Mermaid[kit::KissMermaid::Lips]);
+    kit::Talk_Sound(kClosingVoice);
+    kit::runLips(Mermaid[kit::KissMermaid::Lips], kit::KissMermaid::kLips);
     const kit::Caption* line = kit::findCaption(kClosingVoice);
     scheduleOnce([this](float) { Closing_Stop(); }, line ? line->seconds : 0, "Closing_Stop");
 }

@@ -21,7 +21,6 @@ public:
     static constexpr float kLineSeconds = 1;
 
     eng::Label* closingLine() const { return Closing_Line; }
-    eng::Sprite* closingPanel() const { return Closing_Panel; }
 
 protected:
     Look look() const override { return {"Play_BG_9.png", "BG_Heart.plist", kit::kHighClouds}; }
