@@ -167,7 +167,10 @@ bool ParticleConfig::fromDocument(const pugi::xml_document& doc, ParticleConfig&
     const double max = r.get("maxParticles", 0, -kMaxParticles, kMaxParticles);
     if (!error.empty()) return false;
     if (!(max >= 1)) {
-        error = "maxParticles missing or not positive";
+        auto count = d.find("maxParticles");
+        error = count == d.end() || count->second.empty()
+                    ? std::string("maxParticles missing")
+                    : "maxParticles " + count->second.substr(0, 24) + " is not a positive count";
         return false;
     }
     c.maxParticles = int(max);

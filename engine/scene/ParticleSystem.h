@@ -76,6 +76,7 @@ public:
     /// Never null: a bad file gives an inert system.
     static ParticleSystem* create(const std::string& plistFile);
     static ParticleSystem* createWithConfig(const ParticleConfig& config);
+    using Node::init;
     bool init(const std::string& plistFile);
     bool init(const ParticleConfig& config);
     ~ParticleSystem() override;

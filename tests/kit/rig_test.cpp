@@ -115,7 +115,9 @@ TEST(CloseUpMermaidTable, TheTwoLevelsShareEveryRowButTheirOwnStainsAndLegs)
         const bool humanOnly = r == CloseUp::Legs || r == CloseUp::LegDust;
         EXPECT_EQ(cleaning[r].picture == nullptr, humanOnly) << r;
         EXPECT_EQ(human[r].picture == nullptr, cleaningOnly) << r;
-        if (!cleaningOnly && !humanOnly) EXPECT_TRUE(sameRow(cleaning[r], human[r])) << r;
+        if (!cleaningOnly && !humanOnly) {
+            EXPECT_TRUE(sameRow(cleaning[r], human[r])) << r;
+        }
     }
 }
 
@@ -147,8 +149,12 @@ TEST(RigTables, EveryRowHangsOnAnEarlierOneAndItsPictureIsBuilt)
             const kit::RigPart& p = t.rows[r];
             EXPECT_TRUE(p.parent == kit::kOnHolder || (p.parent >= 0 && size_t(p.parent) < r)) << r;
             // A row that is there hangs on a row that is there too.
-            if (p.picture && p.parent != kit::kOnHolder) EXPECT_NE(t.rows[size_t(p.parent)].picture, nullptr) << r;
-            if (p.picture) EXPECT_TRUE(std::filesystem::exists(testsupport::assetDir() + "/" + p.picture)) << p.picture;
+            if (p.picture && p.parent != kit::kOnHolder) {
+                EXPECT_NE(t.rows[size_t(p.parent)].picture, nullptr) << r;
+            }
+            if (p.picture) {
+                EXPECT_TRUE(std::filesystem::exists(testsupport::assetDir() + "/" + p.picture)) << p.picture;
+            }
         }
     }
 }
