@@ -1,8 +1,7 @@
 #include "engine/actions/Action.h"
 
-#include "engine/core/Engine.h"
-#include "engine/director/Scheduler.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeContext.h"
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
@@ -532,8 +531,8 @@ CallFunc* CallFunc::create(std::function<void()> fn)
 void CallFunc::execute()
 {
     // A scene being left runs none of its callbacks (its visuals may finish).
-    Engine* engine = Engine::get();
-    if (engine && m_target && engine->scheduler().isLeaving(m_target)) return;
+    NodeContext* context = NodeContext::current();
+    if (context && m_target && context->isLeaving(m_target)) return;
     if (m_fn) {
         RefPtr<CallFunc> keep(this); // the callback may stop this very action
         auto fn = m_fn;

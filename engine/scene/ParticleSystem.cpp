@@ -2,10 +2,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Number.h"
-#include "engine/core/Engine.h"
+#include "engine/base/Random.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/NodeContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -269,7 +270,7 @@ ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config)
 bool ParticleSystem::init(const std::string& plistFile)
 {
     setName(plistFile);
-    Engine* e = Engine::get();
+    NodeContext* e = NodeContext::current();
     std::string full = e ? e->files().fullPathForFilename(plistFile) : plistFile;
     ParticleConfig c;
     std::string error;
@@ -291,7 +292,7 @@ bool ParticleSystem::init(const std::string& plistFile)
 bool ParticleSystem::init(const ParticleConfig& config)
 {
     m_config = config;
-    Engine* e = Engine::get();
+    NodeContext* e = NodeContext::current();
     m_rng.seed(e ? e->effectsRandom().next() : 0);
     if (!m_config.textureFile.empty() && e && e->files().isFileExist(m_config.textureFile)) {
         m_texture = e->textures().get(m_config.textureFile);

@@ -240,7 +240,7 @@ TEST(SettingsStore, AFlushSyncsTheNewFileBeforeTheRenameAndTheFolderAfter)
     s.setIntegerForKey("K", 1);
     ASSERT_TRUE(s.flush());
     const std::vector<std::string> want{"write tmp", "sync tmp", "close tmp", "rename tmp to settings.dat",
-                                        "sync dir", "close dir"};
+                                        "sync dir",  "close dir"};
     EXPECT_EQ(ops.calls, want);
 }
 
