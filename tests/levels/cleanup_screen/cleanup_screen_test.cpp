@@ -13,6 +13,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 using kittest::kFrame;
@@ -329,23 +330,32 @@ TEST_F(CleanUp, OnlyTheOfferedToolCanBeTaken)
 
 class CleanUpFollow : public CleanUp, public ::testing::WithParamInterface<int> {};
 
-// Each tool follows the finger with its dot at the tabled offset (in design units at the
-// pictures' scale: the dot stays on the tool's picture on every screen).
+// Each tool follows the finger, and its dot keeps one place on the tool's
+// picture as it goes (at the pictures' scale, so on every screen). Where that
+// place must be for the tool to work is shown by the hint hand: a finger that
+// follows it gets every task done (tests/levels/hint_follow).
 TEST_P(CleanUpFollow, ToolAndDotFollowTheFingerAndGoBackOnLift)
 {
     const int n = GetParam();
-    const eng::Vec2 offsets[] = {{-110, 70}, {0, 0}, {-15, 85}, {-10, 80}, {0, 0}};
     start({1365, 768});
     skipTo(n);
     take(n);
+    std::optional<eng::Vec2> offset;
     for (eng::Vec2 finger : {eng::Vec2{700, 640}, eng::Vec2{760, 660}, kNowhere}) {
         move(finger);
         EXPECT_FALSE(tools().desk(n)->isVisible());
         const eng::Vec2 p = s->getTouchPoint();
         expectNear(p, s->D(finger), "touch point", 0.5f);
         EXPECT_EQ(tools().toolUp(n)->getPosition(), p);
-        const eng::Vec2 off = offsets[n - 1];
-        expectNear(tools().hitDot(n)->getPosition(), {p.x + off.x * s->getPS(), p.y + off.y * s->getPS()}, "dot");
+        // The dot works on the tool's own picture (its tip, its sponge ...),
+        // and keeps its offset from the finger in the picture's own units.
+        const eng::Vec2 dot = tools().hitDot(n)->getPosition();
+        EXPECT_TRUE(tools().toolUp(n)->getBoundingBox().containsPoint(dot)) << "on the tool";
+        const eng::Vec2 own{(dot.x - p.x) / s->getPS(), (dot.y - p.y) / s->getPS()};
+        if (offset) {
+            expectNear(own, *offset, "the dot keeps its place on the tool");
+        }
+        offset = own;
     }
     EXPECT_EQ(s->hintHand()->getPosition(), s->parkPosition());
     up(kNowhere);

@@ -259,9 +259,10 @@ void PrintTo(const Case& c, std::ostream* os)
 std::vector<Case> cases()
 {
     std::vector<Case> out;
-    for (const Walk& w : kWalks)
+    for (const Walk& w : kWalks) {
         for (int32_t music : {1, 0})
             out.push_back({&w, music});
+    }
     return out;
 }
 
