@@ -72,6 +72,9 @@ void Chooser::buildRows()
         r->setScrollBarEnabled(false);
         r->setInnerContainerSize({m_member.rowInner.width * ps, m_member.rowInner.height * ps});
         r->setInnerContainerPosition({m_member.rowInnerX * ps, 0});
+        // A finger on the open row (a tap between thumbnails, a drag to
+        // scroll it) keeps it open as any other touch does.
+        r->setTouchObserver([this](eng::EventDispatcher::TouchPhase) { keepOpen(); });
         m_stage.addToStage(r, kRowZ);
         Row[size_t(k - 1)] = r;
     }
@@ -181,10 +184,15 @@ int Chooser::openCategory() const
     return 0;
 }
 
+void Chooser::keepOpen()
+{
+    // An open row with a choice stays open a while longer.
+    if (openCategory() && m_chosen) armAutoClose();
+}
+
 void Chooser::touchBegan()
 {
-    // Any touch keeps an open row with a choice open a while longer.
-    if (openCategory() && m_chosen) armAutoClose();
+    keepOpen();
     const int k = Task_Step;
     if (k < 1 || k > categoryCount()) return;
     eng::Sprite* b = button(k);

@@ -150,6 +150,8 @@ private:
     eng::Vec2 firstThumbAt() const;
     void stopRowHints();
     void armAutoClose();
+    /// A touch on the scene or on the open row: the auto-close waits again.
+    void keepOpen();
 
     /// Whether the open row has had a choice.
     bool m_chosen = false;
