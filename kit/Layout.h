@@ -37,7 +37,7 @@ struct KeepTogether {
 
 /// A tray of tools along the right edge and the desks on it: on any shape
 /// they keep their distance to the right edge, so the desks stay on the tray.
-inline constexpr KeepTogether kRightEdgeTray{925, 1024, 1024};
+inline constexpr KeepTogether kRightTrayGroup{925, 1024, 1024};
 
 class Layout {
 public:

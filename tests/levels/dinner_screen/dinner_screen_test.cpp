@@ -432,13 +432,17 @@ TEST_F(DinnerScreen, ServingRulesTaskByTask)
         EXPECT_EQ(s->hintHand()->getPosition(), park);
         move(kNowhere);
         expectNear(moving->getPosition(), s->D(kNowhere), "follows the finger");
-        if (onPlate) EXPECT_FALSE(onPlate->isVisible());
+        if (onPlate) {
+            EXPECT_FALSE(onPlate->isVisible());
+        }
         VocalSoundFlag = 1;
         up(kNowhere);
         EXPECT_EQ(VocalSoundFlag, 0) << "the voice slot is cleared";
         EXPECT_EQ(s->toolDrag(), 0);
         expectNear(moving->getPosition(), v.food ? park : s->D(v.home), "put back");
-        if (onPlate) EXPECT_TRUE(onPlate->isVisible());
+        if (onPlate) {
+            EXPECT_TRUE(onPlate->isVisible());
+        }
         EXPECT_EQ(dot->getTag(), v.tagBefore);
         EXPECT_EQ(leveltest::effectsSince(*h, mark), (std::vector<std::string>{"Tap_1.mp3", "Not_Yet.mp3"}));
         EXPECT_GT(item->getNumberOfRunningActions(), 0u) << "it wobbles";
@@ -488,7 +492,9 @@ TEST_F(DinnerScreen, ServingRulesTaskByTask)
 
         // Input is off for 2 s: the back button, the lift and new touches are lost.
         h->advanceTo(dropAt + kEat / 2);
-        if (v.food) EXPECT_NEAR(moving->getScaleX(), s->getPS() / 2, 0.05);
+        if (v.food) {
+            EXPECT_NEAR(moving->getScaleX(), s->getPS() / 2, 0.05);
+        }
         const size_t switches = kittest::sceneSwitches(*h).size();
         tap(kBack);
         up(kNowhere);
@@ -597,6 +603,23 @@ TEST_F(DinnerScreen, ScrollingTheOpenRowKeepsItOpenAsATapDoes)
     EXPECT_EQ(s->taskStep(), kit::Chooser::openState(1));
     h->advanceTo(lifted + kit::Chooser::kAutoCloseSeconds + 2 * kFrame);
     EXPECT_EQ(s->taskStep(), 2) << "closed by itself 8 s after the lift";
+}
+
+// The food stands on its plate, above the plate's rim: a finger on the food's
+// top takes it as a finger on the plate does.
+TEST_F(DinnerScreen, TheFoodIsTakenWhereverTheChildTouchesIt)
+{
+    layTable(1);
+    const Serve& v = kServes[0];
+    const eng::Vec2 onFood{v.home.x, v.home.y + 90}; // above the plate, on the food
+    ASSERT_FALSE(s->plate(1)->getBoundingBox().containsPoint(s->D(onFood)));
+    down(onFood);
+    EXPECT_EQ(s->toolDrag(), v.step);
+    up(onFood);
+    EXPECT_EQ(s->toolDrag(), 0);
+    // Beside the food, above the plate: nothing taken.
+    down({v.home.x + 65, v.home.y + 90});
+    EXPECT_EQ(s->toolDrag(), 0);
 }
 
 TEST_F(DinnerScreen, ClosedWithoutChoosingTheTableStaysBareAndServingStillWorks)
