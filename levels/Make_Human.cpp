@@ -165,8 +165,7 @@ void Make_Human::pourRule()
     // Poured anywhere on her tail (where her legs will be), not only on its
     // middle; the pour itself always runs from the middle.
     const eng::Rect dot = Tools.hitDot(1)->getBoundingBox();
-    if (!dot.intersectsRect(Pour_Target->getBoundingBox()) && !dot.intersectsRect(Leg_Target->getBoundingBox()))
-        return;
+    if (!dot.intersectsRect(Pour_Target->getBoundingBox()) && !dot.intersectsRect(Leg_Target->getBoundingBox())) return;
     Pour_Target->setTag(kit::ToolTasks::kSpotTreated);
     T1_Pause();
 }
