@@ -14,7 +14,6 @@ constexpr eng::Vec2 kFeetAnchor{0.5f, 0};
 constexpr int kHolderZ = 1;
 // More hearts over them a moment after the scene opens, and again.
 constexpr float kHeartsSeconds = 0.5f, kHeartsAgainSeconds = 4;
-constexpr eng::Vec2 kHeartsAt{512, 600};
 constexpr const char* kHearts = "BG_Heart.plist";
 // The closing line on a talk panel at the bottom, fading in after 1 s.
 constexpr const char* kPanel = "Talk_Panel_1.png";

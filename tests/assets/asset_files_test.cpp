@@ -753,16 +753,18 @@ void checkWordTimings(const VoiceLine& l, double clipSeconds)
         EXPECT_GE(start, lastEnd - 1e-6) << wordsFile << " word " << n + 1 << " starts before the last ends";
         EXPECT_GT(end, start) << wordsFile << " word " << n + 1;
         if (n == 0) firstStart = start;
-        if (dialogue && n > 0 && endsSentence(previous))
+        if (dialogue && n > 0 && endsSentence(previous)) {
             EXPECT_GE(start - lastEnd, kSentencePauseSeconds) << wordsFile << ": no pause before word " << n + 1;
+        }
         previous = expected;
         lastEnd = end;
         ++n;
     }
     EXPECT_FALSE(caption >> expected) << wordsFile << " stops before \"" << expected << "\"";
     EXPECT_LE(lastEnd + kFadeSeconds, clipSeconds) << wordsFile << ": the last word runs into the fade";
-    if (dialogue && lastEnd > firstStart)
+    if (dialogue && lastEnd > firstStart) {
         EXPECT_LE(n / (lastEnd - firstStart), kMostWordsPerSecond) << wordsFile << " is spoken too fast";
+    }
 }
 
 TEST_F(Sounds, EveryVoiceEndsWithinItsLine)
