@@ -16,19 +16,28 @@ OUT=$ROOT/build/web
 DEPS=$ROOT/build/web-deps/prefix
 export NODE_PATH=/usr/share/nodejs
 
-[ -f "$ASSETS/atlas.txt" ] || { echo "web-build: no built assets in $ASSETS (make all builds them)" >&2; exit 1; }
-bash scripts/web-deps.sh "$DEPS"
+LOGS=$ROOT/build/logs
+STAGE="bash scripts/stage.sh"
 
-emcmake cmake -S . -B "$TREE" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/web.toolchain.cmake" \
-  -DMAREL_WEB_DEPS="$DEPS" -DCMAKE_BUILD_TYPE=Release -DMAREL_BUILD_TESTS=OFF -DMAREL_BUILD_ASSETS=OFF -DMAREL_DESKTOP=OFF \
-  -DMAREL_NO_THREADS=ON -DMAREL_ASSET_OUT="$ASSETS" -DMAREL_WEB_OUT="$OUT" >"$TREE.log" 2>&1 ||
-  { tail -n 30 "$TREE.log" >&2; exit 1; }
-cmake --build "$TREE" -j "$JOBS" --target marel_web
+[ -f "$ASSETS/atlas.txt" ] || { echo "web-build: no built assets in $ASSETS (make web builds them)" >&2; exit 1; }
+for tool in emcc emcmake apt-get dpkg-source convert; do
+  command -v "$tool" >/dev/null ||
+    { echo "web-build: $tool is missing (scripts/install-deps.sh --web installs what the web build needs)" >&2; exit 1; }
+done
+# Each stage prints one line with its time; its output goes to a log.
+$STAGE "Building the libraries for WebAssembly in build/web-deps" "$LOGS/web-deps.log" '^web-deps: building' -- \
+  bash scripts/web-deps.sh "$DEPS"
+$STAGE "Compiling the game for WebAssembly in build/web-build" "$LOGS/web-module.log" '' -- sh -c '
+  emcmake cmake -S . -B "$1" -DCMAKE_TOOLCHAIN_FILE="$2/cmake/web.toolchain.cmake" -DMAREL_WEB_DEPS="$3" \
+    -DCMAKE_BUILD_TYPE=Release -DMAREL_BUILD_TESTS=OFF -DMAREL_BUILD_ASSETS=OFF -DMAREL_DESKTOP=OFF \
+    -DMAREL_NO_THREADS=ON -DMAREL_ASSET_OUT="$4" -DMAREL_WEB_OUT="$5" &&
+  cmake --build "$1" -j "$6" --target marel_web' sh "$TREE" "$ROOT" "$DEPS" "$ASSETS" "$OUT" "$JOBS"
 
 # The assets as data packages of their own (sounds and the rest for every
 # device, then the 1x and the 2x pictures), so a new picture is no new link
 # and a small screen downloads only the small pictures.
-python3 scripts/web-package.py "$ASSETS" "$OUT" "$TREE"
+$STAGE "Packing the assets for the web in build/web" "$LOGS/web-package.log" '^web-package:' -- \
+  python3 scripts/web-package.py "$ASSETS" "$OUT" "$TREE"
 
 mkdir -p "$OUT"
 cp host/web/index.html host/web/audio-worklet.js host/web/manifest.webmanifest "$OUT/"

@@ -93,6 +93,7 @@ def main():
     outputs = [os.path.join(out, n + ext) for n in packages for ext in ('.data', '.js')]
     if all(os.path.exists(o) for o in outputs) and os.path.exists(stamp_file) and \
             open(stamp_file).read() == stamp:
+        print('web-package: the packages are up to date')
         return 0
     os.makedirs(out, exist_ok=True)
     env = {**os.environ, 'NODE_PATH': '/usr/share/nodejs'}

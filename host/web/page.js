@@ -55,7 +55,6 @@ const MAREL_TWICE_SCALE_MIN_HEIGHT = Number('@TWICE_SCALE_MIN_HEIGHT@');
   let dataWaiters = [];
   let dataPending = 0;
 
-  let dependencies = 0;
   window.Module = {
     canvas: document.getElementById('canvas'),
     // Test pages step the game's clock themselves (host.js).
@@ -69,7 +68,6 @@ const MAREL_TWICE_SCALE_MIN_HEIGHT = Number('@TWICE_SCALE_MIN_HEIGHT@');
       if (m) progress(Number(m[1]) / Number(m[2]), 'Loading…');
     },
     monitorRunDependencies(left) {
-      dependencies = Math.max(dependencies, left);
       dataPending = left;
       if (left === 0) {
         progress(1);
@@ -117,7 +115,9 @@ const MAREL_TWICE_SCALE_MIN_HEIGHT = Number('@TWICE_SCALE_MIN_HEIGHT@');
     return navigator.serviceWorker.ready.then((reg) => new Promise((resolve) => {
       const channel = new MessageChannel();
       channel.port1.onmessage = (e) => {
-        if (!e.data || !e.data.ok) console.warn('service worker: cannot keep ' + name + ' (' + (e.data && e.data.error) + ')');
+        if (!e.data || !e.data.ok) {
+          console.warn('service worker: cannot keep ' + name + ' (' + (e.data && e.data.error) + ')');
+        }
         resolve();
       };
       reg.active.postMessage({ keep: [name + '.js', name + '.data'] }, [channel.port2]);

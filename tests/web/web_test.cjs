@@ -294,8 +294,16 @@ async function main() {
   };
   const phone = { ...PHONE, tag: '1x', script: SCRIPT, shots: SHOTS, end: END };
   const tablet = { ...TABLET, tag: '2x', script: SCRIPT_2X, shots: SHOTS_2X, end: END_2X };
+  // Wall-clock seconds of each part of this run, for the table.
+  const took = {};
+  let since = Date.now();
+  const lap = (name) => {
+    took[name] = (Date.now() - since) / 1000;
+    since = Date.now();
+  };
   nativeRun(opt.marel, opt.out, phone);
   nativeRun(opt.marel, opt.out, tablet);
+  lap('the native runs');
 
   const server = await serve(opt.web);
   const consoleErrors = [];
@@ -366,6 +374,7 @@ async function main() {
     } finally {
       await b.close();
     }
+    lap('the 1x browser');
 
     // The 2x screen, in a browser of its own: the walk to level 1 with the
     // 2x pictures; then a page that fetched the 1x set first, as one whose
@@ -385,6 +394,7 @@ async function main() {
     } finally {
       await t.close();
     }
+    lap('the 2x browser');
   } finally {
     server.child.kill();
   }
@@ -411,6 +421,7 @@ async function main() {
     ['frames a second, title', (figures.fpsTitle || 0).toFixed(1), '>= 59', figures.fpsTitle >= 59],
     ['frames a second, level 1', (figures.fpsLevel1 || 0).toFixed(1), '>= 59', figures.fpsLevel1 >= 59],
   ];
+  for (const [name, seconds] of Object.entries(took)) rows.push([`time of ${name}`, seconds.toFixed(1) + ' s', '', null]);
   console.log('\n| figure | measured | goal | |\n| --- | --- | --- | --- |');
   for (const [name, value, goal, ok] of rows) console.log(`| ${name} | ${value} | ${goal} | ${ok === null ? '' : ok ? 'met' : 'missed'} |`);
   const failed = results.filter((r) => !r.ok).length;
