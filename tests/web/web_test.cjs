@@ -5,7 +5,7 @@
 // the native headless program's at the same virtual moments. Then: progress
 // kept over a reload, sound running after the first touch, a reload with the
 // network off, no console error; and the figures (sizes, first frame, frame
-// rate) as a table. A second browser with twice the device pixels plays the
+// rate) as a table. A second browser at 1536 x 1152 device pixels plays the
 // start of the same walk with the 2x pictures, downloading only those.
 //
 //   node web_test.cjs --web build/web --marel build/run/host/marel --out build/web-test
@@ -23,7 +23,9 @@ const ROOT = path.resolve(__dirname, '..', '..');
 const WIDTH = 1024;
 const HEIGHT = 768;
 const PHONE = { name: '1x', scale: 1, dpr: 1 }; // 1024 x 768 device pixels: the 1x pictures
-const TABLET = { name: '2x', scale: 2, dpr: 2 }; // 2048 x 1536: the 2x pictures
+// 1536 x 1152 device pixels: the smallest window with the 2x pictures, so the
+// page's choice is tested where it turns, and the cheapest to draw.
+const TABLET = { name: '2x', scale: 2, dpr: 1.5 };
 const GOAL_BYTES = 12 * 1024 * 1024;
 const SEED = 7;
 const FPS = 60;
@@ -105,9 +107,15 @@ function nativeRun(marel, out, run) {
                 '--seconds', String(run.end), '--script', script, '--data-dir', dataDir,
                 '--trace', path.join(out, run.tag + '-native-trace.jsonl')];
   for (const [t, name] of run.shots) args.push('--screenshot', `${t}:${path.join(out, run.tag + '-native-' + name + '.png')}`);
-  const r = spawnSync(marel, args, { stdio: 'inherit', env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
+  const log = path.join(out, run.tag + '-native.log');
+  const r = spawnSync(marel, args, { encoding: 'utf8', env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
+  const text = (r.stdout || '') + (r.stderr || '');
+  fs.writeFileSync(log, text);
   fs.rmSync(dataDir, { recursive: true, force: true });
-  if (r.status !== 0) throw new Error('the native run failed (' + r.status + ')');
+  if (r.status !== 0) {
+    throw new Error(`the native run failed (${r.error || r.status}); its output is in ${log}:\n` +
+                    text.split('\n').slice(-20).join('\n'));
+  }
 }
 
 // The difference of two PNG files, decoded by the browser itself on a page
