@@ -64,10 +64,13 @@ lint: deps
 
 # The host bridge may be called from any thread, and the library's audio pull
 # comes from the host's audio thread: their tests under ThreadSanitizer, in a
-# tree of its own holding only what those tests need.
+# tree of its own holding only what those tests need. The assets are the test
+# tree's (made there if missing): this tree builds no asset tools of its own.
 test-tsan:
 	@$(STAGE) "Building the thread tests with ThreadSanitizer in $(BUILD_TSAN)" $(LOGS)/build-tsan.log '' -- sh -c \
-	  'cmake -S . -B $(BUILD_TSAN) -DCMAKE_BUILD_TYPE=Debug -DMAREL_SANITIZE_THREAD=ON -DMAREL_BUILD_ASSETS=ON $(CMAKE_FLAGS) && \
+	  'cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DMAREL_SANITIZE=ON $(CMAKE_FLAGS) && \
+	   cmake --build $(BUILD_TEST) -j $(JOBS) --target game_assets && \
+	   cmake -S . -B $(BUILD_TSAN) -DCMAKE_BUILD_TYPE=Debug -DMAREL_SANITIZE_THREAD=ON -DMAREL_BUILD_ASSETS=OFF $(CMAKE_FLAGS) && \
 	   cmake --build $(BUILD_TSAN) -j $(JOBS) --target jni_host_bridge_test library_test'
 	@$(STAGE) "Running them under ThreadSanitizer" $(LOGS)/tsan.log 'PASSED|FAILED' -- sh -c \
 	  '$(TSAN_ENV) $(BUILD_TSAN)/tests/app/jni/jni_host_bridge_test --gtest_brief=1 && \

@@ -14,7 +14,14 @@ constexpr const char* kNotYetSound = "Not_Yet.mp3";
 constexpr float kWobbleDegrees = 8;
 constexpr float kWobbleQuarter = 0.08f;
 constexpr float kDelightDegrees = 4;
+constexpr float kPressSeconds = 0.2f;
 } // namespace
+
+void press(eng::Node* control, float scale, float depth)
+{
+    control->runAction(eng::Sequence::create(eng::ScaleTo::create(kPressSeconds, depth * scale),
+                                             eng::ScaleTo::create(kPressSeconds, scale)));
+}
 
 void playAside(const std::string& file)
 {

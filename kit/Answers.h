@@ -20,6 +20,10 @@ void notYet(eng::Node* item);
 /// either side and back to where it was (0.4 s).
 void delight(eng::Node* character);
 
+/// A pressed control dips to `depth` of its scale `scale` and back, 0.2 s
+/// each way.
+void press(eng::Node* control, float scale, float depth = 0.9f);
+
 /// The action tags of the wobble and the sway.
 constexpr int kWobbleTag = 0x70b1, kDelightTag = 0x70b2;
 /// How long the sway lasts.

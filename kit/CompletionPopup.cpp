@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
+#include "kit/Answers.h"
 #include "kit/Particles.h"
 #include "kit/SceneRegistry.h"
 #include "kit/Sound.h"
@@ -17,8 +18,8 @@ namespace {
 constexpr int kPopupZ = 50;
 constexpr float kPopupSeconds = 2.0f;
 constexpr float kExitFadeSeconds = 1.0f;
-// Button pops: to 0.8 of their own scale and back.
-constexpr float kPopSeconds = 0.2f, kPopScale = 0.8f;
+// Button presses: to 0.8 of their own scale and back.
+constexpr float kPressDepth = 0.8f;
 // Button states.
 constexpr int kReadyTag = 1, kClickedTag = 2;
 constexpr const char* kProgressKey = "COMP_LVL_1_KEY";
@@ -95,8 +96,7 @@ bool CompletionPopup::press(eng::Button* button)
     if (button->getTag() != kReadyTag) return false;
     playEffect(kClickSound);
     button->setTag(kClickedTag);
-    button->runAction(
-        eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale), eng::ScaleTo::create(kPopSeconds, 1.0f)));
+    kit::press(button, 1, kPressDepth);
     return true;
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 // A scene's conversation as data: its lines, who speaks each one, the
-// right-hand speaker's sign and both speakers' lips. LevelFrame's Talk_Show /
-// Talk_Stop play it.
+// right-hand speaker's sign and both speakers' lips. kit::DialoguePlayer
+// plays it.
 namespace kit {
 
 /// A line names only its voice clip; its caption and seconds come from the
@@ -39,11 +39,9 @@ struct Dialogue {
     LipSeries rightLips;
 
     int count() const { return int(lines.size()); }
-    bool rightSpeaks(int line) const { return (speakerMask >> line) & 1u; }
+    /// Lines past the mask's bits are the left-hand speaker's.
+    bool rightSpeaks(int line) const { return line >= 0 && line < 32 && ((speakerMask >> line) & 1u); }
 };
-
-/// Slots of the dialogue texts: 1..n are used, slot 0 and the rest stay empty.
-inline constexpr int kDialogueSlots = 15;
 
 // The talk panel, its caption and the speaker signs.
 inline constexpr const char* kTalkPanel = "Talk_Panel_2.png";

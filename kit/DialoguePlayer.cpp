@@ -25,10 +25,16 @@ void DialoguePlayer::setDialogue(const Dialogue* dialogue)
     m_dialogue = dialogue;
     m_line = 1;
     m_speaker = 1;
-    m_texts = {};
+    m_texts.assign(1, std::string());
     if (!dialogue) return;
-    for (int k = 1; k <= dialogue->count() && k < kDialogueSlots; ++k)
-        m_texts[size_t(k)] = std::string(dialogue->lines[size_t(k - 1)].text());
+    for (const DialogueLine& line : dialogue->lines)
+        m_texts.emplace_back(line.text());
+}
+
+const std::string& DialoguePlayer::text(int slot) const
+{
+    static const std::string kNone;
+    return slot >= 1 && size_t(slot) < m_texts.size() ? m_texts[size_t(slot)] : kNone;
 }
 
 void DialoguePlayer::build()
@@ -41,7 +47,7 @@ void DialoguePlayer::build()
     m_panel->setOpacity(0);
     m_layer.addChild(m_panel, kTalkPanelZ);
 
-    m_caption = eng::Label::createWithTTF(m_texts[1], kCaptionFont, kCaptionPoints, {kCaptionWidth, 0},
+    m_caption = eng::Label::createWithTTF(text(1), kCaptionFont, kCaptionPoints, {kCaptionWidth, 0},
                                           eng::TextHAlignment::CENTER);
     m_caption->setTextColor(eng::Color4B::WHITE);
     m_caption->enableOutline(kCaptionOutline, kCaptionOutlineWidth);
@@ -81,7 +87,7 @@ void DialoguePlayer::show()
     const DialogueLine& line = m_dialogue->lines[size_t(k - 1)];
     if (m_hooks.lineShown) m_hooks.lineShown(k);
 
-    showCaption(m_texts[size_t(k)]);
+    showCaption(text(k));
     m_words.start(m_caption, line.voice);
     if (k == 1) m_panel->runAction(eng::FadeIn::create(kTalkFadeSeconds));
     Talk_Sound(line.voice);

@@ -3,10 +3,10 @@
 #include "kit/DesignSpace.h"
 #include "kit/Dialogue.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace eng {
 class Label;
@@ -54,8 +54,8 @@ public:
     int32_t lineCounter() const { return m_line; }
     /// 1 while the right-hand speaker talks, 0 for the left-hand one.
     uint8_t speakerFlag() const { return m_speaker; }
-    /// The caption text of line `slot` (empty past the last line).
-    const std::string& text(int slot) const { return m_texts.at(size_t(slot)); }
+    /// The caption text of line `slot` (empty for 0 and past the last line).
+    const std::string& text(int slot) const;
 
 private:
     void showCaption(const std::string& text);
@@ -71,7 +71,8 @@ private:
     int32_t m_line = 1;
     float m_lineSeconds = 0;
     uint8_t m_speaker = 1;
-    std::array<std::string, kDialogueSlots> m_texts;
+    /// Slot k holds line k's caption; slot 0 stays empty.
+    std::vector<std::string> m_texts;
     CaptionWords m_words{m_layer};
 };
 

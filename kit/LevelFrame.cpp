@@ -10,9 +10,6 @@
 
 namespace {
 constexpr float kBackFadeSeconds = 0.5f;
-// The back button pops to 0.9 of its scale and back.
-constexpr float kPopSeconds = 0.2f;
-constexpr float kBackPopScale = 0.9f;
 constexpr int kBackZ = 10;
 constexpr eng::Vec2 kBackAt{60, 600};
 // Answers to a touch nothing took.
@@ -31,7 +28,7 @@ bool LevelFrame::initFrame()
     if (!eng::Layer::init()) return false;
 
     // 2. Back key.
-    KeyListener = listenForBackKey();
+    m_keyListener = listenForBackKey();
 
     // 3. Nothing of the previous scene keeps sounding on the voice slot.
     kit::clearVoiceSlot();
@@ -44,8 +41,8 @@ bool LevelFrame::initFrame()
     measureDesignSpace(lk.keepTogether, lk.bars);
 
     // 6. Dialogue lines.
-    Talk.setDialogue(dialogue());
-    Talk.setHooks({[this](int line) { lineShown(line); }, [this] { dialogueEnded(); }});
+    m_talk.setDialogue(dialogue());
+    m_talk.setHooks({[this](int line) { lineShown(line); }, [this] { dialogueEnded(); }});
 
     // 7-8. Background and ambient particles.
     Background = layerPicture(lk.background, {512, 384}, 0);
@@ -57,17 +54,17 @@ bool LevelFrame::initFrame()
 
     // 9-10. The level's characters, props and talk panel.
     buildCharacters();
-    Talk.build();
+    m_talk.build();
 
     // 11-12. Back button, hint hand, popup.
     Back_BTN = layerPicture("Back_BTN.png", kBackAt, kBackZ);
     Back_BTN->setPosition(layout().clearOfEdges(D(kBackAt), Back_BTN->getContentSize()));
     kit::makeTapTarget(Back_BTN);
-    Hint.build(lk.handSlide);
-    Popup.build([this] { return createSameLevel(); });
+    m_hint.build(lk.handSlide);
+    m_popup.build([this] { return createSameLevel(); });
 
     // 13. Touches (not swallowed: the scene takes every touch).
-    TouchListener = recordTouches();
+    m_touchListener = recordTouches();
 
     // 14. The level's timeline.
     startSchedules();
@@ -80,13 +77,6 @@ eng::Sprite* LevelFrame::layerPicture(const char* file, eng::Vec2 at, int z)
     s->setPosition(D(at));
     scaled(s);
     addChild(s, z);
-    return s;
-}
-
-eng::Sprite* LevelFrame::holderPicture(const char* file, eng::Vec2 at, int z)
-{
-    eng::Sprite* s = layerPicture(file, at, z);
-    s->setOpacity(0);
     return s;
 }
 
@@ -107,7 +97,7 @@ void LevelFrame::touchBegan(eng::Touch* touch)
 {
     levelTouchBegan(touch);
     if (kit::tapped(Back_BTN, touchPoint) && Back_BTN->getOpacity() == 255) {
-        Back_Button_Rule();
+        leaveByBackButton();
         return;
     }
     if (!levelTookTouch()) answerTouch();
@@ -120,7 +110,7 @@ void LevelFrame::answerTouch()
     const auto& kids = getChildren();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto* holder = dynamic_cast<eng::Sprite*>(*it);
-        if (!holder || holder == Talk.panel() || !holder->isVisible() || holder->getOpacity() != 0 ||
+        if (!holder || holder == m_talk.panel() || !holder->isVisible() || holder->getOpacity() != 0 ||
             holder->getChildrenCount() == 0 || holder->getLocalZOrder() < 0 || isWidenedPicture(holder) ||
             !holder->getBoundingBox().containsPoint(touchPoint))
             continue;
@@ -154,11 +144,10 @@ void LevelFrame::backKey()
     kit::switchTo(kit::scenes().levelMap(), kBackFadeSeconds);
 }
 
-void LevelFrame::Back_Button_Rule()
+void LevelFrame::leaveByBackButton()
 {
     kit::playEffect("Tap_3.mp3");
-    Back_BTN->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kBackPopScale * ps),
-                                              eng::ScaleTo::create(kPopSeconds, ps)));
+    kit::press(Back_BTN, ps);
     kit::switchTo(kit::scenes().levelMap(), kBackFadeSeconds);
 }
 

@@ -1,11 +1,13 @@
 #include "kit/Rig.h"
 
+#include "engine/base/Log.h"
+
 namespace kit {
 
 namespace {
-eng::Vec2 positionOn(const eng::Node* parent, eng::Vec2 at)
+eng::Vec2 positionOn(const eng::Node* parent, RigAt at)
 {
-    if (at != kParentCentre) return at;
+    if (!at.onParentCentre) return at.point;
     const eng::Size size = parent->getContentSize();
     return {size.width / 2, size.height / 2};
 }
@@ -24,6 +26,10 @@ Rig buildRig(DesignLayer& layer, const char* holderPicture, eng::Vec2 at, int z,
     for (size_t i = 0; i < parts.size(); ++i) {
         const RigPart& p = parts[i];
         const bool parentKnown = p.parent == kOnHolder || (p.parent >= 0 && size_t(p.parent) < i);
+        if (!parentKnown && p.picture) {
+            eng::log("rig %s: row %zu (%s) hangs on row %d, which is not an earlier row; left out", holderPicture, i,
+                     p.picture, p.parent);
+        }
         eng::Node* parent = !parentKnown ? nullptr : p.parent == kOnHolder ? rig.holder : rig.parts[size_t(p.parent)];
         if (!p.picture || !parent) continue;
         eng::Sprite* s = eng::Sprite::create(p.picture);

@@ -12,14 +12,31 @@ namespace kit {
 
 /// Parent index of a part that hangs on the holder itself.
 inline constexpr int kOnHolder = -1;
-/// A part's position that is the middle of its parent's picture, whatever
-/// size that picture has (the visible body copy on its holder).
-inline constexpr eng::Vec2 kParentCentre{-1e9f, -1e9f};
+
+/// Where a part hangs: a point in its parent's own units, or the middle of
+/// its parent's picture, whatever size that picture has (kParentCentre).
+struct RigAt {
+    constexpr RigAt() = default;
+    constexpr RigAt(float x, float y) : point(x, y) {}
+    constexpr RigAt(eng::Vec2 p) : point(p) {} // not explicit: a row names its point as a point
+    static constexpr RigAt parentCentre()
+    {
+        RigAt at(0, 0);
+        at.onParentCentre = true;
+        return at;
+    }
+    constexpr bool operator==(const RigAt&) const = default;
+
+    eng::Vec2 point;
+    bool onParentCentre = false;
+};
+/// The middle of the parent's picture (the visible body copy on its holder).
+inline constexpr RigAt kParentCentre = RigAt::parentCentre();
 
 struct RigPart {
     int parent;          ///< index of an earlier row, or kOnHolder
     const char* picture; ///< null: the row is left out (its node is null)
-    eng::Vec2 at;        ///< in the parent's own units, or kParentCentre
+    RigAt at;            ///< in the parent's own units, or kParentCentre
     eng::Vec2 anchor = {0.5f, 0.5f};
     int z = 0;
     bool mirrored = false;
@@ -35,7 +52,8 @@ struct Rig {
 
 /// Builds the holder from `holderPicture` at design point `at` with z `z` on
 /// `layer` (scaled, opacity 0), then the parts in table order, each added to
-/// its parent at its z. A row whose parent was left out is left out too.
+/// its parent at its z. A row whose parent was left out is left out too; a
+/// row that names no earlier row as its parent is left out with a log line.
 /// (Each character's table is a struct of rows beside this one or in
 /// kit/SeaRigs.h and kit/LandRigs.h.)
 Rig buildRig(DesignLayer& layer, const char* holderPicture, eng::Vec2 at, int z, std::span<const RigPart> parts);

@@ -18,7 +18,6 @@ public:
     eng::Sprite* sisterLips() const { return Host[ES::Lips]; }
     eng::Sprite* sisterTail() const { return Host[ES::Tail]; }
     eng::Sprite* sisterHand(bool left) const { return left ? Host[ES::LHand] : Host[ES::RHand]; }
-    eng::Sprite* mermaidHair() const { return Mermaid[YM::Hair]; }
 
 protected:
     const kit::Dialogue* dialogue() const override;

@@ -4,12 +4,12 @@
 
 namespace {
 
-using Kind = ToolTasks::Kind;
-using TestBox = ToolTasks::TestBox;
-using HandOver = ToolTasks::HandOver;
+using Kind = kit::ToolTasks::Kind;
+using TestBox = kit::ToolTasks::TestBox;
+using HandOver = kit::ToolTasks::HandOver;
 
 // The tray and its five tasks, in the order the child does them.
-const ToolTasks::Member kCleanUpTools{
+const kit::ToolTasks::Member kCleanUpTools{
     .deskFormat = "CS_Tool_Desk_%d.png",
     .toolUpFormat = "CS_Tool_Up_%d.png",
     .loadedTool = "CS_Tool_Up_1x.png",
@@ -77,7 +77,7 @@ constexpr float kHandSeconds = 2, kHandTurn = 2;
 
 } // namespace
 
-CleanUp_Screen::CleanUp_Screen() : ToolLevel(kCleanUpTools) {}
+CleanUp_Screen::CleanUp_Screen() : TrayLevel(kCleanUpTools) {}
 
 void CleanUp_Screen::buildCharacters()
 {
@@ -89,7 +89,7 @@ void CleanUp_Screen::buildCharacters()
     Tools.bindTarget(4, Tail_Target);
     Tools.bindTarget(5, Tail_Target, Mermaid[CM::TailDust]);
     Tools.setHolder(Mermaid.holder);
-    ToolTasks::Hooks hooks;
+    kit::ToolTasks::Hooks hooks;
     hooks.pauseStep = [this](int task) { task == 4 ? T4_Pause() : T5_Pause(); };
     Tools.setHooks(std::move(hooks));
     Tools.build();
@@ -98,7 +98,7 @@ void CleanUp_Screen::buildCharacters()
 void CleanUp_Screen::buildMermaid()
 {
     Mermaid = kit::buildRig(*this, CM::kHolderPicture, kHolderAt, kHolderZ, CM::parts(CM::kCleaning));
-    SKEW_ACT(Mermaid[CM::Tail]);
+    kit::SKEW_ACT(Mermaid[CM::Tail]);
     Mermaid[CM::LHand]->runAction(kit::rock(kHandTurn, kHandSeconds));
     Mermaid[CM::RHand]->runAction(kit::rock(-kHandTurn, kHandSeconds));
 }

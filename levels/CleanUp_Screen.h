@@ -1,6 +1,6 @@
 #pragma once
 #include "kit/Rig.h"
-#include "levels/ToolLevel.h"
+#include "kit/tools/TrayLevel.h"
 
 /// Level 2: the young mermaid floats smudged and dusty in the middle of the
 /// sea, and the child cleans her with the five tools of the tray, in order:
@@ -8,23 +8,10 @@
 /// rubs five smudges away, a sprayer washes her tail (she then rises to show
 /// it) and a towel wipes the tail clean; she sinks back and the popup
 /// comes up. The tray and its five tasks are the table at the top of the .cpp.
-class CleanUp_Screen : public ToolLevel<CleanUp_Screen> {
+class CleanUp_Screen : public kit::TrayLevel<CleanUp_Screen> {
 public:
     CleanUp_Screen();
 
-    // Blink cycle: the young mermaid swaps her eye picture.
-    void CH1_Eye_Close(float) { Eye_Close(kMermaidBlink); }
-    void CH1_Eye_Open(float) { Eye_Open(kMermaidBlink); }
-
-    // The five tasks: flakes and smudges are counted, the rest end in one move.
-    void T_1_Check(int counted) { Tools.check(1, counted); }
-    void T_2_Comp() { Tools.complete(2); }
-    void T_3_Check(int counted) { Tools.check(3, counted); }
-    void T_4_Comp() { Tools.complete(4); }
-    void T_5_Comp() { Tools.complete(5); }
-    // The sprayer's puff while it is over the tail.
-    void T4_Anim_Start(float) { Tools.sprayStart(); }
-    void T4_Anim_Stop(float) { Tools.sprayStop(); }
     /// After the spray: input off while she rises to show her tail.
     void T4_Pause();
     /// Input on again; the hint for the towel.
@@ -62,8 +49,6 @@ protected:
     void startSchedules() override;
 
 private:
-    static constexpr size_t kMermaidBlink = 0;
-
     void buildMermaid();
 
     using CM = kit::CloseUpMermaid;

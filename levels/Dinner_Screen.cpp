@@ -108,7 +108,10 @@ const kit::Dialogue kDialogue{
 
 } // namespace
 
-Dinner_Screen::Dinner_Screen() : Choices(*this, kDinnerChoices), Serving(*this, kDinnerServing) {}
+Dinner_Screen::Dinner_Screen() : Choices(*this, kDinnerChoices), Serving(*this, kDinnerServing)
+{
+    host({&Choices, &Serving});
+}
 
 const kit::Dialogue* Dinner_Screen::dialogue() const
 {
@@ -222,17 +225,6 @@ void Dinner_Screen::startSchedules()
     Choices.showHint();
     startSwimmers();
     startBlinks();
-}
-
-void Dinner_Screen::levelTouchBegan(eng::Touch*)
-{
-    Choices.touchBegan();
-    Serving.touchBegan();
-}
-
-bool Dinner_Screen::levelTookTouch() const
-{
-    return Serving.toolDrag() != 0 || Choices.holds(getTouchPoint());
 }
 
 void Dinner_Screen::dialogueEnded()

@@ -1,7 +1,8 @@
 #pragma once
-#include "kit/Chooser.h"
 #include "kit/LandRigs.h"
-#include "kit/ServeTasks.h"
+#include "kit/tools/Chooser.h"
+#include "kit/tools/ServeTasks.h"
+#include "kit/tools/ToolLevel.h"
 #include "levels/PrinceAndMermaid.h"
 
 #include <array>
@@ -11,8 +12,10 @@
 /// chosen from a scrolling row of eight; then serves the food of each plate
 /// and each drink to the mermaid's and the prince's mouth. Each eats or drinks
 /// for 2 s, then the two speak seven lines and the popup comes up. The chooser
-/// categories and the serving tasks are the tables at the top of the .cpp.
-class Dinner_Screen : public PrinceAndMermaid<Dinner_Screen, kit::DinnerPrince, kit::DinnerMermaid> {
+/// categories and the serving tasks are the tables at the top of the .cpp;
+/// the level hosts the two mechanics, the chooser first.
+class Dinner_Screen
+    : public kit::ToolLevel<Dinner_Screen, PrinceAndMermaid<Dinner_Screen, kit::DinnerPrince, kit::DinnerMermaid>> {
 public:
     static constexpr int kCategories = 6;
     // Serving steps: Task_Step of the first and the value once all is served.
@@ -21,19 +24,6 @@ public:
     static constexpr int kMouthEmpty = 1, kMouthFed = 2, kMouthDone = 3;
 
     Dinner_Screen();
-
-    void Thumb_Show() { Choices.Thumb_Show(); }
-    void Thumb_Close() { Choices.Thumb_Close(); }
-
-    // Serving: the drop starts eating or drinking, the resume 2 s later ends it.
-    void T7_Pause() { Serving.pause(1); }
-    void T8_Pause() { Serving.pause(2); }
-    void T9_Pause() { Serving.pause(3); }
-    void T10_Pause() { Serving.pause(4); }
-    void T7_Resume(float) { Serving.resume(1); }
-    void T8_Resume(float) { Serving.resume(2); }
-    void T9_Resume(float) { Serving.resume(3); }
-    void T10_Resume(float) { Serving.resume(4); }
 
     /// The chooser's step until the serving starts (kFirstServe), then the serving's.
     int32_t taskStep() const { return Serving.started() ? Serving.taskStep() : Choices.taskStep(); }
@@ -60,19 +50,10 @@ protected:
         return {"Play_BG_8.png", "BG_Heart.plist", kit::kHighClouds, HandSlide::Quick, "Sparkle_S_1.mp3",
                 false,           kKeepTogether,    {243, 200, 143}};
     }
-    void initState() override
-    {
-        Choices.reset();
-        Serving.reset();
-    }
     void buildCharacters() override;
     void startSchedules() override;
     const kit::Dialogue* dialogue() const override;
     void dialogueEnded() override;
-    void levelTouchBegan(eng::Touch*) override;
-    bool levelTookTouch() const override;
-    void levelTouchMoved(eng::Touch*) override { Serving.touchMoved(); }
-    void levelTouchEnded(eng::Touch*) override { Serving.touchEnded(); }
 
 private:
     void buildPrince();

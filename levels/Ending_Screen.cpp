@@ -54,7 +54,7 @@ void Ending_Screen::startSchedules()
 {
     startSwimmers();
     startBlinks();
-    auto hearts = [this](float) { Posi_Part(Background, kHearts); };
+    auto hearts = [this](float) { burst(Background, kHearts); };
     scheduleOnce(hearts, kHeartsSeconds, "Hearts");
     scheduleOnce(hearts, kHeartsAgainSeconds, "Hearts_Again");
     scheduleOnce(
@@ -62,7 +62,7 @@ void Ending_Screen::startSchedules()
             Closing_Panel->runAction(eng::FadeIn::create(kFadeSeconds));
             Closing_Line->runAction(eng::FadeIn::create(kFadeSeconds));
             // Voiced once its clip is among the assets.
-            if (eng::Engine::get()->files().isFileExist(kClosingVoice)) Talk_Sound(kClosingVoice);
+            if (eng::Engine::get()->files().isFileExist(kClosingVoice)) kit::Talk_Sound(kClosingVoice);
         },
         kLineSeconds, "Closing_Line");
     scheduleOnce([](float) { kit::switchTo(kit::scenes().levelMap(), kMapFadeSeconds); }, kEndingSeconds, "To_Map");

@@ -17,7 +17,6 @@ public:
     static constexpr const char* kClosingVoice = "Vocal_End_1.mp3";
 
     eng::Label* closingLine() const { return Closing_Line; }
-    eng::Sprite* closingPanel() const { return Closing_Panel; }
 
 protected:
     Look look() const override { return {"Play_BG_9.png", "BG_Heart.plist", kit::kHighClouds}; }

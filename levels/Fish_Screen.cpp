@@ -57,15 +57,6 @@ const kit::Dialogue* Fish_Screen::dialogue() const
     return &kDialogue;
 }
 
-void Fish_Screen::Lips_Anim_1(eng::Sprite* lips)
-{
-    kit::runLips(lips, kFishLips);
-}
-void Fish_Screen::Lips_Anim_2(eng::Sprite* lips)
-{
-    kit::runLips(lips, kMermaidLips);
-}
-
 void Fish_Screen::buildCharacters()
 {
     buildFish();
@@ -94,7 +85,7 @@ void Fish_Screen::startIdleActions()
     Fish[NF::Fin1]->runAction(
         kit::swing(RotateTo::create(kFin1TurnSeconds, -2), RotateTo::create(kFin1TurnSeconds, 0)));
     Fish[NF::Fin1]->runAction(kit::swing(ScaleTo::create(kFinSeconds, 0.7f, 1), ScaleTo::create(kFinSeconds, 1, 1)));
-    SKEW_ACT(Mermaid[YM::Tail]);
+    kit::SKEW_ACT(Mermaid[YM::Tail]);
     Mermaid[YM::LHand]->runAction(kit::rock(2, kHandSeconds));
     Mermaid[YM::RHand]->runAction(kit::rock(-2, kHandSeconds));
 }

@@ -8,15 +8,6 @@
 /// the right and the popup comes up.
 class Fish_Screen : public LevelScene<Fish_Screen> {
 public:
-    // Blink cycles: the young mermaid swaps her eye picture, the fish shows an eyelid.
-    void M_Eye_Close(float) { Eye_Close(kMermaidBlink); }
-    void M_Eye_Open(float) { Eye_Open(kMermaidBlink); }
-    void F_Eye_Close(float) { Eye_Close(kFishBlink); }
-    void F_Eye_Open(float) { Eye_Open(kFishBlink); }
-    /// The fish's talking lips; the young mermaid's.
-    void Lips_Anim_1(eng::Sprite* lips);
-    void Lips_Anim_2(eng::Sprite* lips);
-
     eng::Sprite* fishHolder() const { return Fish.holder; }
     eng::Sprite* mermaidHolder() const { return Mermaid.holder; }
     eng::Sprite* fishBody() const { return Fish[NF::Body]; }
@@ -41,8 +32,6 @@ protected:
     void dialogueEnded() override;
 
 private:
-    static constexpr size_t kMermaidBlink = 0, kFishBlink = 1;
-
     void buildFish();
     void buildMermaid();
     void startIdleActions();

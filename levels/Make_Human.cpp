@@ -5,17 +5,17 @@
 
 namespace {
 
-using Kind = ToolTasks::Kind;
-using TestBox = ToolTasks::TestBox;
-using HandOver = ToolTasks::HandOver;
+using Kind = kit::ToolTasks::Kind;
+using TestBox = kit::ToolTasks::TestBox;
+using HandOver = kit::ToolTasks::HandOver;
 
 // The places the flakes, spots and creams share: flake i, spot i and cream i
 // all lie at place i once the pour is over.
-constexpr std::array<eng::Vec2, ToolTasks::kParts> kPlaces{
+constexpr std::array<eng::Vec2, kit::ToolTasks::kParts> kPlaces{
     {{481, 412}, {475, 283}, {476, 154}, {546, 218}, {550, 336}}};
 
 // The tray and its five tasks, in the order the child does them.
-const ToolTasks::Member kMakeHumanTools{
+const kit::ToolTasks::Member kMakeHumanTools{
     .deskFormat = "MH_Tool_Desk_%d.png",
     .toolUpFormat = "MH_Tool_Up_%d.png",
     .loadedTool = "MH_Tool_Up_2x.png",
@@ -101,20 +101,20 @@ constexpr float kHandSeconds = 2, kHandTurn = 2;
 
 } // namespace
 
-Make_Human::Make_Human() : ToolLevel(kMakeHumanTools) {}
+Make_Human::Make_Human() : TrayLevel(kMakeHumanTools) {}
 
 void Make_Human::buildCharacters()
 {
     buildMermaid();
     Pour_Target = layerPicture("dott_sprite.png", kPourAt, kHiddenZ);
-    Pour_Target->setTag(ToolTasks::kSpotUntreated);
+    Pour_Target->setTag(kit::ToolTasks::kSpotUntreated);
     Leg_Dust_Target = layerPicture("MH_T3_Dust.png", kLegTargetAt, kHiddenZ);
     Leg_Target = layerPicture("MH_Leg.png", kLegTargetAt, kHiddenZ);
 
     Tools.bindTarget(3, Leg_Dust_Target, Mermaid[CM::LegDust]);
     Tools.bindTarget(5, Leg_Target);
     Tools.setHolder(Mermaid.holder);
-    ToolTasks::Hooks hooks;
+    kit::ToolTasks::Hooks hooks;
     hooks.pauseStep = [this](int) { T5_Pause(); };
     hooks.rule = [this](int task) { task == 1 ? pourRule() : creamRule(); };
     Tools.setHooks(std::move(hooks));
@@ -123,7 +123,7 @@ void Make_Human::buildCharacters()
     // Flakes, spots and creams wait off screen until the pour is over. Each
     // flake lies over its spot: it goes to the back of the spots' arrival order.
     const eng::Vec2 park = parkPosition();
-    for (int i = 1; i <= ToolTasks::kParts; ++i) {
+    for (int i = 1; i <= kit::ToolTasks::kParts; ++i) {
         eng::Sprite* c = eng::Sprite::create(kCream);
         c->setPosition(park);
         c->setScale(0);
@@ -144,7 +144,7 @@ void Make_Human::buildMermaid()
     // Opacity does not pass down to children: the stain is hidden on its own
     // and fades in with the legs, or it would show beside the tail.
     Mermaid[CM::LegDust]->setOpacity(0);
-    SKEW_ACT(Mermaid[CM::Tail]);
+    kit::SKEW_ACT(Mermaid[CM::Tail]);
     Mermaid[CM::LHand]->runAction(kit::rock(kHandTurn, kHandSeconds));
     Mermaid[CM::RHand]->runAction(kit::rock(-kHandTurn, kHandSeconds));
 }
@@ -160,9 +160,9 @@ void Make_Human::startSchedules()
 
 void Make_Human::pourRule()
 {
-    if (Pour_Target->getTag() != ToolTasks::kSpotUntreated) return;
+    if (Pour_Target->getTag() != kit::ToolTasks::kSpotUntreated) return;
     if (!Tools.hitDot(1)->getBoundingBox().intersectsRect(Pour_Target->getBoundingBox())) return;
-    Pour_Target->setTag(ToolTasks::kSpotTreated);
+    Pour_Target->setTag(kit::ToolTasks::kSpotTreated);
     T1_Pause();
 }
 
@@ -174,7 +174,7 @@ void Make_Human::T1_Pause()
 
 void Make_Human::T1_Act(float)
 {
-    Start_Sound(kPourSound);
+    kit::Start_Sound(kPourSound);
     Mermaid.holder->runAction(eng::MoveTo::create(kPourSeconds, D(kRisenAt)));
     Liquid = kit::createParticles(kLiquid);
     Liquid->setPosition(Pour_Target->getPosition());
@@ -201,10 +201,10 @@ void Make_Human::T1_Resume(float)
     // The bottle's slide may have a last step left this frame: it must not
     // carry the parked bottle back into view.
     Tools.settleTool(1);
-    Stop_Sound();
-    Posi_Part(Background, kCleanBurst);
-    Vocal_Sound();
-    for (int i = 1; i <= ToolTasks::kParts; ++i) {
+    kit::Stop_Sound();
+    burst(Background, kCleanBurst);
+    praise();
+    for (int i = 1; i <= kit::ToolTasks::kParts; ++i) {
         const eng::Vec2 at = D(kPlaces[size_t(i - 1)]);
         flake(i)->setPosition(at);
         spot(i)->setPosition(at);
@@ -219,11 +219,11 @@ void Make_Human::T1_Resume(float)
 void Make_Human::creamRule()
 {
     const eng::Rect dot = Tools.hitDot(4)->getBoundingBox();
-    for (int i = 1; i <= ToolTasks::kParts; ++i) {
+    for (int i = 1; i <= kit::ToolTasks::kParts; ++i) {
         eng::Sprite* s = spot(i);
-        if (s->getTag() != ToolTasks::kSpotUntreated || !dot.intersectsRect(s->getBoundingBox())) continue;
+        if (s->getTag() != kit::ToolTasks::kSpotUntreated || !dot.intersectsRect(s->getBoundingBox())) continue;
         Spot_Index = i;
-        s->setTag(ToolTasks::kSpotTreated);
+        s->setTag(kit::ToolTasks::kSpotTreated);
         T4_Pause();
         // One spot per take: a second spot under the dot in this same move
         // would be marked treated without its cream.
@@ -239,7 +239,7 @@ void Make_Human::T4_Pause()
 
 void Make_Human::T4_Act(float)
 {
-    Start_Sound(kCreamSound);
+    kit::Start_Sound(kCreamSound);
     Tools.toolUp(4)->setTexture(kTubeSqueezed);
     cream(Spot_Index)->runAction(eng::ScaleTo::create(kCreamSeconds, ps));
     scheduleOnce([this](float dt) { T4_Resume(dt); }, kCreamSeconds, "T4_Resume");
@@ -251,7 +251,7 @@ void Make_Human::T4_Resume(float)
     spot(Spot_Index)->runAction(eng::FadeOut::create(kCreamFadeSeconds));
     cream(Spot_Index)->runAction(eng::FadeOut::create(kCreamFadeSeconds));
     Tools.settleTool(4);
-    Stop_Sound();
+    kit::Stop_Sound();
     Tools.releaseTool();
     T_4_Check(0);
 }

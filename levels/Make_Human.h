@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Engine.h"
 #include "kit/Rig.h"
-#include "levels/ToolLevel.h"
+#include "kit/tools/TrayLevel.h"
 
 #include <array>
 
@@ -12,22 +12,15 @@
 /// tube, and sprays the legs; she sinks back and the popup comes up. The tray
 /// and its five tasks are the table at the top of the .cpp; the pour and the
 /// cream are the level's own rules on the tray's Custom kind.
-class Make_Human : public ToolLevel<Make_Human> {
+class Make_Human : public kit::TrayLevel<Make_Human> {
 public:
     Make_Human();
-
-    // Blink cycle: the mermaid swaps her eye picture.
-    void CH1_Eye_Close(float) { Eye_Close(kMermaidBlink); }
-    void CH1_Eye_Open(float) { Eye_Open(kMermaidBlink); }
 
     /// The pour: the bottle over the target and tilted, input off.
     void T1_Pause();
     /// The potion runs while she rises, her tail fades and her legs appear.
     void T1_Resume(float);
     void T1_Act(float);
-    // Flakes are counted; the stain ends in one move.
-    void T_2_Check(int counted) { Tools.check(2, counted); }
-    void T_3_Comp() { Tools.complete(3); }
     /// Cream on spot Spot_Index: the tube set on it and tilted, input off.
     void T4_Pause();
     /// The cream grows on the spot.
@@ -35,10 +28,6 @@ public:
     /// Spot and cream fade, the tube is back on the tray; counts the spots.
     void T4_Resume(float);
     void T_4_Check(int counted) { Tools.check(4, counted); }
-    void T_5_Comp() { Tools.complete(5); }
-    // The sprayer's puff while it is over the legs.
-    void T5_Anim_Start(float) { Tools.sprayStart(); }
-    void T5_Anim_Stop(float) { Tools.sprayStop(); }
     /// After the spray: input off while she sinks back.
     void T5_Pause();
     /// Input on again, and the level is complete.
@@ -46,7 +35,7 @@ public:
 
     int32_t spotIndex() const { return Spot_Index; }
     /// False while an automatic sequence (or the popup) holds input off.
-    bool touchesOn() const { return !eng::Engine::get()->events().isPaused(TouchListener); }
+    bool touchesOn() const { return !eng::Engine::get()->events().isPaused(m_touchListener); }
 
     eng::Sprite* holder() const { return Mermaid.holder; }
     eng::Sprite* body() const { return Mermaid[CM::Body]; }
@@ -84,15 +73,13 @@ protected:
     }
     void initState() override
     {
-        ToolLevel::initState();
+        TrayLevel::initState();
         Spot_Index = 0;
     }
     void buildCharacters() override;
     void startSchedules() override;
 
 private:
-    static constexpr size_t kMermaidBlink = 0;
-
     void buildMermaid();
     /// The Custom rules: the bottle meets the pour target; the tube meets a spot.
     void pourRule();
@@ -106,6 +93,6 @@ private:
     eng::Sprite* Leg_Dust_Target = nullptr;
     eng::Sprite* Leg_Target = nullptr;
     eng::Sprite* Tool1_Over = nullptr;
-    std::array<eng::Sprite*, ToolTasks::kParts> Cream{};
+    std::array<eng::Sprite*, kit::ToolTasks::kParts> Cream{};
     eng::ParticleSystem* Liquid = nullptr;
 };

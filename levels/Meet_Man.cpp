@@ -6,17 +6,18 @@
 
 namespace {
 
-using Kind = ToolTasks::Kind;
-using HandOver = ToolTasks::HandOver;
+using Kind = kit::ToolTasks::Kind;
+using HandOver = kit::ToolTasks::HandOver;
 
 // The tray and its three tasks, in the order the child does them. Every tool
 // is dropped on the prince: its hit dot sits under the finger and the task
 // starts where it meets the tool's target dot. The level hands over itself,
 // since its desks stand in a row along the bottom edge.
 // The tray along the bottom edge and its desks in a row, 150 apart.
-constexpr ToolTasks::Tray kBottomTray{"Talk_Panel_1.png", {512, 0}, {0.5f, 0}, {{{362, 50}, {512, 50}, {662, 50}}}};
+constexpr kit::ToolTasks::Tray kBottomTray{
+    "Talk_Panel_1.png", {512, 0}, {0.5f, 0}, {{{362, 50}, {512, 50}, {662, 50}}}};
 
-const ToolTasks::Member kMeetManTools{
+const kit::ToolTasks::Member kMeetManTools{
     .deskFormat = "MM_Tool_Desk_%d.png",
     .toolUpFormat = "MM_Tool_Up_%d.png",
     .tasks =
@@ -96,7 +97,7 @@ const kit::Dialogue kDialogue{
 
 } // namespace
 
-Meet_Man::Meet_Man() : ToolLevel(kMeetManTools) {}
+Meet_Man::Meet_Man() : TrayLevel(kMeetManTools) {}
 
 const kit::Dialogue* Meet_Man::dialogue() const
 {
@@ -139,7 +140,7 @@ void Meet_Man::buildMermaid()
 
 void Meet_Man::buildTray()
 {
-    ToolTasks::Hooks hooks;
+    kit::ToolTasks::Hooks hooks;
     hooks.rule = [this](int task) { dropRule(task); };
     hooks.pauseStep = [this](int task) { handOver(task); };
     Tools.setHooks(std::move(hooks));
@@ -208,8 +209,8 @@ void Meet_Man::handOver(int n)
 void Meet_Man::T1_Pause()
 {
     Tools.pauseInput();
-    Start_Sound(kHeartSound);
-    Tools.desk(1)->setTag(ToolTasks::kDeskDone);
+    kit::Start_Sound(kHeartSound);
+    Tools.desk(1)->setTag(kit::ToolTasks::kDeskDone);
     Tools.toolUp(1)->setPosition(parkPosition());
     Tools.hitDot(1)->setPosition(parkPosition());
     toolInPlace(1)->setVisible(true);
@@ -228,8 +229,8 @@ void Meet_Man::T1_Resume(float)
 void Meet_Man::T3_Pause()
 {
     Tools.pauseInput();
-    Start_Sound(kThirdToolSound);
-    Tools.desk(3)->setTag(ToolTasks::kDeskDone);
+    kit::Start_Sound(kThirdToolSound);
+    Tools.desk(3)->setTag(kit::ToolTasks::kDeskDone);
     Tools.toolUp(3)->setPosition(parkPosition());
     Tools.hitDot(3)->setPosition(parkPosition());
     eng::Sprite* tool = toolInPlace(3);

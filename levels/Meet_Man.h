@@ -1,8 +1,8 @@
 #pragma once
 #include "kit/HeartMeter.h"
 #include "kit/LandRigs.h"
+#include "kit/tools/TrayLevel.h"
 #include "levels/PrinceAndMermaid.h"
-#include "levels/ToolLevel.h"
 
 #include <array>
 
@@ -16,7 +16,7 @@ class ClippingNode;
 /// second stays in place, the third plays while it works. Then the tray fades,
 /// the prince sits up awake, the two speak nine lines and the popup comes up.
 /// The tray and its three tasks are the table at the top of the .cpp.
-class Meet_Man : public ToolLevel<Meet_Man, PrinceAndMermaid<Meet_Man, kit::ShorePrince, kit::ShoreMermaid>> {
+class Meet_Man : public kit::TrayLevel<Meet_Man, PrinceAndMermaid<Meet_Man, kit::ShorePrince, kit::ShoreMermaid>> {
 public:
     static constexpr int kTools = 3;
     // Tags of the target dots: waiting for their tool, or already reached.

@@ -14,14 +14,6 @@
 /// motion (hostIdle).
 template <class T, class HostRows> class MermaidVisit : public LevelScene<T> {
 public:
-    // Blink cycles: the host first, the young mermaid a second later.
-    void CH1_Eye_Close(float) { this->Eye_Close(kHostBlink); }
-    void CH1_Eye_Open(float) { this->Eye_Open(kHostBlink); }
-    void CH2_Eye_Close(float) { this->Eye_Close(kMermaidBlink); }
-    void CH2_Eye_Open(float) { this->Eye_Open(kMermaidBlink); }
-    /// The young mermaid's talking lips.
-    void Lips_Anim(eng::Sprite* lips) { kit::runLips(lips, YM::kLips); }
-
     eng::Sprite* mermaidHolder() const { return Mermaid.holder; }
     eng::Sprite* mermaidBody() const { return Mermaid[YM::Body]; }
     eng::Sprite* mermaidFace() const { return Mermaid[YM::Face]; }
@@ -51,8 +43,8 @@ protected:
         Mermaid = kit::buildRig(*this, YM::kHolderPicture, kMermaidStart, kHolderZ, YM::parts(T::kMermaidLook));
         charactersBuilt();
         this->setSpeakerLips(Mermaid[YM::Lips], Host[HostRows::Lips]);
-        this->SKEW_ACT(Host[HostRows::Tail]);
-        this->SKEW_ACT(Mermaid[YM::Tail]);
+        kit::SKEW_ACT(Host[HostRows::Tail]);
+        kit::SKEW_ACT(Mermaid[YM::Tail]);
         hostIdle();
         Mermaid[YM::LHand]->runAction(kit::rock(kHandDegrees, kHandSeconds));
         Mermaid[YM::RHand]->runAction(kit::rock(-kHandDegrees, kHandSeconds));
@@ -90,7 +82,6 @@ protected:
     kit::Rig Mermaid; ///< rows of kit::YoungMermaid
 
 private:
-    static constexpr size_t kHostBlink = 0, kMermaidBlink = 1;
     // The host stays on the right; the young mermaid swims in from off the
     // left edge, and back out there when the talk is over.
     static constexpr eng::Vec2 kHostAt{812, 384};

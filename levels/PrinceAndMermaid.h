@@ -4,21 +4,12 @@
 
 /// What levels 6, 7 and 8 share: the prince (character 1 of the game's names,
 /// the right-hand speaker) and the young mermaid (character 2, on the left),
-/// each a rig of its level's table, with the game's names of their blink and
-/// lip steps. `PrinceRows` and `MermaidRows` are the two tables (rows Face,
+/// each a rig of its level's table, blinking and talking as their tables say.
+/// `PrinceRows` and `MermaidRows` are the two tables (rows Face,
 /// Lips and, for the prince, Eyelid; kHolderPicture, parts(), kBlink on
 /// kBlinkRow, kLips).
 template <class T, class PrinceRows, class MermaidRows> class PrinceAndMermaid : public LevelScene<T> {
 public:
-    // Blink cycles: the prince first, the young mermaid a second later.
-    void CH1_Eye_Close(float) { this->Eye_Close(kPrinceBlink); }
-    void CH1_Eye_Open(float) { this->Eye_Open(kPrinceBlink); }
-    void CH2_Eye_Close(float) { this->Eye_Close(kMermaidBlink); }
-    void CH2_Eye_Open(float) { this->Eye_Open(kMermaidBlink); }
-    /// The prince's talking lips; the young mermaid's.
-    void Lips_Anim_1(eng::Sprite* lips) { kit::runLips(lips, PrinceRows::kLips); }
-    void Lips_Anim_2(eng::Sprite* lips) { kit::runLips(lips, MermaidRows::kLips); }
-
     eng::Sprite* princeHolder() const { return Prince.holder; }
     eng::Sprite* princeFace() const { return Prince[PrinceRows::Face]; }
     eng::Sprite* princeEyelid() const { return Prince[PrinceRows::Eyelid]; }
@@ -45,8 +36,6 @@ protected:
     kit::Rig Mermaid; ///< rows of MermaidRows
 
 private:
-    static constexpr size_t kPrinceBlink = 0, kMermaidBlink = 1;
-
     template <class Rows> kit::Rig buildHiddenLids(eng::Vec2 at, int z)
     {
         kit::Rig rig = kit::buildRig(*this, Rows::kHolderPicture, at, z, Rows::parts());

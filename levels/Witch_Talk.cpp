@@ -42,11 +42,6 @@ const kit::Dialogue* Witch_Talk::dialogue() const
     return &kDialogue;
 }
 
-void Witch_Talk::WLips_Anim(eng::Sprite* lips)
-{
-    kit::runLips(lips, kWitchLips);
-}
-
 void Witch_Talk::charactersBuilt()
 {
     Host[SW::Bottle]->setRotation(kWitchBottleTurn);

@@ -11,9 +11,6 @@ class Witch_Talk : public MermaidVisit<Witch_Talk, kit::SeaWitch> {
 public:
     static constexpr YM::Variant kMermaidLook = YM::kAtTheWitch;
 
-    /// The witch's talking lips.
-    void WLips_Anim(eng::Sprite* lips);
-
     // The hand-over of the bottle, scheduled from lines 6 and 7.
     /// The witch raises her arm (over 1 s); the bottle shows a second later.
     void Hand_Up(float);
@@ -23,7 +20,6 @@ public:
     void Hand_Down(float);
 
     eng::Sprite* witchHolder() const { return Host.holder; }
-    eng::Sprite* witchBody() const { return Host[SW::Body]; }
     eng::Sprite* witchFace() const { return Host[SW::Face]; }
     eng::Sprite* witchEyes() const { return Host[SW::Eyes]; }
     eng::Sprite* witchLips() const { return Host[SW::Lips]; }

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/director/Director.h"
+#include "kit/Answers.h"
 #include "kit/IdleMotion.h"
 #include "kit/Particles.h"
 #include "kit/SceneRegistry.h"
@@ -19,8 +20,8 @@
 namespace {
 
 constexpr float kFadeSeconds = 0.5f; // to the level map
-// Button pop: down to 0.8 of the screen scale and back, 0.2 s each way.
-constexpr float kPopSeconds = 0.2f, kPopScale = 0.8f;
+// Button press: down to 0.8 of the screen scale and back.
+constexpr float kPressDepth = 0.8f;
 // The play button breathes: 0.9 of its scale and back, 1 s each way.
 constexpr float kPulseSeconds = 1, kPulseScale = 0.9f;
 // Arms: out to their angle over 2 s and back to 0° over 2 s, all in step.
@@ -319,8 +320,7 @@ void HelloWorld::sound_method()
 void HelloWorld::pressButton(eng::Sprite* button, const char* sound)
 {
     kit::playEffect(sound);
-    button->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * ps),
-                                            eng::ScaleTo::create(kPopSeconds, ps)));
+    kit::press(button, ps, kPressDepth);
 }
 
 void HelloWorld::touchBegan(eng::Touch* touch)

@@ -22,11 +22,6 @@ public:
     void Load_Title(float);
     /// Brings the four buttons to their places.
     void load_btn(float);
-    /// The mermaid's two blink cycles: her eyelids, and her eye picture.
-    void CH1_Eye_Close(float) { Eyes.close(kLidBlink); }
-    void CH1_Eye_Open(float) { Eyes.open(kLidBlink); }
-    void CH2_Eye_Close(float) { Eyes.close(kEyeBlink); }
-    void CH2_Eye_Open(float) { Eyes.open(kEyeBlink); }
     /// The title's wobble, every 3 s.
     void Jelly_Effect(float);
     /// The sound switch: music paused and MUSIC 0, or resumed and MUSIC 1.
@@ -65,8 +60,6 @@ protected:
     void relaidOut() override;
 
 private:
-    static constexpr size_t kLidBlink = 0, kEyeBlink = 1;
-
     void buildScenery();
     void buildCharacter();
     void buildTitleAndButtons();

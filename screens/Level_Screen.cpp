@@ -10,6 +10,7 @@
 #include "engine/scene/GridHolder.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/storage/Settings.h"
+#include "kit/Answers.h"
 #include "kit/CompletionPopup.h"
 #include "kit/Particles.h"
 #include "kit/SceneRegistry.h"
@@ -19,7 +20,8 @@
 namespace {
 
 constexpr float kFadeSeconds = 0.5f;
-constexpr float kPopSeconds = 0.2f, kPopScale = 0.9f;
+// The boards breathe: down to 0.9 of their scale and back.
+constexpr float kPopScale = 0.9f;
 constexpr float kPulseMinSeconds = 0.5f; // each half of a board's pulse: 0.5..1.5 s
 // Water and trees wave for ever: 50 s effects on a 10 × 10 grid.
 constexpr float kWaveSeconds = 50, kWaveCells = 10;
@@ -255,8 +257,7 @@ void Level_Screen::Board_Click(int n)
 {
     kit::playVoice(eng::format("Level_S%d.mp3", n));
     eng::Button* b = Board[size_t(n)];
-    b->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * ps),
-                                       eng::ScaleTo::create(kPopSeconds, ps)));
+    kit::press(b, ps);
     Level_Num = n;
     Level_Method();
 }
@@ -270,8 +271,7 @@ void Level_Screen::Level_Method()
 
 void Level_Screen::Back_Click()
 {
-    Back_BTN->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * ps),
-                                              eng::ScaleTo::create(kPopSeconds, ps)));
+    kit::press(Back_BTN, ps);
     kit::playEffect("Tap_5.mp3");
     kit::switchTo(kit::scenes().title(), kFadeSeconds);
 }

@@ -70,7 +70,8 @@ def dependencies(entry):
 
 def stamp_key(entry, deps, config):
     h = hashlib.sha256(config)
-    h.update(entry.get("command", " ".join(entry.get("arguments", []))).encode())
+    for e in entry.get("all_commands", [entry]):
+        h.update(e.get("command", " ".join(e.get("arguments", []))).encode())
     for d in sorted(deps):
         h.update(d.encode())
         try:
@@ -83,8 +84,14 @@ def stamp_key(entry, deps, config):
 
 def tidy_one(entry, build, stamps, config):
     source = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
-    deps = dependencies(entry)
-    key = stamp_key(entry, deps, config) if deps is not None else None
+    deps = []
+    for e in entry.get("all_commands", [entry]):
+        d = dependencies(e)
+        if d is None:
+            deps = None
+            break
+        deps.extend(d)
+    key = stamp_key(entry, sorted(set(deps)), config) if deps is not None else None
     stamp = os.path.join(stamps, key) if key else None
     if stamp and os.path.exists(stamp):
         return source, ""
@@ -122,12 +129,18 @@ def main():
     with open(db_path) as f:
         db = json.load(f)
     build_tree = build + os.sep
-    units = []
+    # One clang-tidy run per source file: given -p, it checks the file under
+    # every command the database holds for it (a file built into two targets
+    # is checked twice in that one run, so running it once per entry would
+    # check it four times).
+    units, seen = [], set()
     for e in db:
         source = os.path.normpath(os.path.join(e["directory"], e["file"]))
         # Our own translation units only: not generated files in the build tree.
         if source.startswith(ROOT + os.sep) and not source.startswith(build_tree) and "/build/" not in source[len(ROOT):]:
-            units.append(e)
+            if source not in seen:
+                seen.add(source)
+                units.append(dict(e, all_commands=[x for x in db if os.path.normpath(os.path.join(x["directory"], x["file"])) == source]))
     with open(os.path.join(ROOT, ".clang-tidy"), "rb") as f:
         config = f.read()
     config += subprocess.run(["clang-tidy", "--version"], capture_output=True).stdout
@@ -142,7 +155,7 @@ def main():
     if failed:
         print("lint: FAILED")
         return 1
-    print(f"lint: {len(units)} translation units clean, formatting clean")
+    print(f"lint: {len(units)} source files clean, formatting clean")
     return 0
 
 

@@ -467,6 +467,8 @@ def side_sand(top, seed, color=c.SAND, dark=c.SAND_DARK):
         out += c.path(d, color, sw=0)
         # the top line only, so no edge of the sand shows where it meets the middle
         out += c.path(d.split(" L")[0], "none", stroke=dark, sw=3)
+        # and the bottom line the middle's sand is outlined with, carried on to the screen's edge
+        out += c.path("M%s,%s L%s,%s" % (c.fmt(lap_x), c.fmt(H), c.fmt(x), c.fmt(H)), "none", stroke=dark, sw=3)
         lo, hi = (x, edge_x) if step < 0 else (edge_x, x)
         for _ in range(14):
             out += c.ellipse(rnd.uniform(lo + 4, hi - 4), rnd.uniform(top + 24, H - 4), rnd.uniform(2, 5),
@@ -565,8 +567,15 @@ def play_bg_9_wide():
         out += c.path(left, "none", stroke="#e0b970", sw=3)
         out += c.path(right + " L1408,768 L%d,768 Z" % (W - LAP), "#f6d99a", sw=0)
         out += c.path(right, "none", stroke="#e0b970", sw=3)
-        out += c.path("M0,470 Q-192,500 -384,470 L-384,500 Q-192,530 0,500 Z", "#ffffff", sw=0, opacity=0.6)
-        out += c.path("M1024,460 Q1216,430 1408,465 L1408,495 Q1216,460 1024,490 Z", "#ffffff", sw=0, opacity=0.6)
+        # the bottom line the middle's beach is outlined with, on to the screen's edges
+        out += c.path("M-384,768 L%d,768 M%d,768 L1408,768" % (LAP, W - LAP), "none", stroke="#e0b970", sw=3)
+        # the foam along the water's edge, from where the sides' sand starts to cover the middle's
+        lby = _quad_y_at(LAP, (0, 500), (256, 480), (512, 490))
+        rby = _quad_y_at(W - LAP, (512, 490), (768, 500), (1024, 490))
+        out += c.path("M%s,%s L0,470 Q-192,500 -384,470 L-384,500 Q-192,530 0,500 L%s,%s Z"
+                      % (c.fmt(LAP), c.fmt(ly), c.fmt(LAP), c.fmt(lby)), "#ffffff", sw=0, opacity=0.6)
+        out += c.path("M%s,%s L1024,460 Q1216,430 1408,465 L1408,495 Q1216,460 1024,490 L%s,%s Z"
+                      % (c.fmt(W - LAP), c.fmt(ry), c.fmt(W - LAP), c.fmt(rby)), "#ffffff", sw=0, opacity=0.6)
         out += palm(-230, 560, 280, 1) + palm(1260, 550, 300, -1)
         out += shell(-120, 700, 18) + starfish(1150, 700, 20) + shell(1330, 740, 16, "#fff0a8")
         out += starfish(-320, 730, 16, "#ff6f91")

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "engine/core/Engine.h"
 #include "engine/director/Director.h"
+#include "kit/DialoguePlayer.h"
 #include "kit/LevelFrame.h"
 #include "tests/kit/KitTest.h"
 
@@ -232,10 +233,27 @@ TEST_F(DialogueTest, CaptionShowsEachLineAndFadesBetweenThem)
 
 TEST_F(DialogueTest, TextsFillSlotsOneToN)
 {
-    for (int slot = 0; slot < kit::kDialogueSlots; ++slot) {
+    for (int slot = -1; slot <= 6; ++slot) {
         const std::string expected = slot >= 1 && slot <= 4 ? std::string(kTalk.lines[size_t(slot - 1)].text()) : "";
         EXPECT_EQ(talk->dialogueText(slot), expected) << "slot " << slot;
     }
+}
+
+TEST_F(DialogueTest, ALongConversationKeepsEveryCaption)
+{
+    // Thirty-three lines: more than any level has, and past the speaker mask's bits.
+    kit::Dialogue longTalk{{}, 0b10, "Talk_Sign_4.png", kLeftLips, kRightLips};
+    for (int k = 1; k <= 33; ++k)
+        longTalk.lines.push_back({k % 2 ? "Vocal_L7_7.mp3" : "Vocal_L6_2.mp3"});
+    kit::DialoguePlayer player(*talk);
+    player.setDialogue(&longTalk);
+    for (int k = 1; k <= 33; ++k) {
+        EXPECT_FALSE(player.text(k).empty()) << "line " << k;
+        EXPECT_EQ(player.text(k), std::string(longTalk.lines[size_t(k - 1)].text())) << "line " << k;
+    }
+    EXPECT_EQ(player.text(34), "");
+    EXPECT_TRUE(longTalk.rightSpeaks(1));
+    EXPECT_FALSE(longTalk.rightSpeaks(33)) << "past the mask: the left-hand speaker";
 }
 
 TEST_F(DialogueTest, LeavingMidLineCancelsTheRestAndStopsTheVoice)

@@ -26,7 +26,7 @@ TEST_P(HintHandSlide, LoopsFromToolToTargetAndJumpsBack)
     auto* s = h.screen<LevelFrame>();
     eng::Sprite* hand = s->hintHand();
     const eng::Vec2 from = s->D(100, 200), to = s->D(600, 500);
-    s->Hand_Move_Action(100, 200, 600, 500);
+    s->stage().hintSlide({100, 200}, {600, 500});
     EXPECT_EQ(hand->getPosition(), from);
     const double t0 = h.now();
     const double period = c.slide + c.wait;
@@ -57,7 +57,7 @@ TEST_P(HintHandSlide, LoopsFromToolToTargetAndJumpsBack)
 
     // Held at the target for the wait, if any.
     if (c.wait > 0) {
-        s->Hand_Move_Action(100, 200, 600, 500);
+        s->stage().hintSlide({100, 200}, {600, 500});
         h.advance(c.slide + kFrame);
         EXPECT_EQ(hand->getPosition(), to);
     }
@@ -76,27 +76,27 @@ TEST(HintHand, AStoppedPulseKeepsItsScaleUntilTheHandIsParked)
     eng::Sprite* hand = s->hintHand();
     const float sx = s->getPS(), sy = s->getPS(); // the pictures' one scale
 
-    s->Hand_Scale_Action(400, 300);
+    s->stage().hintPulse({400, 300});
     EXPECT_EQ(hand->getPosition(), s->D(400, 300));
     h.advance(0.25);
     const float cutX = hand->getScaleX(), cutY = hand->getScaleY();
     EXPECT_LT(cutX, sx * 0.99f);
     EXPECT_GT(cutX, sx * 0.9f);
 
-    s->Hand_Move_Action(100, 100, 300, 300);
+    s->stage().hintSlide({100, 100}, {300, 300});
     h.advance(0.7);
     EXPECT_FLOAT_EQ(hand->getScaleX(), cutX) << "a slide does not restore the scale";
     EXPECT_FLOAT_EQ(hand->getScaleY(), cutY);
 
     // A full pulse reaches 0.9 of the scale factors at 0.5 s and is back at 1 s.
-    s->Hand_Scale_Action(400, 300);
+    s->stage().hintPulse({400, 300});
     h.advance(0.5);
     EXPECT_NEAR(hand->getScaleX(), 0.9f * sx, 0.02f);
     h.advance(0.5);
     EXPECT_NEAR(hand->getScaleX(), sx, 0.02f);
     h.advance(0.25);
 
-    s->Stop_Hand_Arrow();
+    s->stage().hintPark();
     EXPECT_FLOAT_EQ(hand->getScaleX(), sx);
     EXPECT_FLOAT_EQ(hand->getScaleY(), sy);
     EXPECT_EQ(hand->getNumberOfRunningActions(), 0u);
@@ -116,9 +116,9 @@ TEST(HintHand, ParkedIsOffEveryScreenShape)
         const eng::Size visible = h.engine().director().getVisibleSize();
         EXPECT_GT(hand->getBoundingBox().getMinX(), visible.width);
         EXPECT_GT(hand->getBoundingBox().getMinY(), visible.height);
-        s->Hand_Scale_Action(500, 500);
+        s->stage().hintPulse({500, 500});
         h.advance(0.3);
-        s->Stop_Hand_Arrow();
+        s->stage().hintPark();
         EXPECT_GT(hand->getBoundingBox().getMinX(), visible.width);
         EXPECT_FLOAT_EQ(hand->getScaleX(), s->getPS());
     }

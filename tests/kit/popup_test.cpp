@@ -148,7 +148,7 @@ TEST(PopupButtons, EachActsOnceEvenWhenClickedAgainBeforeTheSwitch)
         const int32_t openings = LOAD_ADD;
         eng::Button* b = c.home ? f->homeButton() : f->replayButton();
         for (int i = 0; i < 3; ++i)
-            c.home ? f->Home_Click(b) : f->Replay_Click(b);
+            c.home ? f->popup().homeClick(b) : f->popup().replayClick(b);
         EXPECT_EQ(b->getTag(), 2);
         EXPECT_EQ(g.effectFiles(), (std::vector<std::string>{"Sparkle_S_7.mp3"})) << c.scene;
         EXPECT_EQ(kittest::sceneSwitches(g), (std::vector<std::string>{c.scene}));

@@ -1,4 +1,5 @@
 // Character rigs: the one builder, and every character's table as data.
+#include "engine/base/Log.h"
 #include "kit/LandRigs.h"
 #include "kit/Rig.h"
 #include "kit/SeaRigs.h"
@@ -38,7 +39,15 @@ TEST_F(RigTest, BuildsEachRowOnItsParentInTableOrder)
         {0, arm.c_str(), {5, 5}, {0, 0}, -1},                             // 5: behind the arm's picture
         {7, arm.c_str(), {5, 5}},                                         // 6: a later row cannot be a parent
     };
+    std::vector<std::string> logged;
+    eng::setLogSink([&logged](const char* line) { logged.emplace_back(line); });
     const kit::Rig rig = kit::buildRig(*stage, holder.c_str(), {212, 384}, 3, rows);
+    eng::setLogSink({});
+    // A table that names a later row as a parent is wrong, and says so; a row
+    // whose parent is left out on purpose is left out without a word.
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("row 6"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("arm.png"), std::string::npos) << logged[0];
 
     ASSERT_NE(rig.holder, nullptr);
     EXPECT_EQ(rig.holder->getParent(), stage);
@@ -59,7 +68,7 @@ TEST_F(RigTest, BuildsEachRowOnItsParentInTableOrder)
         eng::Sprite* s = rig[w.row];
         ASSERT_NE(s, nullptr) << w.row;
         EXPECT_EQ(s->getParent(), w.parent) << w.row;
-        EXPECT_EQ(s->getPosition(), p.at) << w.row; // the parent's own units, not design space
+        EXPECT_EQ(s->getPosition(), p.at.point) << w.row; // the parent's own units, not design space
         EXPECT_EQ(s->getAnchorPoint(), p.anchor) << w.row;
         EXPECT_EQ(s->getLocalZOrder(), p.z) << w.row;
         EXPECT_EQ(s->isFlippedX(), p.mirrored) << w.row;
@@ -91,13 +100,13 @@ TEST(YoungMermaidTable, TheThreeLevelsDifferOnlyByHairAndBottle)
     ASSERT_EQ(fish.size(), size_t(Mermaid::Rows));
     for (size_t r = 0; r < fish.size(); ++r) {
         kit::RigPart withFish = fish[r], atWitch = witch[r];
-        if (r == Mermaid::Hair) withFish.at.y = party[r].at.y;
+        if (r == Mermaid::Hair) withFish.at.point.y = party[r].at.point.y;
         if (r == Mermaid::Bottle) atWitch.picture = party[r].picture;
         EXPECT_TRUE(sameRow(withFish, party[r])) << r;
         EXPECT_TRUE(sameRow(atWitch, party[r])) << r;
     }
-    EXPECT_EQ(fish[Mermaid::Hair].at.y, 138);
-    EXPECT_EQ(party[Mermaid::Hair].at.y, 136);
+    EXPECT_EQ(fish[Mermaid::Hair].at.point.y, 138);
+    EXPECT_EQ(party[Mermaid::Hair].at.point.y, 136);
     EXPECT_EQ(fish[Mermaid::Bottle].picture, nullptr);
     EXPECT_EQ(party[Mermaid::Bottle].picture, nullptr);
     EXPECT_STREQ(witch[Mermaid::Bottle].picture, "MH_Liquid.png");
@@ -115,7 +124,9 @@ TEST(CloseUpMermaidTable, TheTwoLevelsShareEveryRowButTheirOwnStainsAndLegs)
         const bool humanOnly = r == CloseUp::Legs || r == CloseUp::LegDust;
         EXPECT_EQ(cleaning[r].picture == nullptr, humanOnly) << r;
         EXPECT_EQ(human[r].picture == nullptr, cleaningOnly) << r;
-        if (!cleaningOnly && !humanOnly) EXPECT_TRUE(sameRow(cleaning[r], human[r])) << r;
+        if (!cleaningOnly && !humanOnly) {
+            EXPECT_TRUE(sameRow(cleaning[r], human[r])) << r;
+        }
     }
 }
 
@@ -147,8 +158,12 @@ TEST(RigTables, EveryRowHangsOnAnEarlierOneAndItsPictureIsBuilt)
             const kit::RigPart& p = t.rows[r];
             EXPECT_TRUE(p.parent == kit::kOnHolder || (p.parent >= 0 && size_t(p.parent) < r)) << r;
             // A row that is there hangs on a row that is there too.
-            if (p.picture && p.parent != kit::kOnHolder) EXPECT_NE(t.rows[size_t(p.parent)].picture, nullptr) << r;
-            if (p.picture) EXPECT_TRUE(std::filesystem::exists(testsupport::assetDir() + "/" + p.picture)) << p.picture;
+            if (p.picture && p.parent != kit::kOnHolder) {
+                EXPECT_NE(t.rows[size_t(p.parent)].picture, nullptr) << r;
+            }
+            if (p.picture) {
+                EXPECT_TRUE(std::filesystem::exists(testsupport::assetDir() + "/" + p.picture)) << p.picture;
+            }
         }
     }
 }

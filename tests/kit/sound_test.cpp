@@ -124,7 +124,7 @@ TEST(PraiseSound, CleaningLevelsSparkleBeforeTheirPraise)
         GameHarness h(kittest::startAt(c.scene));
         h.advance(0.1);
         h.trace().clear();
-        h.screen<LevelFrame>()->Vocal_Sound();
+        h.screen<LevelFrame>()->stage().praise();
         auto files = h.effectFiles();
         ASSERT_EQ(files.size(), c.sparkle ? 2u : 1u) << c.scene;
         if (c.sparkle) {

@@ -4,7 +4,7 @@
 // of a level's step counter over a run.
 #include "app/Globals.h"
 #include "kit/DesignSpace.h"
-#include "levels/ToolTasks.h"
+#include "kit/tools/ToolTasks.h"
 #include "tests/kit/KitTest.h"
 
 #include <algorithm>
@@ -228,13 +228,13 @@ protected:
         s = kittest::firstFrame<T>(*h);
         ASSERT_NE(s, nullptr);
     }
-    const ToolTasks& tools() const { return s->tools(); }
+    const kit::ToolTasks& tools() const { return s->tools(); }
 
     // Touches at design points.
     void down(eng::Vec2 d) { h->down(s->D(d).x, s->D(d).y); }
     void move(eng::Vec2 d) { h->move(s->D(d).x, s->D(d).y); }
     void up(eng::Vec2 d) { h->up(s->D(d).x, s->D(d).y); }
-    eng::Vec2 desk(int n) const { return {975, ToolTasks::deskY(n)}; }
+    eng::Vec2 desk(int n) const { return {975, kit::ToolTasks::deskY(n)}; }
     void take(int n) { down(desk(n)); }
     /// `count` moves around design point `d`, 2 to either side.
     void strokes(eng::Vec2 d, int count)

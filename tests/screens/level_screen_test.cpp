@@ -245,7 +245,9 @@ TEST(LevelMapProgress, FinishedLevelsWearABadgeAndTheFirstUnfinishedGlows)
     for (int n = 1; n <= Level_Screen::kLevels; ++n) {
         const bool done = n == 1 || n == 2 || n == 4;
         ASSERT_EQ(s->badge(n) != nullptr, done) << n;
-        if (done) EXPECT_EQ(s->badge(n)->getParent(), s->board(n)) << "it pulses with its board";
+        if (done) {
+            EXPECT_EQ(s->badge(n)->getParent(), s->board(n)) << "it pulses with its board";
+        }
     }
     EXPECT_EQ(s->nextLevel(), 3);
     ASSERT_NE(s->nextGlow(), nullptr);

@@ -32,8 +32,7 @@ import artlib  # noqa: E402
 LITERAL = re.compile(r'"([A-Za-z0-9_%.]*\.png)"')
 PRINTF = re.compile(r"%[-+ 0#]*\d*[diu]")
 # Sources that several scenes share: their pictures are shared.
-SHARED_DIRS = ("kit", "app")
-SHARED_FILES = {"levels/ToolTasks"}
+SHARED_DIRS = ("kit", "kit/tools", "app")
 # A picture this big (at 1x) is a page of its own: packing it would mostly
 # drag other scenes' pictures along into memory, at 2x the biggest would not
 # fit a 2048 page with its padding, and a lone picture of a scene being
@@ -82,8 +81,7 @@ def sources(root):
         for f in sorted(os.listdir(base)):
             if not f.endswith((".cpp", ".h")):
                 continue
-            stem = d + "/" + f.rsplit(".", 1)[0]
-            user = "shared" if d in SHARED_DIRS or stem in SHARED_FILES else f.rsplit(".", 1)[0]
+            user = "shared" if d in SHARED_DIRS else f.rsplit(".", 1)[0]
             yield user, open(os.path.join(base, f), encoding="utf-8").read()
     pdir = os.path.join(root, "assets", "particles")
     for f in sorted(os.listdir(pdir)):

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Draws one picture: its SVG from the art module, rasterised by rsvg-convert
-to exactly the picture's size, then losslessly optimised by optipng.
+to exactly the picture's size, then losslessly optimised by optipng (unless
+only the atlas packer reads it: the 2x set, whose shipped copies are optimised
+when they are copied).
 
 The file appears in the output directory atomically (written under a
 temporary name and renamed), so two build trees that share the asset
@@ -23,6 +25,8 @@ def main():
     ap.add_argument("--out", required=True, help="output PNG path")
     ap.add_argument("--svg", help="also keep the SVG here (for review)")
     ap.add_argument("--scale", type=int, default=1, help="pixels per design point (2: the set for big screens)")
+    ap.add_argument("--no-optimise", action="store_true",
+                    help="skip optipng (a picture only the atlas packer reads, which keeps its pixels)")
     a = ap.parse_args()
 
     book = artlib.load_module(a.art, a.module)
@@ -34,7 +38,8 @@ def main():
     try:
         subprocess.run(["rsvg-convert", "-f", "png", "-w", str(w), "-h", str(h), "-o", tmp_png],
                        input=svg.encode("utf-8"), check=True)
-        subprocess.run(["optipng", "-quiet", "-o2", "-strip", "all", tmp_png], check=True)
+        if not a.no_optimise:
+            subprocess.run(["optipng", "-quiet", "-o2", "-strip", "all", tmp_png], check=True)
         os.replace(tmp_png, a.out)
     finally:
         if os.path.exists(tmp_png):

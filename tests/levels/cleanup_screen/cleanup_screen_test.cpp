@@ -77,11 +77,11 @@ protected:
     /// Tasks before `n` done through the scene's task members.
     void skipTo(int n)
     {
-        if (n > 1) s->T_1_Check(ToolTasks::kParts);
-        if (n > 2) s->T_2_Comp();
-        if (n > 3) s->T_3_Check(ToolTasks::kParts);
+        if (n > 1) s->tools().check(1, kit::ToolTasks::kParts);
+        if (n > 2) s->tools().complete(2);
+        if (n > 3) s->tools().check(3, kit::ToolTasks::kParts);
         if (n > 4) {
-            s->T_4_Comp();
+            s->tools().complete(4);
             h->advance(kPan + 2 * kFrame);
         }
         ASSERT_EQ(s->taskStep(), n);
@@ -94,7 +94,7 @@ protected:
         SCOPED_TRACE(eng::format("task %d", n));
         EXPECT_EQ(s->taskStep(), n + 1);
         EXPECT_EQ(s->toolDrag(), 0);
-        EXPECT_EQ(tools().desk(n)->getTag(), ToolTasks::kDeskDone);
+        EXPECT_EQ(tools().desk(n)->getTag(), kit::ToolTasks::kDeskDone);
         EXPECT_TRUE(tools().desk(n)->isVisible());
         expectParked(n);
         EXPECT_EQ(VocalSoundFlag, 0);
@@ -295,7 +295,7 @@ TEST_F(CleanUp, OnlyTheOfferedToolCanBeTaken)
             EXPECT_EQ(tools().desk(n)->getNumberOfRunningActions() > 0, n == m.wrongDesk) << n << " wobbles";
             expectParked(n);
         }
-        EXPECT_EQ(tools().piece(1)->getTag(), ToolTasks::kPieceInPlace);
+        EXPECT_EQ(tools().piece(1)->getTag(), kit::ToolTasks::kPieceInPlace);
         EXPECT_NE(s->hintHand()->getPosition(), s->parkPosition()) << "the hint goes on";
     }
 
@@ -311,7 +311,7 @@ TEST_F(CleanUp, OnlyTheOfferedToolCanBeTaken)
     up(desk(1));
     EXPECT_EQ(s->toolDrag(), 0);
     EXPECT_EQ(leveltest::effectsSince(*h, mark).back(), "Not_Yet.mp3") << "a tap is a try that did nothing";
-    h->advance(ToolTasks::kHintReturnSeconds - 0.1);
+    h->advance(kit::ToolTasks::kHintReturnSeconds - 0.1);
     EXPECT_EQ(s->hintHand()->getPosition(), s->parkPosition()) << "the hint waits 6 s";
     h->advance(0.2);
     expectNear(s->hintHand()->getPosition(), s->D(desk(1)), "the hint back at the desk", 30);
@@ -381,7 +381,7 @@ TEST_F(CleanUp, TweezersPickFlakesAndDropThemOnThePlate)
     move(fingerForFlake(3));
     EXPECT_EQ(leveltest::effectsSince(*h, mark), std::vector<std::string>{"Twizzer.mp3"});
     EXPECT_EQ(tools().pieceHeld(), 1);
-    EXPECT_EQ(tools().piece(3)->getTag(), ToolTasks::kPieceHeld);
+    EXPECT_EQ(tools().piece(3)->getTag(), kit::ToolTasks::kPieceHeld);
     EXPECT_FALSE(tools().piece(3)->isVisible());
     EXPECT_EQ(pictureOf(tools().toolUp(1)), "CS_Tool_Up_1x.png");
     EXPECT_TRUE(tools().plate()->isVisible());
@@ -391,16 +391,16 @@ TEST_F(CleanUp, TweezersPickFlakesAndDropThemOnThePlate)
     // While one is held no other is taken; over the plate but off its dot nothing drops.
     mark = effectMark();
     strokes(fingerForFlake(1), 2);
-    EXPECT_EQ(tools().piece(1)->getTag(), ToolTasks::kPieceInPlace);
+    EXPECT_EQ(tools().piece(1)->getTag(), kit::ToolTasks::kPieceInPlace);
     move({kOverPlate.x + 80, kOverPlate.y});
-    EXPECT_EQ(tools().piece(3)->getTag(), ToolTasks::kPieceHeld);
+    EXPECT_EQ(tools().piece(3)->getTag(), kit::ToolTasks::kPieceHeld);
     EXPECT_TRUE(leveltest::effectsSince(*h, mark).empty());
 
     // On the plate's dot: dropped, shown on the plate where it was drawn.
     move(kOverPlate);
     EXPECT_EQ(leveltest::effectsSince(*h, mark), std::vector<std::string>{"Tap_9.mp3"});
     EXPECT_EQ(tools().pieceHeld(), 0);
-    EXPECT_EQ(tools().piece(3)->getTag(), ToolTasks::kPieceOnPlate);
+    EXPECT_EQ(tools().piece(3)->getTag(), kit::ToolTasks::kPieceOnPlate);
     EXPECT_TRUE(tools().platePiece(3)->isVisible());
     EXPECT_FALSE(tools().platePiece(1)->isVisible());
     EXPECT_EQ(pictureOf(tools().toolUp(1)), "CS_Tool_Up_1.png");
@@ -412,14 +412,14 @@ TEST_F(CleanUp, TweezersPickFlakesAndDropThemOnThePlate)
 
     // Flake 1 taken, then the finger lifts: it goes back; flake 3 stays on the plate.
     move(fingerForFlake(1));
-    ASSERT_EQ(tools().piece(1)->getTag(), ToolTasks::kPieceHeld);
+    ASSERT_EQ(tools().piece(1)->getTag(), kit::ToolTasks::kPieceHeld);
     up(fingerForFlake(1));
-    EXPECT_EQ(tools().piece(1)->getTag(), ToolTasks::kPieceInPlace);
+    EXPECT_EQ(tools().piece(1)->getTag(), kit::ToolTasks::kPieceInPlace);
     EXPECT_TRUE(tools().piece(1)->isVisible());
     EXPECT_EQ(tools().pieceHeld(), 0);
     EXPECT_FALSE(tools().plate()->isVisible());
     EXPECT_EQ(pictureOf(tools().toolUp(1)), "CS_Tool_Up_1.png");
-    EXPECT_EQ(tools().piece(3)->getTag(), ToolTasks::kPieceOnPlate);
+    EXPECT_EQ(tools().piece(3)->getTag(), kit::ToolTasks::kPieceOnPlate);
     EXPECT_EQ(s->taskStep(), 1);
     EXPECT_EQ(s->hintHand()->getPosition(), s->parkPosition());
 
@@ -429,18 +429,18 @@ TEST_F(CleanUp, TweezersPickFlakesAndDropThemOnThePlate)
     for (int i : {5, 1, 4, 2}) {
         SCOPED_TRACE(eng::format("flake %d", i));
         move(fingerForFlake(i));
-        EXPECT_EQ(tools().piece(i)->getTag(), ToolTasks::kPieceHeld);
+        EXPECT_EQ(tools().piece(i)->getTag(), kit::ToolTasks::kPieceHeld);
         EXPECT_TRUE(tools().plate()->isVisible());
         move({400, 200});
         move(kOverPlate);
         if (i != 2) {
-            EXPECT_EQ(tools().piece(i)->getTag(), ToolTasks::kPieceOnPlate);
+            EXPECT_EQ(tools().piece(i)->getTag(), kit::ToolTasks::kPieceOnPlate);
             EXPECT_EQ(s->taskStep(), 1);
         }
     }
     for (int i = 1; i <= 5; ++i) {
         SCOPED_TRACE(eng::format("plate piece %d", i));
-        EXPECT_EQ(tools().piece(i)->getTag(), ToolTasks::kPieceOnPlate);
+        EXPECT_EQ(tools().piece(i)->getTag(), kit::ToolTasks::kPieceOnPlate);
         EXPECT_TRUE(tools().platePiece(i)->isVisible());
         EXPECT_EQ(tools().platePiece(i)->getPosition(), platePlaces[size_t(i - 1)]);
         EXPECT_EQ(tools().platePiece(i)->getAnchorPoint(), plateAnchors[size_t(i - 1)]);
@@ -775,7 +775,7 @@ TEST_P(CleanUpWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
     EXPECT_EQ(s->popupFrame()->getPosition(), s->D(512, 384));
     for (int i = 1; i <= 5; ++i) {
         EXPECT_EQ(s->tools().stain(i)->getOpacity(), 0) << i;
-        EXPECT_EQ(s->tools().piece(i)->getTag(), ToolTasks::kPieceOnPlate) << i;
+        EXPECT_EQ(s->tools().piece(i)->getTag(), kit::ToolTasks::kPieceOnPlate) << i;
     }
     EXPECT_EQ(s->faceStain()->getOpacity(), 0);
     EXPECT_EQ(s->tailStain()->getOpacity(), 0);

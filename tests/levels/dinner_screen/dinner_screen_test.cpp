@@ -432,13 +432,17 @@ TEST_F(DinnerScreen, ServingRulesTaskByTask)
         EXPECT_EQ(s->hintHand()->getPosition(), park);
         move(kNowhere);
         expectNear(moving->getPosition(), s->D(kNowhere), "follows the finger");
-        if (onPlate) EXPECT_FALSE(onPlate->isVisible());
+        if (onPlate) {
+            EXPECT_FALSE(onPlate->isVisible());
+        }
         VocalSoundFlag = 1;
         up(kNowhere);
         EXPECT_EQ(VocalSoundFlag, 0) << "the voice slot is cleared";
         EXPECT_EQ(s->toolDrag(), 0);
         expectNear(moving->getPosition(), v.food ? park : s->D(v.home), "put back");
-        if (onPlate) EXPECT_TRUE(onPlate->isVisible());
+        if (onPlate) {
+            EXPECT_TRUE(onPlate->isVisible());
+        }
         EXPECT_EQ(dot->getTag(), v.tagBefore);
         EXPECT_EQ(leveltest::effectsSince(*h, mark), (std::vector<std::string>{"Tap_1.mp3", "Not_Yet.mp3"}));
         EXPECT_GT(item->getNumberOfRunningActions(), 0u) << "it wobbles";
@@ -488,7 +492,9 @@ TEST_F(DinnerScreen, ServingRulesTaskByTask)
 
         // Input is off for 2 s: the back button, the lift and new touches are lost.
         h->advanceTo(dropAt + kEat / 2);
-        if (v.food) EXPECT_NEAR(moving->getScaleX(), s->getPS() / 2, 0.05);
+        if (v.food) {
+            EXPECT_NEAR(moving->getScaleX(), s->getPS() / 2, 0.05);
+        }
         const size_t switches = kittest::sceneSwitches(*h).size();
         tap(kBack);
         up(kNowhere);

@@ -68,11 +68,11 @@ protected:
     void skipTo(int n)
     {
         if (n > 1) pour();
-        if (n > 2) s->T_2_Check(ToolTasks::kParts);
-        if (n > 3) s->T_3_Comp();
+        if (n > 2) s->tools().check(2, kit::ToolTasks::kParts);
+        if (n > 3) s->tools().complete(3);
         if (n > 4) {
-            for (int i = 1; i <= ToolTasks::kParts; ++i)
-                s->spot(i)->setTag(ToolTasks::kSpotTreated);
+            for (int i = 1; i <= kit::ToolTasks::kParts; ++i)
+                s->spot(i)->setTag(kit::ToolTasks::kSpotTreated);
             s->T_4_Check(0);
         }
         ASSERT_EQ(s->taskStep(), n);
@@ -290,10 +290,10 @@ TEST_F(MakeHuman, FlakesGoToThePlateAndTheStainIsRubbedOff)
     for (int i = 1; i <= 5; ++i) {
         SCOPED_TRACE(i);
         move(fingerForFlake(i));
-        EXPECT_EQ(s->flake(i)->getTag(), ToolTasks::kPieceHeld);
+        EXPECT_EQ(s->flake(i)->getTag(), kit::ToolTasks::kPieceHeld);
         EXPECT_EQ(pictureOf(tools().toolUp(2)), "MH_Tool_Up_2x.png");
         move(kOverPlate);
-        EXPECT_EQ(s->flake(i)->getTag(), ToolTasks::kPieceOnPlate);
+        EXPECT_EQ(s->flake(i)->getTag(), kit::ToolTasks::kPieceOnPlate);
         EXPECT_TRUE(tools().platePiece(i)->isVisible());
     }
     EXPECT_EQ(s->taskStep(), 3);
@@ -361,7 +361,7 @@ TEST_F(MakeHuman, CreamGoesOnOneSpotPerTake)
         EXPECT_EQ(s->cream(i)->getOpacity(), 0);
     }
     EXPECT_EQ(s->taskStep(), 5);
-    EXPECT_EQ(tools().desk(4)->getTag(), ToolTasks::kDeskDone);
+    EXPECT_EQ(tools().desk(4)->getTag(), kit::ToolTasks::kDeskDone);
     EXPECT_EQ(kittest::timesOf(*h, "effect", "file", "Bubble_SFX.mp3").size(), 5u);
     // Once all five are treated nothing takes the tube again.
     take(4);
@@ -496,8 +496,8 @@ TEST_P(MakeHumanWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
     EXPECT_EQ(s->popupBackground()->getOpacity(), 255);
     EXPECT_EQ(s->popupFrame()->getPosition(), s->D(512, 384));
     for (int i = 1; i <= 5; ++i) {
-        EXPECT_EQ(s->flake(i)->getTag(), ToolTasks::kPieceOnPlate) << i;
-        EXPECT_EQ(s->spot(i)->getTag(), ToolTasks::kSpotTreated) << i;
+        EXPECT_EQ(s->flake(i)->getTag(), kit::ToolTasks::kPieceOnPlate) << i;
+        EXPECT_EQ(s->spot(i)->getTag(), kit::ToolTasks::kSpotTreated) << i;
         EXPECT_EQ(s->spot(i)->getOpacity(), 0) << i;
     }
     EXPECT_EQ(s->legStain()->getOpacity(), 0);

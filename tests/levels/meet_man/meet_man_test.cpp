@@ -67,7 +67,7 @@ TEST_F(MeetMan, LayoutAtCreation)
     for (eng::Size window : {eng::Size{1024, 768}, eng::Size{1280, 720}}) {
         SCOPED_TRACE(window.width);
         start(window);
-        const ToolTasks& t = s->tools();
+        const kit::ToolTasks& t = s->tools();
         EXPECT_EQ(pictureOf(t.tray()), "Talk_Panel_1.png");
         expectNear(t.tray()->getPosition(), s->D(512, 0), "tray");
         EXPECT_EQ(t.tray()->getAnchorPoint(), (eng::Vec2{0.5f, 0}));
@@ -75,7 +75,7 @@ TEST_F(MeetMan, LayoutAtCreation)
             SCOPED_TRACE(n);
             EXPECT_EQ(pictureOf(t.desk(n)), eng::format("MM_Tool_Desk_%d.png", n));
             expectNear(t.desk(n)->getPosition(), s->D(kDesks[n - 1]), "desk");
-            EXPECT_EQ(t.desk(n)->getTag(), ToolTasks::kDeskReady);
+            EXPECT_EQ(t.desk(n)->getTag(), kit::ToolTasks::kDeskReady);
             EXPECT_EQ(t.desk(n)->getLocalZOrder(), 5);
             EXPECT_EQ(t.toolUp(n)->getPosition(), s->parkPosition());
             EXPECT_EQ(t.hitDot(n)->getPosition(), s->parkPosition());
@@ -187,14 +187,14 @@ TEST_F(MeetMan, OnlyTheOfferedDeskAnswers)
     // It can be tried again at once.
     drop(1);
     EXPECT_EQ(s->targetDot(1)->getTag(), Meet_Man::kTargetReached);
-    EXPECT_EQ(s->tools().desk(1)->getTag(), ToolTasks::kDeskDone);
+    EXPECT_EQ(s->tools().desk(1)->getTag(), kit::ToolTasks::kDeskDone);
 }
 
 TEST_F(MeetMan, FirstToolFillsTheHeartWithInputOff)
 {
     drop(1);
     const double dropAt = h->now() - kFrame;
-    const ToolTasks& t = s->tools();
+    const kit::ToolTasks& t = s->tools();
     EXPECT_EQ(VocalSoundFlag, 1);
     const int64_t bubbles = kittest::effectId(*h, "Bubble_SFX.mp3");
     ASSERT_GE(bubbles, 0);
@@ -226,7 +226,7 @@ TEST_F(MeetMan, FirstToolFillsTheHeartWithInputOff)
     EXPECT_FALSE(s->heartClip()->isVisible());
     EXPECT_FALSE(s->toolInPlace(1)->isVisible());
     EXPECT_TRUE(t.desk(1)->isVisible());
-    EXPECT_EQ(t.desk(1)->getTag(), ToolTasks::kDeskDone);
+    EXPECT_EQ(t.desk(1)->getTag(), kit::ToolTasks::kDeskDone);
     EXPECT_EQ(VocalSoundFlag, 0);
     EXPECT_GE(kittest::stopTime(*h, bubbles), dropAt + kWork - kTol);
     EXPECT_EQ(h->effectFiles().back().substr(0, 8), "Vocal_S_");
@@ -246,7 +246,7 @@ TEST_F(MeetMan, SecondToolCompletesOnTheDropAndStaysUntilTheThirdEnds)
     EXPECT_EQ(s->taskStep(), 3) << "done in the same touch";
     EXPECT_EQ(s->toolDrag(), 0);
     EXPECT_TRUE(s->toolInPlace(2)->isVisible());
-    EXPECT_EQ(s->tools().desk(2)->getTag(), ToolTasks::kDeskDone);
+    EXPECT_EQ(s->tools().desk(2)->getTag(), kit::ToolTasks::kDeskDone);
     // Further moves and the lift change nothing.
     move(kNowhere);
     up(kNowhere);

@@ -1,20 +1,22 @@
-#include "kit/ServeTasks.h"
+#include "kit/tools/ServeTasks.h"
 
 #include "engine/actions/Action.h"
 #include "engine/scene/Sprite.h"
 #include "kit/Answers.h"
 #include "kit/Sound.h"
-#include "kit/ToolStage.h"
+#include "kit/tools/ToolStage.h"
 
 namespace kit {
 
 namespace {
-constexpr const char* kTakeSound = "Tap_1.mp3";
 constexpr const char* kServedBurst = "ALL_Clean.plist";
 constexpr const char* kHintReturnKey = "Serve_Hint_Return";
 } // namespace
 
-ServeTasks::ServeTasks(ToolStage& stage, const Member& member) : m_stage(stage), m_member(member) {}
+ServeTasks::ServeTasks(ToolStage& stage, const Member& member)
+    : ToolMechanic(stage, 0, kHintReturnKey), m_member(member)
+{
+}
 
 void ServeTasks::reset()
 {
@@ -70,27 +72,16 @@ void ServeTasks::showHint(int n)
     m_stage.hintSlide(from, mouth);
 }
 
-void ServeTasks::armHintReturn()
-{
-    if (!offered()) return;
-    m_stage.stageOnce(
-        [this](float) {
-            if (Tool_Drag == 0 && offered()) showHint(offered());
-        },
-        kHintReturnSeconds, kHintReturnKey);
-}
-
 // --- touches ----------------------------------------------------------------------
 
-void ServeTasks::touchBegan()
+bool ServeTasks::takes(int n, eng::Vec2 at) const
 {
-    const int n = offered();
-    if (!n) return;
-    eng::Sprite* item = nodes(n).item;
-    if (item->getTag() != kItemReady || !item->getBoundingBox().containsPoint(m_stage.stageTouch())) return;
-    kit::playEffect(kTakeSound);
-    m_stage.hintPark();
-    m_stage.stageUnschedule(kHintReturnKey);
+    const eng::Sprite* item = nodes(n).item;
+    return item->getTag() == kItemReady && item->getBoundingBox().containsPoint(at);
+}
+
+void ServeTasks::took(int n)
+{
     Tool_Drag = Task_Step;
     if (nodes(n).onPlate) m_onPlateShown = nodes(n).onPlate->isVisible();
 }
@@ -152,7 +143,7 @@ void ServeTasks::pause(int n)
     if (n != offered()) return;
     const Task& t = task(n);
     const Nodes& ns = nodes(n);
-    m_stage.holdInput(true);
+    holdInput(true);
     kit::Start_Sound(t.loopSound);
     const eng::Vec2 mouth = target(t.target)->getPosition();
     if (t.kind == Kind::Eat) {
@@ -173,7 +164,7 @@ void ServeTasks::resume(int n)
     if (n != offered()) return;
     const Task& t = task(n);
     const Nodes& ns = nodes(n);
-    m_stage.holdInput(false);
+    holdInput(false);
     m_stage.praise();
     m_stage.burst(nullptr, kServedBurst);
     const Eater& e = m_eaters.at(size_t(t.eater - 1));

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/base/Types.h"
 #include "kit/IdleMotion.h"
+#include "kit/tools/ToolMechanic.h"
 
 #include <algorithm>
 #include <array>
@@ -26,11 +27,13 @@ class ToolStage;
 /// the hint shows again after a while.
 ///
 /// Each target dot's tag counts what its mouth has had: a task tests it for
-/// one value and sets the next. The mechanic keeps its own Tool_Drag and
-/// Task_Step: nothing is offered until start(), then task n of the table is
-/// offered while Task_Step is firstStep + n − 1. It reaches the level only
-/// through its ToolStage and lives as long as the level layer.
-class ServeTasks {
+/// one value and sets the next. The mechanic keeps its own Tool_Drag (the
+/// Task_Step of the item in the finger, or 0) and Task_Step: nothing is
+/// offered until start(), then task n of the table is offered while
+/// Task_Step is firstStep + n − 1, and it is one past the last task's once
+/// all are served. It reaches the level only through its ToolStage and lives
+/// as long as the level layer.
+class ServeTasks final : public ToolMechanic {
 public:
     static constexpr int kMaxTasks = 4;
     static constexpr int kMaxTargets = 2;
@@ -75,14 +78,12 @@ public:
     };
 
     static constexpr int kItemReady = 1, kItemServed = 2;
-    /// The hint shows again this long after an item went back.
-    static constexpr float kHintReturnSeconds = 6;
 
     /// `member` must outlive the mechanic (levels keep it as a constant).
     ServeTasks(ToolStage& stage, const Member& member);
 
     /// Nothing offered, nothing in the finger.
-    void reset();
+    void reset() override;
     /// Task 1 offered (Task_Step firstStep).
     void start();
 
@@ -92,12 +93,12 @@ public:
     void bindEater(int i, eng::Sprite* lips, const LipSeries* series);
 
     /// The hint hand from task n's item to its mouth.
-    void showHint(int n);
+    void showHint(int n) override;
 
-    // The level's touch hooks; the frame has stored the touch point.
-    void touchBegan();
-    void touchMoved();
-    void touchEnded();
+    void touchMoved() override;
+    void touchEnded() override;
+    /// An item in the finger.
+    bool tookTouch() const override { return Tool_Drag != 0; }
 
     /// The character starts eating or drinking (task n, only while offered).
     void pause(int n);
@@ -109,13 +110,9 @@ public:
     const Nodes& nodes(int n) const { return m_nodes.at(size_t(n - 1)); }
     eng::Sprite* target(int i) const { return m_targets.at(size_t(i - 1)); }
     /// The task number offered now, or 0.
-    int offered() const;
+    int offered() const override;
     /// Whether start() has run since reset().
     bool started() const { return Task_Step != 0; }
-    /// The item now in the finger (its Task_Step), or 0.
-    int32_t toolDrag() const { return Tool_Drag; }
-    /// firstStep + n − 1 while task n is offered; one past the last task's once all are served.
-    int32_t taskStep() const { return Task_Step; }
 
 private:
     struct Eater {
@@ -123,9 +120,6 @@ private:
         const LipSeries* series = nullptr;
     };
 
-    ToolStage& m_stage;
-    int32_t Tool_Drag = 0;
-    int32_t Task_Step = 0;
     const Member& m_member;
     Hooks m_hooks;
     std::array<Nodes, kMaxTasks> m_nodes{};
@@ -135,13 +129,15 @@ private:
     /// puts back what was there.
     bool m_onPlateShown = false;
 
+    /// The offered item, ready, under the finger.
+    bool takes(int n, eng::Vec2 at) const override;
+    void took(int n) override;
     /// The task offered whose item is in the finger, or 0.
     int dragged() const;
     void putBack(int n);
     /// Item n goes back (dropped short, or at the wrong mouth): it wobbles,
     /// a soft "not yet", and the hint comes back if nothing follows.
     void release(int n);
-    void armHintReturn();
 };
 
 } // namespace kit

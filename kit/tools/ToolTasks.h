@@ -1,6 +1,7 @@
 #pragma once
-#include "levels/ToolTable.h"
-#include "levels/ToolTray.h"
+#include "kit/tools/ToolMechanic.h"
+#include "kit/tools/ToolTable.h"
+#include "kit/tools/ToolTray.h"
 
 #include <algorithm>
 #include <array>
@@ -13,9 +14,10 @@ class Node;
 class ParticleSystem;
 class Sprite;
 } // namespace eng
+
 namespace kit {
+
 class ToolStage;
-} // namespace kit
 
 /// The tray of tools and the tasks the child does with them, one after the
 /// other: take the offered tool from its desk, drag its picture (and its
@@ -24,11 +26,12 @@ class ToolStage;
 /// offered with a hint. A level describes its tray and its tasks in a Member
 /// table and forwards its three touch hooks here.
 ///
-/// The mechanic keeps its own state (Tool_Drag, Task_Step, Piece_Held,
-/// Spray_Count, Spray_Anim_On) and reaches the level only through its
-/// kit::ToolStage. It lives as long as the level layer that owns it; its
-/// nodes belong to that layer.
-class ToolTasks : public ToolTable {
+/// The mechanic keeps its own state (Tool_Drag: the tool in the finger, its
+/// task number, or 0; Task_Step: the task now offered, one past the last when
+/// all are done; Piece_Held, Spray_Count, Spray_Anim_On) and reaches the level
+/// only through its kit::ToolStage. It lives as long as the level layer that
+/// owns it; its nodes belong to that layer.
+class ToolTasks final : public ToolTable, public ToolMechanic {
 public:
     /// What the level adds to the shared rules.
     struct Hooks {
@@ -42,7 +45,7 @@ public:
     ToolTasks(kit::ToolStage& stage, const Member& member);
 
     /// The starting state: no tool, task 1, nothing held or sprayed.
-    void reset();
+    void reset() override;
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
     /// The hidden target (and the visible stain that fades with it) of a
     /// rub-one or spray task.
@@ -56,16 +59,13 @@ public:
     /// task's next step: the working point on the target, less the tool's
     /// dot offset where the dot is what counts; for the tweezers on to the
     /// plate, for rubbing and spraying with a scrub there.
-    void showHint(int task);
+    void showHint(int task) override;
     /// The design points of that hint, desk first.
     std::vector<eng::Vec2> hintPath(int task) const;
-    /// The hint shows again after this long without a tool in the finger.
-    static constexpr float kHintReturnSeconds = 6;
-
-    // The level's touch hooks; the stage has stored the touch point.
-    void touchBegan();
-    void touchMoved();
-    void touchEnded();
+    void touchMoved() override;
+    void touchEnded() override;
+    /// A tool in the finger, or the finger on a desk that shows.
+    bool tookTouch() const override;
 
     /// Counts the done parts of `task` on top of `counted` and completes it at
     /// the fifth. Only the task now offered is counted.
@@ -108,10 +108,6 @@ public:
     eng::Sprite* plate() const { return m_tray.plate(); }
     eng::Sprite* plateDot() const { return m_tray.plateDot(); }
     eng::ParticleSystem* lastSprayParticle() const { return Spray_Particle; }
-    /// The tool now in the finger (its task number), or 0.
-    int32_t toolDrag() const { return Tool_Drag; }
-    /// The task now offered (one past the last when all are done).
-    int32_t taskStep() const { return Task_Step; }
     /// The level's own sequence: nothing in the finger, task `task` offered.
     void offer(int task)
     {
@@ -137,9 +133,6 @@ private:
     };
     static const KindRules& rules(Kind kind);
 
-    kit::ToolStage& m_stage;
-    int32_t Tool_Drag = 0;
-    int32_t Task_Step = 1;
     const Member& m_member;
     Hooks m_hooks;
     ToolTray m_tray;
@@ -150,7 +143,6 @@ private:
     };
     std::array<Target, kMaxTools> m_targets{};
 
-    bool m_inputHeld = false;
     /// Whether the tool in the finger has done anything since it was taken.
     bool m_progress = false;
     /// Frames the sprayer has been held still over its place.
@@ -163,6 +155,12 @@ private:
 
     /// Whether `n` is a task of the tray and the one now offered.
     bool isOffered(int n) const { return n == Task_Step && n >= 1 && n <= taskCount(); }
+    int offered() const override { return isOffered(Task_Step) ? Task_Step : 0; }
+    /// The offered desk under the finger, ready; any other desk answers.
+    bool takes(int n, eng::Vec2 at) const override;
+    void took(int n) override;
+    int answeringCount() const override { return taskCount(); }
+    eng::Sprite* answering(int k) const override { return desk(k); }
     /// The task now offered whose tool is in the finger, or 0.
     int dragged() const;
     eng::Rect testBox(int n) const;
@@ -179,9 +177,8 @@ private:
     void returnHeldPiece(int n);
     void hidePlate(int n);
     void sprayHeld();
-    /// The hint again after kHintReturnSeconds unless a tool is taken first.
-    void armHintReturn();
-    void hintReturn();
     /// A design point of a node on the stage.
     eng::Vec2 design(const eng::Node* node) const;
 };
+
+} // namespace kit

@@ -1,8 +1,7 @@
 // The tool mechanic on a stage of the test's own: all it asks of a level is
 // what kit::ToolStage offers, and the stage sees each call in order.
-#include "kit/DesignSpace.h"
-#include "kit/ToolStage.h"
-#include "levels/ToolTasks.h"
+#include "kit/tools/ToolTasks.h"
+#include "tests/kit/tools/RecordingStage.h"
 #include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,63 +10,11 @@
 
 namespace {
 
-/// A plain layer as the stage, noting every call the mechanic makes.
-class RecordingStage : public kit::Factories<RecordingStage, kit::DesignLayer>, public kit::ToolStage {
-public:
-    bool init() override
-    {
-        if (!eng::Layer::init()) return false;
-        measureDesignSpace();
-        return true;
-    }
-
-    kit::StageScale stageScale() const override { return kit::StageScale(layout()); }
-    eng::Vec2 stageTouch() const override { return finger; }
-    void addToStage(eng::Node* node, int z) override
-    {
-        addChild(node, z);
-        ++added;
-    }
-    void stageOnce(std::function<void(float)> step, float seconds, const char* key) override
-    {
-        calls.push_back(std::string("once ") + key);
-        scheduleOnce(std::move(step), seconds, key);
-    }
-    void stageEvery(std::function<void(float)> step, float seconds, const char* key) override
-    {
-        calls.push_back(std::string("every ") + key);
-        schedule(std::move(step), seconds, key);
-    }
-    void stageUnschedule(const char* key) override { unschedule(key); }
-    void holdInput(bool held) override { calls.push_back(held ? "hold" : "release"); }
-    void hintSlide(eng::Vec2 from, eng::Vec2 to) override
-    {
-        calls.push_back(eng::format("slide %g,%g>%g,%g", from.x, from.y, to.x, to.y));
-    }
-    void hintPulse(eng::Vec2 at) override { calls.push_back(eng::format("pulse %g,%g", at.x, at.y)); }
-    void hintPath(const std::vector<eng::Vec2>& points, bool rub) override
-    {
-        std::string line = "path";
-        for (size_t k = 0; k < points.size(); ++k)
-            line += eng::format(k ? ">%g,%g" : " %g,%g", points[k].x, points[k].y);
-        calls.push_back(line + (rub ? " rub" : ""));
-    }
-    void hintPark() override { calls.push_back("park hint"); }
-    void burst(eng::Node* at, const char* file) override
-    {
-        calls.push_back(std::string("burst ") + (at ? "node " : "scene ") + file);
-    }
-    void praise() override { calls.push_back("praise"); }
-
-    eng::Vec2 finger;
-    int added = 0;
-    std::vector<std::string> calls;
-};
-
-using Kind = ToolTasks::Kind;
+using toolstest::RecordingStage;
+using Kind = kit::ToolTasks::Kind;
 
 // Two rub tasks: the first hands over with a hint, the second to the level.
-const ToolTasks::Member kTable{
+const kit::ToolTasks::Member kTable{
     .deskFormat = "Desk_%d.png",
     .toolUpFormat = "Tool_%d.png",
     .tasks =
@@ -82,7 +29,7 @@ const ToolTasks::Member kTable{
              .dotOffset = {0, 0},
              .rubStep = 255,
              .hintTarget = {600, 300},
-             .handOver = ToolTasks::HandOver::PauseStep},
+             .handOver = kit::ToolTasks::HandOver::PauseStep},
         },
 };
 
@@ -98,7 +45,7 @@ protected:
         picture("Target.png", 100, 100);
         stage = RecordingStage::create();
         scene->addChild(stage);
-        tools = std::make_unique<ToolTasks>(*stage, kTable);
+        tools = std::make_unique<kit::ToolTasks>(*stage, kTable);
         tools->reset();
         for (int n = 1; n <= 2; ++n) {
             target[n - 1] = eng::Sprite::create("Target.png");
@@ -106,7 +53,7 @@ protected:
             stage->addChild(target[n - 1]);
             tools->bindTarget(n, target[n - 1]);
         }
-        ToolTasks::Hooks hooks;
+        kit::ToolTasks::Hooks hooks;
         hooks.pauseStep = [this](int task) { stage->calls.push_back("pause step " + std::to_string(task)); };
         tools->setHooks(std::move(hooks));
         tools->build();
@@ -126,7 +73,7 @@ protected:
     }
 
     RecordingStage* stage = nullptr;
-    std::unique_ptr<ToolTasks> tools;
+    std::unique_ptr<kit::ToolTasks> tools;
     eng::Sprite* target[2] = {};
 };
 
@@ -139,7 +86,7 @@ TEST_F(ToolTasksOnAStage, BuildsTheTrayOnTheStageInDesignUnits)
     for (int n = 1; n <= 2; ++n) {
         EXPECT_EQ(tools->desk(n)->getPosition(), stage->D(kTable.tray.desks[size_t(n - 1)])) << n;
         EXPECT_EQ(tools->toolUp(n)->getPosition(), stage->parkPosition()) << n;
-        EXPECT_EQ(tools->desk(n)->getTag(), ToolTasks::kDeskReady) << n;
+        EXPECT_EQ(tools->desk(n)->getTag(), kit::ToolTasks::kDeskReady) << n;
     }
     EXPECT_TRUE(stage->calls.empty());
 }
@@ -157,7 +104,7 @@ TEST_F(ToolTasksOnAStage, ATaskDoneIsPraisedAndHandsOverThroughTheStage)
                                         "praise", "path 975,380>600,300 rub"}));
     EXPECT_EQ(tools->taskStep(), 2);
     EXPECT_EQ(tools->toolDrag(), 0);
-    EXPECT_EQ(tools->desk(1)->getTag(), ToolTasks::kDeskDone);
+    EXPECT_EQ(tools->desk(1)->getTag(), kit::ToolTasks::kDeskDone);
     EXPECT_EQ(tools->toolUp(1)->getPosition(), stage->parkPosition()) << "the tool is back on its desk";
 
     // The second hands over to the level instead of a hint.
@@ -178,7 +125,7 @@ TEST_F(ToolTasksOnAStage, TheHintComesBackSixSecondsAfterTheToolGoesBackUnlessIt
     const std::string hint1 = "path 975,480>400,300 rub";
     takeAndLift(); // a tap on the desk
     stage->calls.clear();
-    advance(ToolTasks::kHintReturnSeconds - 0.1);
+    advance(kit::ToolTasks::kHintReturnSeconds - 0.1);
     EXPECT_TRUE(stage->calls.empty());
     advance(0.2);
     EXPECT_EQ(stage->calls, std::vector<std::string>{hint1});
@@ -190,17 +137,17 @@ TEST_F(ToolTasksOnAStage, TheHintComesBackSixSecondsAfterTheToolGoesBackUnlessIt
     stage->calls.clear();
     stage->finger = stage->D(kTable.tray.desks[0]);
     tools->touchBegan();
-    advance(ToolTasks::kHintReturnSeconds * 2);
+    advance(kit::ToolTasks::kHintReturnSeconds * 2);
     EXPECT_EQ(stage->calls, std::vector<std::string>{"park hint"});
     tools->touchEnded();
-    advance(ToolTasks::kHintReturnSeconds + 0.1);
+    advance(kit::ToolTasks::kHintReturnSeconds + 0.1);
     EXPECT_EQ(stage->calls.back(), hint1);
 
     // Never during a sequence of the level.
     takeAndLift();
     tools->pauseInput();
     stage->calls.clear();
-    advance(ToolTasks::kHintReturnSeconds * 2);
+    advance(kit::ToolTasks::kHintReturnSeconds * 2);
     EXPECT_EQ(stage->calls, std::vector<std::string>{}) << "input held";
 }
 

@@ -1,14 +1,15 @@
 #pragma once
-#include "levels/ToolTable.h"
+#include "kit/tools/ToolTable.h"
 
 #include <array>
 
 namespace eng {
 class Sprite;
 } // namespace eng
+
 namespace kit {
+
 class ToolStage;
-} // namespace kit
 
 /// The nodes of a tool table on its stage: the tray, the plate and its
 /// probe, and for every number a desk, a tool picture, a hit dot, a piece, a
@@ -44,3 +45,5 @@ private:
     std::array<eng::Sprite*, kParts> Stain{};
     std::array<eng::Sprite*, kParts> Plate_Piece{};
 };
+
+} // namespace kit

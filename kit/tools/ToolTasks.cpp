@@ -1,4 +1,4 @@
-#include "levels/ToolTasks.h"
+#include "kit/tools/ToolTasks.h"
 
 #include "engine/actions/Action.h"
 #include "engine/scene/ParticleSystem.h"
@@ -7,7 +7,9 @@
 #include "kit/Particles.h"
 #include "kit/Sound.h"
 #include "kit/TapArea.h"
-#include "kit/ToolStage.h"
+#include "kit/tools/ToolStage.h"
+
+namespace kit {
 
 namespace {
 
@@ -23,7 +25,6 @@ constexpr const char* kSprayHoldKey = "Spray_Hold";
 constexpr const char* kHintReturnKey = "Hint_Return";
 
 // Sounds and sparkles.
-constexpr const char* kTakeSound = "Tap_1.mp3";
 constexpr const char* kPickSound = "Twizzer.mp3";
 constexpr const char* kDropSound = "Tap_9.mp3";
 constexpr const char* kSpraySound = "Slide.mp3";
@@ -39,7 +40,10 @@ uint8_t rubbed(uint8_t opacity, uint8_t step)
 
 } // namespace
 
-ToolTasks::ToolTasks(kit::ToolStage& stage, const Member& member) : m_stage(stage), m_member(member) {}
+ToolTasks::ToolTasks(kit::ToolStage& stage, const Member& member)
+    : ToolMechanic(stage, 1, kHintReturnKey), m_member(member)
+{
+}
 
 const ToolTasks::KindRules& ToolTasks::rules(Kind kind)
 {
@@ -134,19 +138,6 @@ void ToolTasks::showHint(int n)
     m_stage.hintPath(hintPath(n), rub);
 }
 
-void ToolTasks::armHintReturn()
-{
-    if (!isOffered(Task_Step)) return;
-    m_stage.stageOnce([this](float) { hintReturn(); }, kHintReturnSeconds, kHintReturnKey);
-}
-
-void ToolTasks::hintReturn()
-{
-    // Never over a tool in the finger, nor while a sequence of the level runs.
-    if (Tool_Drag != 0 || m_inputHeld || !isOffered(Task_Step)) return;
-    showHint(Task_Step);
-}
-
 void ToolTasks::releaseTool()
 {
     Tool_Drag = 0;
@@ -169,25 +160,19 @@ bool ToolTasks::onTray(eng::Vec2 at) const
     return false;
 }
 
-void ToolTasks::touchBegan()
+bool ToolTasks::tookTouch() const
 {
-    const int n = Task_Step;
-    if (!isOffered(n)) return;
-    eng::Sprite* d = desk(n);
-    const eng::Vec2 at = m_stage.stageTouch();
-    if (!kit::tapped(d, at) || d->getTag() != kDeskReady) {
-        // Another tool than the one offered: it answers, and stays.
-        for (int k = 1; k <= taskCount(); ++k) {
-            eng::Sprite* other = desk(k);
-            if (k == n || !other->isVisible() || !kit::tapped(other, at)) continue;
-            kit::notYet(other);
-            break;
-        }
-        return;
-    }
-    kit::playEffect(kTakeSound);
-    m_stage.hintPark();
-    m_stage.stageUnschedule(kHintReturnKey);
+    return Tool_Drag != 0 || onTray(m_stage.stageTouch());
+}
+
+bool ToolTasks::takes(int n, eng::Vec2 at) const
+{
+    const eng::Sprite* d = desk(n);
+    return kit::tapped(d, at) && d->getTag() == kDeskReady;
+}
+
+void ToolTasks::took(int n)
+{
     Tool_Drag = n;
     m_progress = false;
     m_stillFrames = 0;
@@ -432,7 +417,7 @@ void ToolTasks::complete(int n)
     // A task is finished once, and only while it is the one offered.
     if (!isOffered(n)) return;
     kit::Stop_Sound();
-    m_stage.stageUnschedule(kHintReturnKey);
+    cancelHintReturn();
     desk(n)->setTag(kDeskDone);
     m_stage.burst(nullptr, kCleanBurst);
     m_stage.praise();
@@ -481,13 +466,12 @@ void ToolTasks::pauseInput()
 {
     // A sequence of the level runs: the tool in the finger has done its part.
     m_progress = true;
-    m_inputHeld = true;
-    m_stage.stageUnschedule(kHintReturnKey);
-    m_stage.holdInput(true);
+    holdInput(true);
 }
 
 void ToolTasks::resumeInput()
 {
-    m_inputHeld = false;
-    m_stage.holdInput(false);
+    holdInput(false);
 }
+
+} // namespace kit

@@ -1,4 +1,4 @@
-#include "kit/Chooser.h"
+#include "kit/tools/Chooser.h"
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
@@ -8,7 +8,7 @@
 #include "kit/Answers.h"
 #include "kit/Sound.h"
 #include "kit/TapArea.h"
-#include "kit/ToolStage.h"
+#include "kit/tools/ToolStage.h"
 
 namespace kit {
 
@@ -19,9 +19,6 @@ constexpr int kTrayZ = 4;
 constexpr int kButtonZ = 5;
 constexpr int kCloseZ = 10;
 constexpr int kRowZ = 50;
-// A tapped thumbnail or close button dips to 0.9 of its scale and back.
-constexpr float kPopSeconds = 0.2f, kPopScale = 0.9f;
-constexpr const char* kOpenSound = "Tap_1.mp3";
 constexpr const char* kCloseSound = "Tap_6.mp3";
 constexpr const char* kChoiceBurst = "ALL_Clean.plist";
 // An open row: the hint on its first thumbnail if nothing is chosen for a
@@ -33,12 +30,24 @@ constexpr const char* kCloseHintKey = "Row_Close_Hint";
 constexpr const char* kAutoCloseKey = "Row_Auto_Close";
 } // namespace
 
-Chooser::Chooser(ToolStage& stage, const Member& member) : m_stage(stage), m_member(member) {}
+Chooser::Chooser(ToolStage& stage, const Member& member) : ToolMechanic(stage, 1, nullptr), m_member(member) {}
 
 void Chooser::reset()
 {
-    Task_Step = 1;
+    setStep(1, false);
     Thumb_Column = int32_t(m_member.firstColumn);
+}
+
+void Chooser::setStep(int k, bool open)
+{
+    m_category = k;
+    m_open = open;
+    Task_Step = open ? openState(k) : k;
+}
+
+int Chooser::pageSize() const
+{
+    return m_member.pageSize > 0 ? m_member.pageSize : kMaxCategories;
 }
 
 void Chooser::bind(int k, std::vector<eng::Sprite*> nodes)
@@ -133,22 +142,25 @@ void Chooser::buildTray()
 
 void Chooser::placePage(int page) const
 {
-    const int first = page * m_member.pageSize + 1;
-    for (int k = first; k < first + m_member.pageSize && k <= categoryCount(); ++k)
+    const int first = page * pageSize() + 1;
+    for (int k = first; k < first + pageSize() && k <= categoryCount(); ++k)
         button(k)->setPosition(m_stage.stageScale().D(category(k).buttonAt));
 }
 
 void Chooser::parkPage(int page) const
 {
-    const int first = page * m_member.pageSize + 1;
-    for (int k = first; k < first + m_member.pageSize && k <= categoryCount(); ++k)
+    const int first = page * pageSize() + 1;
+    for (int k = first; k < first + pageSize() && k <= categoryCount(); ++k)
         button(k)->setPosition(m_stage.stageScale().park());
 }
 
 void Chooser::showHint()
 {
-    const int k = Task_Step;
-    if (k < 1 || k > categoryCount()) return;
+    if (const int k = offered()) showHint(k);
+}
+
+void Chooser::showHint(int k)
+{
     m_stage.hintPulse(category(k).buttonAt);
 }
 
@@ -176,33 +188,35 @@ void Chooser::armAutoClose()
 
 int Chooser::openCategory() const
 {
-    for (int k = 1; k <= categoryCount(); ++k)
-        if (Task_Step == openState(k)) return k;
-    return 0;
+    return m_open ? m_category : 0;
 }
 
-void Chooser::touchBegan()
+int Chooser::offered() const
+{
+    return !m_open && m_category >= 1 && m_category <= categoryCount() ? m_category : 0;
+}
+
+void Chooser::anyTouch()
 {
     // Any touch keeps an open row with a choice open a while longer.
     if (openCategory() && m_chosen) armAutoClose();
-    const int k = Task_Step;
-    if (k < 1 || k > categoryCount()) return;
-    eng::Sprite* b = button(k);
-    const eng::Vec2 at = m_stage.stageTouch();
-    if (!kit::tapped(b, at) || b->getTag() != kButtonReady) {
-        // Another category's button on the tray: not its turn yet.
-        for (int other = 1; other <= categoryCount(); ++other) {
-            if (other != k && kit::tapped(button(other), at)) {
-                kit::notYet(button(other));
-                break;
-            }
-        }
-        return;
-    }
-    kit::playEffect(kOpenSound);
-    m_stage.hintPark();
-    Task_Step = openState(k);
+}
+
+bool Chooser::takes(int k, eng::Vec2 at) const
+{
+    const eng::Sprite* b = button(k);
+    return kit::tapped(b, at) && b->getTag() == kButtonReady;
+}
+
+void Chooser::took(int k)
+{
+    setStep(k, true);
     Thumb_Show();
+}
+
+bool Chooser::tookTouch() const
+{
+    return holds(m_stage.stageTouch());
 }
 
 bool Chooser::holds(eng::Vec2 at) const
@@ -227,17 +241,10 @@ void Chooser::Thumb_Show()
     m_stage.stageOnce([this](float) { m_stage.hintPulse(firstThumbAt()); }, kThumbHintSeconds, kThumbHintKey);
 }
 
-void Chooser::pop(eng::Sprite* node) const
-{
-    const float ps = m_stage.stageScale().ps;
-    node->runAction(eng::Sequence::create(eng::ScaleTo::create(kPopSeconds, kPopScale * ps),
-                                          eng::ScaleTo::create(kPopSeconds, ps)));
-}
-
 void Chooser::choose(int k, int v)
 {
-    if (k < 1 || k > categoryCount() || v < 1 || v > kVariants || Task_Step != openState(k)) return;
-    pop(thumbnail(k, v));
+    if (k < 1 || k > categoryCount() || v < 1 || v > kVariants || openCategory() != k) return;
+    kit::press(thumbnail(k, v), m_stage.stageScale().ps);
     kit::playEffect(category(k).sound);
     m_stage.burst(nullptr, kChoiceBurst);
     const std::string picture = category(k).sceneFormat(v);
@@ -255,7 +262,7 @@ void Chooser::choose(int k, int v)
 void Chooser::closeClicked()
 {
     if (Close_BTN->getTag() != kCloseLive) return;
-    pop(Close_BTN);
+    kit::press(Close_BTN, m_stage.stageScale().ps);
     kit::playEffect(kCloseSound);
     Thumb_Close();
 }
@@ -274,17 +281,17 @@ void Chooser::Thumb_Close()
 
     const int k = openCategory();
     if (!k) return;
-    Task_Step = k + 1;
+    setStep(k + 1, false);
     if (k == categoryCount()) {
         // Every step is done: the tray and its last page go.
         Tray->setPosition(park);
-        parkPage((k - 1) / m_member.pageSize);
+        parkPage((k - 1) / pageSize());
         if (m_hooks.finished) m_hooks.finished();
         return;
     }
-    if (k % m_member.pageSize == 0) {
-        parkPage(k / m_member.pageSize - 1);
-        placePage(k / m_member.pageSize);
+    if (k % pageSize() == 0) {
+        parkPage(k / pageSize() - 1);
+        placePage(k / pageSize());
     }
     showHint();
 }

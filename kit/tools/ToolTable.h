@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kit {
+
 /// The tables a level describes its tray of tools and its tasks with, and the
 /// tags the tray's nodes carry. ToolTray builds the nodes of a table,
 /// ToolTasks plays its tasks.
@@ -81,3 +83,5 @@ struct ToolTable {
     static constexpr int kPieceInPlace = 1, kPieceHeld = 2, kPieceOnPlate = 3;
     static constexpr int kSpotUntreated = 1, kSpotTreated = 2;
 };
+
+} // namespace kit

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/base/IntFormat.h"
 #include "engine/base/Types.h"
+#include "kit/tools/ToolMechanic.h"
 
 #include <algorithm>
 #include <array>
@@ -26,13 +27,14 @@ class ToolStage;
 /// ends the step and offers the next category. The tray shows one page of
 /// buttons at a time; the next page replaces it after the page's last step.
 ///
-/// The mechanic keeps its own Task_Step: k while category k is offered,
-/// 10·k + 1 while its row is open, and the first value after the last
-/// category once every step is closed. A level describes its categories in a
-/// Member table and forwards its touch-began hook here. The mechanic reaches
-/// the level only through its ToolStage and lives as long as the level layer;
-/// its nodes belong to that layer.
-class Chooser {
+/// The mechanic's state is the category now offered and whether its row is
+/// open; its Task_Step says both in the game's one number: k while category k
+/// is offered, 10·k + 1 while its row is open, and the first value after the
+/// last category once every step is closed. A level describes its categories
+/// in a Member table. The mechanic reaches the level only through its
+/// ToolStage and lives as long as the level layer; its nodes belong to that
+/// layer.
+class Chooser final : public ToolMechanic {
 public:
     static constexpr int kMaxCategories = 6;
     static constexpr int kVariants = 8;
@@ -50,7 +52,7 @@ public:
         eng::Vec2 trayAt; ///< design point
         eng::Vec2 trayAnchor;
         eng::IntFormat buttonFormat; ///< category button picture, formatted with k
-        int pageSize;                ///< buttons shown at a time
+        int pageSize;                ///< buttons shown at a time (0 or less: all of them)
         const char* rowPanel;        ///< the panel under the open row
         eng::Vec2 rowPanelAt;        ///< design point while a row is open
         eng::Vec2 rowAt;             ///< design point of the open row's centre
@@ -85,7 +87,7 @@ public:
     Chooser(ToolStage& stage, const Member& member);
 
     /// Category 1 offered, the thumbnail column back at its start.
-    void reset();
+    void reset() override;
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
     /// Nodes that show category k's chosen variant. The first is always shown
     /// by a choice; the rest too, as each is made visible when chosen.
@@ -99,12 +101,11 @@ public:
     /// The pulsing hint on the button of the category now offered.
     void showHint();
 
-    /// The level's touch-began hook; the frame has stored the touch point.
-    void touchBegan();
     /// Whether `at` (stage units) is on a category button or an open row.
     bool holds(eng::Vec2 at) const;
+    bool tookTouch() const override;
 
-    /// Opens the row of the category whose open state is in Task_Step.
+    /// Opens the row of the category that is open.
     void Thumb_Show();
     /// Closes every row and hands over to the next step.
     void Thumb_Close();
@@ -122,15 +123,14 @@ public:
     eng::Sprite* tray() const { return Tray; }
     eng::Sprite* rowPanel() const { return Row_Panel; }
     int32_t thumbColumn() const { return Thumb_Column; }
-    /// The category offered (k), its row open (openState(k)), or all done.
-    int32_t taskStep() const { return Task_Step; }
     /// Task_Step while category k's row is open.
     static int32_t openState(int k) { return 10 * k + 1; }
 
 private:
-    ToolStage& m_stage;
-    int32_t Task_Step = 1;
     const Member& m_member;
+    /// The category offered, or whose row is open; one past the last once all are done.
+    int m_category = 1;
+    bool m_open = false;
     Hooks m_hooks;
     int32_t Thumb_Column = 0;
     std::array<std::vector<eng::Sprite*>, kMaxCategories> m_bound{};
@@ -142,9 +142,19 @@ private:
     std::array<std::array<eng::Button*, kVariants>, kMaxCategories> Thumb{};
     std::array<eng::Sprite*, kMaxCategories> Button_Cat{};
 
+    /// Category `k` offered, or its row open; Task_Step says so.
+    void setStep(int k, bool open);
+    int offered() const override;
+    bool takes(int k, eng::Vec2 at) const override;
+    void took(int k) override;
+    int answeringCount() const override { return categoryCount(); }
+    eng::Sprite* answering(int k) const override { return button(k); }
+    void anyTouch() override;
+    void showHint(int k) override;
     /// The category whose row is open, or 0.
     int openCategory() const;
-    void pop(eng::Sprite* node) const;
+    /// Buttons on one page of the tray.
+    int pageSize() const;
     void placePage(int page) const;
     /// Design point of thumbnail 1 in an open row that has slid to its start.
     eng::Vec2 firstThumbAt() const;

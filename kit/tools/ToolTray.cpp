@@ -1,9 +1,11 @@
-#include "levels/ToolTray.h"
+#include "kit/tools/ToolTray.h"
 
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
 #include "kit/TapArea.h"
-#include "kit/ToolStage.h"
+#include "kit/tools/ToolStage.h"
+
+namespace kit {
 
 namespace {
 
@@ -89,3 +91,5 @@ void ToolTray::build(kit::ToolStage& stage, const Member& member, int tools)
         if (Stain[k]) Stain[k]->setPosition(scale.D(member.stainsAt[k]));
     }
 }
+
+} // namespace kit
