@@ -162,9 +162,10 @@ RefPtr<Texture> TextureCache::load(const std::string& file)
 size_t TextureCache::decodedBytes() const
 {
     size_t bytes = 0;
-    for (const auto& [name, tex] : m_textures)
-        if (!tex->picture().fullPath().empty() && tex->picture().hasPixels())
-            bytes += size_t(tex->width()) * size_t(tex->height()) * 4;
+    for (const auto& [name, tex] : m_textures) {
+        const Picture& p = tex->picture();
+        if (!p.fullPath().empty() && p.hasPixels()) bytes += size_t(tex->width()) * size_t(tex->height()) * 4;
+    }
     return bytes;
 }
 

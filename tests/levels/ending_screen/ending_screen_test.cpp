@@ -71,7 +71,9 @@ TEST_P(EndingLine, SaidWithHerVoiceHerLipsAndItsWordsLit)
     EXPECT_EQ(kittest::pictureOf(s->mermaidLips()), kit::KissMermaid::kLips.restPicture());
     EXPECT_EQ(s->closingLine()->getLitWord(), -1);
     EXPECT_EQ(s->closingLine()->getOpacity(), 255);
-    if (music == 1) EXPECT_NEAR(kittest::stopTime(h, voiced[0].integer("id")), ends, kTol);
+    if (music == 1) {
+        EXPECT_NEAR(kittest::stopTime(h, voiced[0].integer("id")), ends, kTol);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundOnAndOff, EndingLine, ::testing::Values(1, 0));
