@@ -142,7 +142,7 @@ void collectFileTextures(Node* node, std::unordered_set<Texture*>& out)
         t = particles->getTexture();
     }
     if (t && t->page()) t = t->page();
-    if (t && !t->fullPath().empty() && !t->isPlaceholder()) out.insert(t);
+    if (t && !t->picture().fullPath().empty() && !t->picture().isPlaceholder()) out.insert(t);
     for (Node* child : node->getChildren())
         collectFileTextures(child, out);
 }

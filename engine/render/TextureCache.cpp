@@ -43,7 +43,7 @@ void TextureCache::loadAtlas()
 
 bool TextureCache::isLonePicture(const Texture& t) const
 {
-    if (t.page() || t.fullPath().empty()) return false;
+    if (t.page() || t.picture().fullPath().empty()) return false;
     int drawnFrom = 0;
     for (const auto& [name, tex] : m_textures)
         if (tex->page() == &t && ++drawnFrom > 1) return false;
@@ -58,7 +58,9 @@ std::vector<Texture*> TextureCache::heldBackPictures() const
         auto found = m_textures.find(name);
         if (found == m_textures.end()) continue;
         Texture& t = *found->second;
-        if (t.hasPendingDecode() || !t.isStreamedFromFile() || t.isStreaming() || !isLonePicture(t)) continue;
+        if (t.picture().hasPendingDecode() || !t.picture().isStreamedFromFile() || t.picture().isStreaming() ||
+            !isLonePicture(t))
+            continue;
         const size_t size = size_t(t.width()) * size_t(t.height()) * 4;
         if (bytes + size > kHeldBackBytes) continue;
         bytes += size;
@@ -77,12 +79,13 @@ void TextureCache::uploadAhead(Renderer& renderer)
             continue;
         }
         Texture& t = *found->second;
-        const bool decoding = t.hasPendingDecode();
-        if (decoding && !t.decodeFinished()) {
+        const bool decoding = t.picture().hasPendingDecode();
+        if (decoding && !t.picture().decodeFinished()) {
             ++it;
             continue;
         }
-        if (!decoding && !t.hasPixels() && !t.isStreamedFromFile()) { // drawn, so on the GL and freed already
+        if (!decoding && !t.picture().hasPixels() &&
+            !t.picture().isStreamedFromFile()) { // drawn, so on the GL and freed already
             it = m_warming.erase(it);
             continue;
         }
@@ -104,7 +107,7 @@ RefPtr<Texture> TextureCache::get(const std::string& file)
     // A 1x picture that is a page of its own is just its file.
     if (entry != m_atlas.end() && entry->second.page != file) {
         RefPtr<Texture> page = get(entry->second.page);
-        if (!page->isPlaceholder()) {
+        if (!page->picture().isPlaceholder()) {
             // The index counts in the whole picture's pixels; a page holding
             // it shrunk has 1/N of them each way.
             const float n = float(entry->second.storedShrink);
@@ -136,7 +139,7 @@ RefPtr<Texture> TextureCache::load(const std::string& file)
         if (m_decodeAhead) {
             // A big one is read from its file a strip at a time instead, so
             // it is never held whole in memory beside its GL copy.
-            if (!tex->isStreamedFromFile()) tex->decodeAhead();
+            if (!tex->picture().isStreamedFromFile()) tex->picture().decodeAhead();
             m_warming.push_back(file);
         }
     } else {
@@ -151,7 +154,7 @@ RefPtr<Texture> TextureCache::load(const std::string& file)
         }
         tex = RefPtr<Texture>::adopt(
             new Texture(file, kPlaceholderSize, kPlaceholderSize, placeholderPixels(kPlaceholderSize)));
-        tex->markPlaceholder();
+        tex->picture().markPlaceholder();
     }
     return tex;
 }
@@ -159,8 +162,10 @@ RefPtr<Texture> TextureCache::load(const std::string& file)
 size_t TextureCache::decodedBytes() const
 {
     size_t bytes = 0;
-    for (const auto& [name, tex] : m_textures)
-        if (!tex->fullPath().empty() && tex->hasPixels()) bytes += size_t(tex->width()) * size_t(tex->height()) * 4;
+    for (const auto& [name, tex] : m_textures) {
+        const Picture& p = tex->picture();
+        if (!p.fullPath().empty() && p.hasPixels()) bytes += size_t(tex->width()) * size_t(tex->height()) * 4;
+    }
     return bytes;
 }
 

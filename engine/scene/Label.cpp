@@ -661,7 +661,7 @@ void Label::paint()
     }
 
     if (m_texture) {
-        m_texture->setPixels(W, H, std::move(px));
+        m_texture->picture().setPixels(W, H, std::move(px));
     } else {
         m_texture = RefPtr<Texture>::adopt(new Texture("label:" + m_fontFile, W, H, std::move(px)));
     }

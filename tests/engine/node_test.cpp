@@ -90,7 +90,7 @@ TEST_F(Nodes, MissingPictureGivesAPlaceholderAndOneLogLine)
     Sprite* b = Sprite::create("nowhere.png");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->getContentSize(), Size(TextureCache::kPlaceholderSize, TextureCache::kPlaceholderSize));
-    EXPECT_TRUE(b->getTexture()->isPlaceholder());
+    EXPECT_TRUE(b->getTexture()->picture().isPlaceholder());
     int lines = 0;
     for (const auto& e : engine->trace().events())
         if (e.ev == "log" && e.str("text").find("nowhere.png") != std::string::npos) ++lines;
@@ -99,7 +99,7 @@ TEST_F(Nodes, MissingPictureGivesAPlaceholderAndOneLogLine)
     std::FILE* f = std::fopen((dir->path() + "junk.png").c_str(), "w");
     std::fputs("not a picture", f);
     std::fclose(f);
-    EXPECT_TRUE(Sprite::create("junk.png")->getTexture()->isPlaceholder());
+    EXPECT_TRUE(Sprite::create("junk.png")->getTexture()->picture().isPlaceholder());
 }
 
 TEST_F(Nodes, OpacityDoesNotCascadeVisibilityDoes)

@@ -7,8 +7,8 @@ namespace eng {
 
 namespace {
 
-constexpr int kStripRows = Texture::kStripRows;
-constexpr int kBandRows = Texture::kBandRows;
+constexpr int kStripRows = Picture::kStripRows;
+constexpr int kBandRows = Picture::kBandRows;
 
 /// Copies rows handed over by a picture's stream into the bound texture.
 auto stripsInto(int width)
@@ -63,7 +63,7 @@ GlTextureData* GlTextureUploads::startStrips(Texture& texture, GlTextureData* da
     glBindTexture(GL_TEXTURE_2D, data->name);
     setTextureParams();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    data->version = texture.version();
+    data->version = texture.picture().version();
     data->width = texture.width();
     data->height = texture.height();
     data->rowsDone = 0;
@@ -75,14 +75,15 @@ unsigned GlTextureUploads::nameFor(Texture* texture)
     if (!texture) return m_white;
     if (texture->page()) texture = texture->page();
     GlTextureData* data = liveData(*texture);
-    if (data && (data->isTarget || (data->version == texture->version() && data->rowsDone < 0))) return data->name;
-    if (data && data->version == texture->version() && texture->isStreaming()) {
+    if (data && (data->isTarget || (data->version == texture->picture().version() && data->rowsDone < 0)))
+        return data->name;
+    if (data && data->version == texture->picture().version() && texture->picture().isStreaming()) {
         // Drawn while coming from its file in strips: the rest now.
         glBindTexture(GL_TEXTURE_2D, data->name);
         int n = 0;
         do {
-            n = texture->streamNextRows(kBandRows, stripsInto(data->width));
-        } while (n > 0 && texture->isStreaming()); // the stream closes with its last rows
+            n = texture->picture().streamNextRows(kBandRows, stripsInto(data->width));
+        } while (n > 0 && texture->picture().isStreaming()); // the stream closes with its last rows
         if (n > 0) {
             data->rowsDone = -1;
             return data->name;
@@ -90,14 +91,14 @@ unsigned GlTextureUploads::nameFor(Texture* texture)
         data = nullptr; // the file went bad on the way: the usual way below reports it
         texture->setBackendData(nullptr);
     }
-    if (data && data->version == texture->version()) {
+    if (data && data->version == texture->picture().version()) {
         // Drawn while going up in strips: the rest now.
-        const std::vector<uint8_t>& px = texture->pixelsLeftToCopy();
+        const std::vector<uint8_t>& px = texture->picture().pixelsLeftToCopy();
         glBindTexture(GL_TEXTURE_2D, data->name);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, data->rowsDone, data->width, data->height - data->rowsDone, GL_RGBA,
                         GL_UNSIGNED_BYTE, px.data() + size_t(data->rowsDone) * size_t(data->width) * 4);
         data->rowsDone = -1;
-        texture->releasePixels();
+        texture->picture().releasePixels();
         return data->name;
     }
     if (!data) {
@@ -111,14 +112,14 @@ unsigned GlTextureUploads::nameFor(Texture* texture)
     int w = texture->width(), h = texture->height();
     // A big picture first needed by a draw (nothing decoded it ahead) goes
     // straight from its file to the GL a strip at a time, never held whole.
-    if (texture->isStreamedFromFile() && !texture->hasPendingDecode() && w > 0) {
+    if (texture->picture().isStreamedFromFile() && !texture->picture().hasPendingDecode() && w > 0) {
         data = startStrips(*texture, data);
-        if (texture->streamRows(kBandRows, stripsInto(w))) {
+        if (texture->picture().streamRows(kBandRows, stripsInto(w))) {
             data->rowsDone = -1;
             return data->name;
         }
     }
-    const std::vector<uint8_t>& px = texture->pixels();
+    const std::vector<uint8_t>& px = texture->picture().pixels();
     w = texture->width(), h = texture->height();
     if (w > 0 && h > 0 && px.size() >= size_t(w) * size_t(h) * 4) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -126,27 +127,27 @@ unsigned GlTextureUploads::nameFor(Texture* texture)
         const uint8_t clear[4] = {0, 0, 0, 0};
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
     }
-    data->version = texture->version();
+    data->version = texture->picture().version();
     data->width = w;
     data->height = h;
     data->rowsDone = -1;
-    texture->releasePixels(); // GL has its copy now
+    texture->picture().releasePixels(); // GL has its copy now
     return data->name;
 }
 
 bool GlTextureUploads::upload(Texture& texture)
 {
     GlTextureData* data = liveData(texture);
-    if (data && (data->isTarget || (data->version == texture.version() && data->rowsDone < 0))) return true;
-    if (!texture.hasPendingDecode() && texture.isStreamedFromFile()) return uploadFromFile(texture);
-    const bool continuing = data && data->version == texture.version() && data->rowsDone > 0;
-    const std::vector<uint8_t>& px = continuing ? texture.pixelsLeftToCopy() : texture.pixels();
+    if (data && (data->isTarget || (data->version == texture.picture().version() && data->rowsDone < 0))) return true;
+    if (!texture.picture().hasPendingDecode() && texture.picture().isStreamedFromFile()) return uploadFromFile(texture);
+    const bool continuing = data && data->version == texture.picture().version() && data->rowsDone > 0;
+    const std::vector<uint8_t>& px = continuing ? texture.picture().pixelsLeftToCopy() : texture.picture().pixels();
     const int w = texture.width(), h = texture.height();
     if (w <= 0 || h <= kStripRows || px.size() < size_t(w) * size_t(h) * 4) {
         nameFor(&texture); // small enough (or a placeholder): at once
         return true;
     }
-    if (!data || data->version != texture.version()) {
+    if (!data || data->version != texture.picture().version()) {
         data = startStrips(texture, data);
     } else {
         glBindTexture(GL_TEXTURE_2D, data->name);
@@ -156,11 +157,11 @@ bool GlTextureUploads::upload(Texture& texture)
                     px.data() + size_t(data->rowsDone) * size_t(w) * 4);
     data->rowsDone += rows;
     if (data->rowsDone < h) {
-        texture.releaseCopiedRows(data->rowsDone);
+        texture.picture().releaseCopiedRows(data->rowsDone);
         return false;
     }
     data->rowsDone = -1;
-    texture.releasePixels();
+    texture.picture().releasePixels();
     return true;
 }
 
@@ -168,9 +169,10 @@ bool GlTextureUploads::uploadFromFile(Texture& texture)
 {
     GlTextureData* data = liveData(texture);
     const int w = texture.width(), h = texture.height();
-    if (!data || data->version != texture.version() || data->rowsDone <= 0 || !texture.isStreaming()) {
+    if (!data || data->version != texture.picture().version() || data->rowsDone <= 0 ||
+        !texture.picture().isStreaming()) {
         // From the top (again, after a lost context).
-        texture.endStream();
+        texture.picture().endStream();
         data = startStrips(texture, data);
     } else {
         glBindTexture(GL_TEXTURE_2D, data->name);
@@ -179,9 +181,9 @@ bool GlTextureUploads::uploadFromFile(Texture& texture)
     // last rows.
     int n = 0, rows = 0;
     do {
-        n = texture.streamNextRows(kBandRows, stripsInto(w));
+        n = texture.picture().streamNextRows(kBandRows, stripsInto(w));
         rows += std::max(n, 0);
-    } while (n > 0 && rows < kStripRows && texture.isStreaming());
+    } while (n > 0 && rows < kStripRows && texture.picture().isStreaming());
     if (n < 0) {
         // Not a file that reads in strips after all (or a damaged one): the
         // usual way, which shows the placeholder for damage.

@@ -171,9 +171,9 @@ TEST_F(PictureFiles, EachKindOfBadFileSaysWhatItIsAndGetsTheSmallPlaceholder)
         trace.clear();
         eng::RefPtr<eng::Texture> tex = cache.get(c.file);
         EXPECT_EQ(logs().size(), c.atLookup ? 1u : 0u);
-        const std::vector<uint8_t>& px = tex->pixels();
+        const std::vector<uint8_t>& px = tex->picture().pixels();
         EXPECT_EQ(logs(), std::vector<std::string>{c.line});
-        EXPECT_TRUE(tex->isPlaceholder());
+        EXPECT_TRUE(tex->picture().isPlaceholder());
         EXPECT_EQ(tex->width(), eng::TextureCache::kPlaceholderSize);
         EXPECT_EQ(tex->height(), eng::TextureCache::kPlaceholderSize);
         EXPECT_EQ(px.size(), size_t(eng::kPlaceholderSide) * eng::kPlaceholderSide * 4);
@@ -181,7 +181,7 @@ TEST_F(PictureFiles, EachKindOfBadFileSaysWhatItIsAndGetsTheSmallPlaceholder)
         // Asking again neither logs again nor changes the picture.
         trace.clear();
         EXPECT_EQ(cache.get(c.file).get(), tex.get());
-        tex->pixels();
+        tex->picture().pixels();
         EXPECT_TRUE(logs().empty());
     }
 }
@@ -200,7 +200,7 @@ TEST_F(PictureFiles, AShortFileClaimingAHugePictureCostsWhatItHolds)
     g_watch = true;
     bool ok = eng::decodePng(path, w, h, rgba);
     eng::Texture tex("liar.png", path, 4096, 4096);
-    const size_t placeholderBytes = tex.pixels().size();
+    const size_t placeholderBytes = tex.picture().pixels().size();
     g_watch = false;
 
     EXPECT_FALSE(ok);
@@ -231,8 +231,8 @@ TEST_F(PictureFiles, GoodPicturesDecodeExactlyPlainAndInterlaced)
 
     eng::TextureCache cache(files);
     eng::RefPtr<eng::Texture> tex = cache.get("adam7.png");
-    EXPECT_FALSE(tex->isPlaceholder());
-    EXPECT_EQ(tex->pixels().size(), 21u * 13u * 4u);
+    EXPECT_FALSE(tex->picture().isPlaceholder());
+    EXPECT_EQ(tex->picture().pixels().size(), 21u * 13u * 4u);
     EXPECT_TRUE(logs().empty());
 }
 

@@ -277,7 +277,7 @@ TEST_F(SpriteRender, APictureIsUploadedOnceAndFreedWhenUnusedAfterASceneSwitch)
     frame(3);
     EXPECT_EQ(Gles2Renderer::glNameOf(*a->getTexture()), name); // not uploaded again
     // GL holds the only copy of the pixels.
-    EXPECT_FALSE(a->getTexture()->hasPixels());
+    EXPECT_FALSE(a->getTexture()->picture().hasPixels());
     EXPECT_EQ(engine->textures().decodedBytes(), 0u);
 
     // The next scene uploads nothing, so the freed name cannot be handed out
@@ -305,7 +305,7 @@ TEST_F(SpriteRender, AfterALostContextFreedPixelsAreDecodedAgainFromTheFile)
     s->setAnchorPoint({0, 0});
     scene->addChild(s);
     frame();
-    ASSERT_FALSE(s->getTexture()->hasPixels());
+    ASSERT_FALSE(s->getTexture()->picture().hasPixels());
 
     auto& gl = static_cast<Gles2Renderer&>(engine->renderer());
     gl.releaseGL();
@@ -314,7 +314,7 @@ TEST_F(SpriteRender, AfterALostContextFreedPixelsAreDecodedAgainFromTheFile)
     frame();
     EXPECT_TRUE(near(at(2, 4), kRed)) << at(2, 4);
     EXPECT_TRUE(near(at(13, 4), kBlue)) << at(13, 4);
-    EXPECT_FALSE(s->getTexture()->hasPixels());
+    EXPECT_FALSE(s->getTexture()->picture().hasPixels());
 }
 
 struct AtlasCase {
@@ -482,7 +482,7 @@ TEST_F(SpriteRender, PictureStoredShrunkIsDrawnAtItsFullSize)
         RefPtr<Texture> t = engine->textures().get(name);
         EXPECT_EQ(t->page(), nullptr);
         EXPECT_EQ(t->size(), Size(5, 3));
-        EXPECT_FALSE(t->isPlaceholder());
+        EXPECT_FALSE(t->picture().isPlaceholder());
         int lines = 0;
         for (const auto& e : engine->trace().events()) {
             const std::string text = e.ev == "log" ? e.str("text") : "";
@@ -585,23 +585,23 @@ TEST_F(SpriteRender, DecodedPicturesAreUploadedAheadAndSharedPagesComeEarly)
     scene->addChild(tall);
     ASSERT_TRUE(engine->textures().contains("atlas_shared_0.png")) << "read with the index, at the first picture";
     RefPtr<Texture> page = engine->textures().get("atlas_shared_0.png");
-    EXPECT_FALSE(tall->getTexture()->hasPendingDecode());
+    EXPECT_FALSE(tall->getTexture()->picture().hasPendingDecode());
     for (Texture* t : {page.get(), later->getTexture()}) {
-        for (int i = 0; i < 5000 && !t->decodeFinished() && !t->hasPixels(); ++i)
+        for (int i = 0; i < 5000 && !t->picture().decodeFinished() && !t->picture().hasPixels(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     frame(3); // one upload a frame
     EXPECT_EQ(engine->renderer().quadsLastFrame(), 1);
     for (Texture* t : {page.get(), later->getTexture()}) {
         EXPECT_NE(Gles2Renderer::glNameOf(*t), 0u) << t->key() << " uploaded with nothing drawing from it";
-        EXPECT_FALSE(t->hasPixels()) << t->key();
+        EXPECT_FALSE(t->picture().hasPixels()) << t->key();
     }
-    EXPECT_TRUE(tall->getTexture()->isStreaming()) << "one strip up, the rest to go";
-    EXPECT_FALSE(tall->getTexture()->hasPixels());
+    EXPECT_TRUE(tall->getTexture()->picture().isStreaming()) << "one strip up, the rest to go";
+    EXPECT_FALSE(tall->getTexture()->picture().hasPixels());
     tall->setOpacity(255); // drawn now: the rest goes up at once
     frame();
     EXPECT_TRUE(near(at(1, 5), kGreen)) << at(1, 5);
-    EXPECT_FALSE(tall->getTexture()->hasPixels());
+    EXPECT_FALSE(tall->getTexture()->picture().hasPixels());
     page = nullptr;
 
     engine->director().replaceScene(Scene::create());
@@ -651,16 +651,16 @@ TEST_F(SpriteRender, TallPicturesGoUpInStripsAndNeverShowHoles)
         s->setScaleY(48.0f / 1100);
         scene->addChild(s);
         Texture* t = s->getTexture();
-        EXPECT_FALSE(t->hasPendingDecode()) << "too tall to be decoded whole ahead";
+        EXPECT_FALSE(t->picture().hasPendingDecode()) << "too tall to be decoded whole ahead";
         if (c.what != Tall::FirstNeededByADraw) {
             s->setOpacity(0);
-            if (c.what == Tall::DecodedContextLost) t->pixels();
+            if (c.what == Tall::DecodedContextLost) t->picture().pixels();
             frame(3); // three strips of 256 rows up
             if (c.what == Tall::DecodedContextLost) {
-                ASSERT_TRUE(t->hasPixels()) << "the last strip is still to go";
+                ASSERT_TRUE(t->picture().hasPixels()) << "the last strip is still to go";
             } else if (c.what != Tall::Damaged) {
-                ASSERT_TRUE(t->isStreaming()) << "the last strip is still to go";
-                EXPECT_FALSE(t->hasPixels());
+                ASSERT_TRUE(t->picture().isStreaming()) << "the last strip is still to go";
+                EXPECT_FALSE(t->picture().hasPixels());
             }
             if (c.what == Tall::StreamedContextLost || c.what == Tall::DecodedContextLost) {
                 gl.releaseGL();
@@ -671,7 +671,7 @@ TEST_F(SpriteRender, TallPicturesGoUpInStripsAndNeverShowHoles)
         }
         frame(2);
         if (c.what == Tall::Damaged) {
-            EXPECT_TRUE(t->isPlaceholder());
+            EXPECT_TRUE(t->picture().isPlaceholder());
         } else {
             const struct {
                 int y;
@@ -679,8 +679,8 @@ TEST_F(SpriteRender, TallPicturesGoUpInStripsAndNeverShowHoles)
             } probes[] = {{42, kRed}, {30, kGreen}, {18, kBlue}, {6, kWhite}};
             for (const auto& p : probes)
                 EXPECT_TRUE(near(at(20, p.y), p.want)) << "y " << p.y << ": " << at(20, p.y);
-            EXPECT_FALSE(t->hasPixels());
-            EXPECT_FALSE(t->isStreaming());
+            EXPECT_FALSE(t->picture().hasPixels());
+            EXPECT_FALSE(t->picture().isStreaming());
         }
         s->removeFromParent();
     }
@@ -736,7 +736,7 @@ TEST_F(SpriteRender, AFadeGivesBackTheOutgoingPicturesBeforeTheIncomingBackgroun
         EXPECT_FALSE(engine->director().isTransitioning());
         EXPECT_TRUE(near(at(10, 4), kGreen)) << at(10, 4);
         EXPECT_TRUE(near(at(10, 44), kBlue)) << at(10, 44);
-        EXPECT_FALSE(newBg->getTexture()->hasPixels());
+        EXPECT_FALSE(newBg->getTexture()->picture().hasPixels());
     }
 }
 

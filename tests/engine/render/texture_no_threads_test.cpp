@@ -33,13 +33,13 @@ TEST(TexturesWithoutThreads, DecodeAheadWaitsForTheFirstUse)
     ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr));
 
     auto texture = eng::RefPtr<eng::Texture>::adopt(new eng::Texture("checks.png", path, kW, kH));
-    texture->decodeAhead();
-    EXPECT_FALSE(texture->hasPendingDecode());
-    EXPECT_FALSE(texture->decodeFinished());
-    EXPECT_FALSE(texture->hasPixels()) << "nothing decoded before it is used";
-    EXPECT_EQ(texture->pixels(), rgba);
-    EXPECT_TRUE(texture->hasPixels());
-    EXPECT_FALSE(texture->isPlaceholder());
+    texture->picture().decodeAhead();
+    EXPECT_FALSE(texture->picture().hasPendingDecode());
+    EXPECT_FALSE(texture->picture().decodeFinished());
+    EXPECT_FALSE(texture->picture().hasPixels()) << "nothing decoded before it is used";
+    EXPECT_EQ(texture->picture().pixels(), rgba);
+    EXPECT_TRUE(texture->picture().hasPixels());
+    EXPECT_FALSE(texture->picture().isPlaceholder());
     std::filesystem::remove_all(dir);
 }
 

@@ -113,7 +113,7 @@ TEST_F(HeadlessLabel, LitWordTakesItsColourAndTheLayoutStays)
     l->enableShadow({0, 0, 0, 255}, {2, -2}, 0);
     ASSERT_EQ(l->getWordCount(), 5);
     const Size size = l->getContentSize();
-    const std::vector<uint8_t> unlit = l->getTexture()->pixels();
+    const std::vector<uint8_t> unlit = l->getTexture()->picture().pixels();
     const int w = int(size.width);
 
     // Words read left to right, then on down: "my" starts the second line.
@@ -135,7 +135,7 @@ TEST_F(HeadlessLabel, LitWordTakesItsColourAndTheLayoutStays)
         l->setLitWord(lit, yellow);
         EXPECT_EQ(l->getLitWord(), lit);
         EXPECT_EQ(l->getContentSize(), size);
-        const std::vector<uint8_t>& px = l->getTexture()->pixels();
+        const std::vector<uint8_t>& px = l->getTexture()->picture().pixels();
         ASSERT_EQ(px.size(), unlit.size());
         int yellowInside = 0, yellowOutside = 0, changedAlpha = 0;
         for (size_t i = 0; i < px.size() / 4; ++i) {
@@ -152,7 +152,7 @@ TEST_F(HeadlessLabel, LitWordTakesItsColourAndTheLayoutStays)
             EXPECT_GT(yellowInside, 40);
         }
     }
-    EXPECT_EQ(l->getTexture()->pixels(), unlit) << "unlit again, as at first";
+    EXPECT_EQ(l->getTexture()->picture().pixels(), unlit) << "unlit again, as at first";
 
     l->setLitWord(3, yellow);
     l->setString("A new line.");
@@ -191,7 +191,7 @@ TEST_F(HeadlessLabel, PixelsAreDrawnOncePerChangeNotPerSetter)
     l->setLitWord(0, yellow);
     EXPECT_EQ(l->paintCount(), 1);
     EXPECT_EQ(l->getWordCount(), 5) << "the layout is current before any draw";
-    const std::vector<uint8_t> drawn = l->getTexture()->pixels();
+    const std::vector<uint8_t> drawn = l->getTexture()->picture().pixels();
     EXPECT_EQ(l->paintCount(), 2);
 
     Label* fresh = Label::createWithTTF(second, kFont, 30, {300, 0}, TextHAlignment::CENTER);
@@ -199,7 +199,7 @@ TEST_F(HeadlessLabel, PixelsAreDrawnOncePerChangeNotPerSetter)
     fresh->enableShadow({0, 0, 0, 255}, {2, -2}, 0);
     fresh->setLitWord(0, yellow);
     EXPECT_EQ(fresh->getContentSize(), l->getContentSize());
-    EXPECT_EQ(fresh->getTexture()->pixels(), drawn);
+    EXPECT_EQ(fresh->getTexture()->picture().pixels(), drawn);
 }
 
 using LabelRender = OffscreenFixture;
