@@ -1,8 +1,7 @@
 #include "engine/actions/Action.h"
 
-#include "engine/core/Engine.h"
-#include "engine/director/Scheduler.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeContext.h"
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
@@ -19,11 +18,6 @@ template <class T, class... Args> T* make(Args&&... args)
     T* a = new T(std::forward<Args>(args)...);
     a->autorelease();
     return a;
-}
-
-float lerp(float a, float b, float t)
-{
-    return a + (b - a) * t;
 }
 } // namespace
 
@@ -56,220 +50,64 @@ void ActionInterval::step(float dt)
     update(t);
 }
 
-// --- moves ---------------------------------------------------------------------
+// --- the properties that "to" and "by" actions move --------------------------------
 
-MoveTo* MoveTo::create(float d, Vec2 to)
+Vec2 PositionProperty::read(const Node& n)
 {
-    auto* a = make<MoveTo>();
-    a->initWithDuration(d);
-    a->m_end = to;
-    return a;
+    return n.getPosition();
 }
-void MoveTo::startWithTarget(Node* t)
+void PositionProperty::write(Node& n, Vec2 v)
 {
-    ActionInterval::startWithTarget(t);
-    m_start = t->getPosition();
-}
-void MoveTo::update(float t)
-{
-    if (m_target) m_target->setPosition(lerp(m_start.x, m_end.x, t), lerp(m_start.y, m_end.y, t));
+    n.setPosition(v.x, v.y);
 }
 
-void MoveTo::remapPositions(const std::function<Vec2(Vec2)>& map)
+Vec2 ScaleProperty::read(const Node& n)
 {
-    m_start = map(m_start);
-    m_end = map(m_end);
+    return {n.getScaleX(), n.getScaleY()};
+}
+void ScaleProperty::write(Node& n, Vec2 v)
+{
+    n.setScale(v.x, v.y);
 }
 
-MoveBy* MoveBy::create(float d, Vec2 delta)
+float RotationProperty::read(const Node& n)
 {
-    auto* a = make<MoveBy>();
-    a->initWithDuration(d);
-    a->m_delta = delta;
-    return a;
+    return n.getRotation();
 }
-void MoveBy::startWithTarget(Node* t)
+void RotationProperty::write(Node& n, float v)
 {
-    ActionInterval::startWithTarget(t);
-    m_start = t->getPosition();
-}
-void MoveBy::update(float t)
-{
-    if (m_target) m_target->setPosition(m_start + m_delta * t);
+    n.setRotation(v);
 }
 
-void MoveBy::remapPositions(const std::function<Vec2(Vec2)>& map)
+Vec2 SkewProperty::read(const Node& n)
 {
-    // The way still to go keeps its share of the distance between the two
-    // ends as they land now.
-    const Vec2 start = map(m_start);
-    m_delta = map(m_start + m_delta) - start;
-    m_start = start;
+    return {n.getSkewX(), n.getSkewY()};
+}
+void SkewProperty::write(Node& n, Vec2 v)
+{
+    n.setSkewX(v.x);
+    n.setSkewY(v.y);
 }
 
-// --- scale / rotate / skew -----------------------------------------------------------
-
-ScaleTo* ScaleTo::create(float d, float s)
+float OpacityProperty::read(const Node& n)
 {
-    return create(d, s, s);
+    return float(n.getOpacity());
 }
-ScaleTo* ScaleTo::create(float d, float sx, float sy)
+void OpacityProperty::write(Node& n, float v)
 {
-    auto* a = make<ScaleTo>();
-    a->initWithDuration(d);
-    a->m_endX = sx;
-    a->m_endY = sy;
-    return a;
-}
-void ScaleTo::startWithTarget(Node* t)
-{
-    ActionInterval::startWithTarget(t);
-    m_startX = t->getScaleX();
-    m_startY = t->getScaleY();
-}
-void ScaleTo::update(float t)
-{
-    if (m_target) m_target->setScale(lerp(m_startX, m_endX, t), lerp(m_startY, m_endY, t));
+    n.setOpacity(uint8_t(std::lround(v)));
 }
 
-ScaleBy* ScaleBy::create(float d, float s)
+float tween::ShorterTurn::held(float& start, float to)
 {
-    return create(d, s, s);
-}
-ScaleBy* ScaleBy::create(float d, float sx, float sy)
-{
-    auto* a = make<ScaleBy>();
-    a->initWithDuration(d);
-    a->m_byX = sx;
-    a->m_byY = sy;
-    return a;
-}
-void ScaleBy::startWithTarget(Node* t)
-{
-    ActionInterval::startWithTarget(t);
-    m_startX = t->getScaleX();
-    m_startY = t->getScaleY();
-}
-void ScaleBy::update(float t)
-{
-    if (m_target) m_target->setScale(lerp(m_startX, m_startX * m_byX, t), lerp(m_startY, m_startY * m_byY, t));
+    start = std::fmod(start, 360.0f);
+    float turn = to - start;
+    if (turn > 180) turn -= 360;
+    if (turn < -180) turn += 360;
+    return turn;
 }
 
-RotateTo* RotateTo::create(float d, float deg)
-{
-    auto* a = make<RotateTo>();
-    a->initWithDuration(d);
-    a->m_to = deg;
-    return a;
-}
-void RotateTo::startWithTarget(Node* t)
-{
-    ActionInterval::startWithTarget(t);
-    m_start = std::fmod(t->getRotation(), 360.0f);
-    m_diff = m_to - m_start;
-    if (m_diff > 180) m_diff -= 360;
-    if (m_diff < -180) m_diff += 360;
-}
-void RotateTo::update(float t)
-{
-    if (m_target) m_target->setRotation(m_start + m_diff * t);
-}
-
-RotateBy* RotateBy::create(float d, float deg)
-{
-    auto* a = make<RotateBy>();
-    a->initWithDuration(d);
-    a->m_by = deg;
-    return a;
-}
-void RotateBy::startWithTarget(Node* t)
-{
-    ActionInterval::startWithTarget(t);
-    m_start = t->getRotation();
-}
-void RotateBy::update(float t)
-{
-    if (m_target) m_target->setRotation(m_start + m_by * t);
-}
-
-SkewTo* SkewTo::create(float d, float skx, float sky)
-{
-    auto* a = make<SkewTo>();
-    a->initWithDuration(d);
-    a->m_toX = skx;
-    a->m_toY = sky;
-    return a;
-}
-void SkewTo::startWithTarget(Node* t)
-{
-    ActionInterval::startWithTarget(t);
-    m_startX = t->getSkewX();
-    m_startY = t->getSkewY();
-}
-void SkewTo::update(float t)
-{
-    if (!m_target) return;
-    m_target->setSkewX(lerp(m_startX, m_toX, t));
-    m_target->setSkewY(lerp(m_startY, m_toY, t));
-}
-
-SkewBy* SkewBy::create(float d, float dx, float dy)
-{
-    auto* a = make<SkewBy>();
-    a->initWithDuration(d);
-    a->m_dx = dx;
-    a->m_dy = dy;
-    return a;
-}
-void SkewBy::startWithTarget(Node* t)
-{
-    ActionInterval::startWithTarget(t);
-    m_startX = t->getSkewX();
-    m_startY = t->getSkewY();
-}
-void SkewBy::update(float t)
-{
-    if (!m_target) return;
-    m_target->setSkewX(m_startX + m_dx * t);
-    m_target->setSkewY(m_startY + m_dy * t);
-}
-
-// --- fades -----------------------------------------------------------------------
-
-FadeTo* FadeTo::create(float d, uint8_t opacity)
-{
-    auto* a = make<FadeTo>();
-    a->initWithDuration(d);
-    a->m_to = opacity;
-    return a;
-}
-void FadeTo::startWithTarget(Node* t)
-{
-    ActionInterval::startWithTarget(t);
-    m_from = t->getOpacity();
-}
-void FadeTo::update(float t)
-{
-    if (!m_target) return;
-    float v = lerp(float(m_from), float(m_to), std::clamp(t, 0.0f, 1.0f));
-    m_target->setOpacity(uint8_t(std::lround(v)));
-}
-
-FadeIn* FadeIn::create(float d)
-{
-    auto* a = make<FadeIn>();
-    a->initWithDuration(d);
-    a->m_to = 255;
-    return a;
-}
-
-FadeOut* FadeOut::create(float d)
-{
-    auto* a = make<FadeOut>();
-    a->initWithDuration(d);
-    a->m_to = 0;
-    return a;
-}
+// --- delays --------------------------------------------------------------------------
 
 DelayTime* DelayTime::create(float d)
 {
@@ -532,8 +370,8 @@ CallFunc* CallFunc::create(std::function<void()> fn)
 void CallFunc::execute()
 {
     // A scene being left runs none of its callbacks (its visuals may finish).
-    Engine* engine = Engine::get();
-    if (engine && m_target && engine->scheduler().isLeaving(m_target)) return;
+    NodeContext* context = NodeContext::current();
+    if (context && m_target && context->isLeaving(m_target)) return;
     if (m_fn) {
         RefPtr<CallFunc> keep(this); // the callback may stop this very action
         auto fn = m_fn;

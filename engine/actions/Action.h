@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace eng {
@@ -91,117 +92,193 @@ protected:
     bool m_done = false;
 };
 
-// --- interval actions ----------------------------------------------------------
+// --- interval actions that move one property ------------------------------------
 
-class MoveTo : public ActionInterval {
-public:
-    static MoveTo* create(float duration, Vec2 to);
-    void startWithTarget(Node* t) override;
-    void update(float t) override;
-
-    void remapPositions(const std::function<Vec2(Vec2)>& map) override;
-
-protected:
-    Vec2 m_start, m_end;
+/// Properties of a node that actions move: how each is read and written.
+struct PositionProperty {
+    using Value = Vec2;
+    static Value read(const Node& n);
+    static void write(Node& n, Value v);
+};
+struct ScaleProperty {
+    using Value = Vec2; ///< x and y
+    static Value read(const Node& n);
+    static void write(Node& n, Value v);
+};
+struct RotationProperty {
+    using Value = float;
+    static Value read(const Node& n);
+    static void write(Node& n, Value v);
+};
+struct SkewProperty {
+    using Value = Vec2; ///< x and y
+    static Value read(const Node& n);
+    static void write(Node& n, Value v);
+};
+/// Opacity as a number; written rounded to 0..255.
+struct OpacityProperty {
+    using Value = float;
+    static Value read(const Node& n);
+    static void write(Node& n, Value v);
 };
 
-class MoveBy : public ActionInterval {
-public:
-    static MoveBy* create(float duration, Vec2 delta);
-    void startWithTarget(Node* t) override;
-    void update(float t) override;
+/// Ways from a property's value at start to its value at progress t (which
+/// easing may take outside 0..1), given the action's own value. `held` turns
+/// that into what `at` needs, once the start value is read.
+namespace tween {
+inline float lerp(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
+inline Vec2 lerp(Vec2 a, Vec2 b, float t)
+{
+    return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)};
+}
 
-    void remapPositions(const std::function<Vec2(Vec2)>& map) override;
+/// To the action's value.
+struct To {
+    template <class V> static V held(V& /*start*/, V to) { return to; }
+    template <class V> static V at(V start, V to, float t) { return lerp(start, to, t); }
+    static void remap(Vec2& start, Vec2& to, const std::function<Vec2(Vec2)>& map)
+    {
+        start = map(start);
+        to = map(to);
+    }
+};
+/// To the action's value, progress held within 0..1 (an opacity cannot
+/// overshoot).
+struct ToWithin {
+    template <class V> static V held(V& /*start*/, V to) { return to; }
+    template <class V> static V at(V start, V to, float t) { return lerp(start, to, t < 0 ? 0.0f : t > 1 ? 1.0f : t); }
+};
+/// By the action's value, added.
+struct By {
+    template <class V> static V held(V& /*start*/, V by) { return by; }
+    template <class V> static V at(V start, V by, float t) { return start + by * t; }
+    static void remap(Vec2& start, Vec2& by, const std::function<Vec2(Vec2)>& map)
+    {
+        // The way still to go keeps its share of the distance between the
+        // two ends as they land now.
+        const Vec2 mapped = map(start);
+        by = map(start + by) - mapped;
+        start = mapped;
+    }
+};
+/// By the action's factors, multiplied (scales).
+struct Times {
+    static Vec2 held(Vec2& /*start*/, Vec2 by) { return by; }
+    static Vec2 at(Vec2 start, Vec2 by, float t) { return lerp(start, {start.x * by.x, start.y * by.y}, t); }
+};
+/// To an angle, the shorter way round.
+struct ShorterTurn {
+    static float held(float& start, float to);
+    static float at(float start, float turn, float t) { return start + turn * t; }
+};
+} // namespace tween
+
+/// An action that moves one property of its target from the value it has
+/// when the action starts, the way `Way` says, over the action's duration.
+/// The "to" and "by" actions below are this with their property and way.
+template <class Self, class Property, class Way> class Tween : public ActionInterval {
+public:
+    using Value = typename Property::Value;
+
+    void startWithTarget(Node* t) override
+    {
+        ActionInterval::startWithTarget(t);
+        m_start = Property::read(*t);
+        m_held = Way::held(m_start, m_value);
+    }
+    void update(float t) override
+    {
+        if (m_target) Property::write(*m_target, Way::at(m_start, m_held, t));
+    }
+    void remapPositions(const std::function<Vec2(Vec2)>& map) override
+    {
+        if constexpr (std::is_same_v<Property, PositionProperty>) {
+            Way::remap(m_start, m_value, map);
+            m_held = m_value;
+        }
+    }
 
 protected:
-    Vec2 m_start, m_delta;
+    /// A new action of type `T` (Self, or one made from it) running for
+    /// `duration` seconds with `value`; autoreleased.
+    template <class T = Self> static T* make(float duration, Value value)
+    {
+        T* a = new T();
+        a->initWithDuration(duration);
+        static_cast<Tween*>(a)->m_value = value;
+        a->autorelease();
+        return a;
+    }
+    Value m_value{}; ///< the action's own: where to, or by how much
+    Value m_start{}; ///< the property when the action started
+    Value m_held{};  ///< what the way goes by from there
 };
 
-class ScaleTo : public ActionInterval {
+class MoveTo : public Tween<MoveTo, PositionProperty, tween::To> {
 public:
-    static ScaleTo* create(float duration, float s);
-    static ScaleTo* create(float duration, float sx, float sy);
-    void startWithTarget(Node* t) override;
-    void update(float t) override;
-
-protected:
-    float m_startX = 1, m_startY = 1, m_endX = 1, m_endY = 1;
+    static MoveTo* create(float duration, Vec2 to) { return make(duration, to); }
 };
 
-class ScaleBy : public ActionInterval {
+class MoveBy : public Tween<MoveBy, PositionProperty, tween::By> {
 public:
-    static ScaleBy* create(float duration, float s);
-    static ScaleBy* create(float duration, float sx, float sy);
-    void startWithTarget(Node* t) override;
-    void update(float t) override;
+    static MoveBy* create(float duration, Vec2 delta) { return make(duration, delta); }
+};
 
-protected:
-    float m_startX = 1, m_startY = 1, m_byX = 1, m_byY = 1;
+class ScaleTo : public Tween<ScaleTo, ScaleProperty, tween::To> {
+public:
+    static ScaleTo* create(float duration, float s) { return make(duration, {s, s}); }
+    static ScaleTo* create(float duration, float sx, float sy) { return make(duration, {sx, sy}); }
+};
+
+class ScaleBy : public Tween<ScaleBy, ScaleProperty, tween::Times> {
+public:
+    static ScaleBy* create(float duration, float s) { return make(duration, {s, s}); }
+    static ScaleBy* create(float duration, float sx, float sy) { return make(duration, {sx, sy}); }
 };
 
 /// Turns to an angle along the shorter way round.
-class RotateTo : public ActionInterval {
+class RotateTo : public Tween<RotateTo, RotationProperty, tween::ShorterTurn> {
 public:
-    static RotateTo* create(float duration, float degrees);
-    void startWithTarget(Node* t) override;
-    void update(float t) override;
-
-protected:
-    float m_to = 0, m_start = 0, m_diff = 0;
+    static RotateTo* create(float duration, float degrees) { return make(duration, degrees); }
 };
 
-class RotateBy : public ActionInterval {
+class RotateBy : public Tween<RotateBy, RotationProperty, tween::By> {
 public:
-    static RotateBy* create(float duration, float degrees);
-    void startWithTarget(Node* t) override;
-    void update(float t) override;
-
-protected:
-    float m_by = 0, m_start = 0;
+    static RotateBy* create(float duration, float degrees) { return make(duration, degrees); }
 };
 
-class SkewTo : public ActionInterval {
+class SkewTo : public Tween<SkewTo, SkewProperty, tween::To> {
 public:
-    static SkewTo* create(float duration, float skx, float sky);
-    void startWithTarget(Node* t) override;
-    void update(float t) override;
-
-protected:
-    float m_toX = 0, m_toY = 0, m_startX = 0, m_startY = 0;
+    static SkewTo* create(float duration, float skx, float sky) { return make(duration, {skx, sky}); }
 };
 
 /// Skews by an amount relative to the skew at start.
-class SkewBy : public ActionInterval {
+class SkewBy : public Tween<SkewBy, SkewProperty, tween::By> {
 public:
-    static SkewBy* create(float duration, float dx, float dy);
-    void startWithTarget(Node* t) override;
-    void update(float t) override;
-
-protected:
-    float m_dx = 0, m_dy = 0, m_startX = 0, m_startY = 0;
+    static SkewBy* create(float duration, float dx, float dy) { return make(duration, {dx, dy}); }
 };
 
-class FadeTo : public ActionInterval {
+class FadeTo : public Tween<FadeTo, OpacityProperty, tween::ToWithin> {
 public:
-    static FadeTo* create(float duration, uint8_t opacity);
-    void startWithTarget(Node* t) override;
-    void update(float t) override;
-
-protected:
-    uint8_t m_to = 255, m_from = 255;
+    static FadeTo* create(float duration, uint8_t opacity) { return make(duration, float(opacity)); }
 };
 
 /// Fades to opacity 255.
 class FadeIn : public FadeTo {
 public:
-    static FadeIn* create(float duration);
+    static FadeIn* create(float duration) { return make<FadeIn>(duration, 255); }
 };
 
 /// Fades to opacity 0.
 class FadeOut : public FadeTo {
 public:
-    static FadeOut* create(float duration);
+    static FadeOut* create(float duration) { return make<FadeOut>(duration, 0); }
 };
+
+// --- other interval actions -------------------------------------------------------
 
 class DelayTime : public ActionInterval {
 public:

@@ -1,16 +1,15 @@
 #pragma once
 #include "engine/actions/Action.h"
+#include "engine/scene/GridHolder.h"
 
 namespace eng {
-
-class GridHolder;
 
 /// Ripples a GridHolder's children like the surface of water: every grid
 /// vertex rises and falls as sin(2π · waves · progress + (x + y) · 0.01) ·
 /// amplitude, so `waves` full waves pass over `duration` seconds. Wrap it in
 /// RepeatForever to keep the water moving. Runs only on a GridHolder; the
 /// grid is removed when the effect stops or is removed from the node.
-class WaveEffect : public ActionInterval {
+class WaveEffect : public ActionInterval, public GridHolder::Effect {
 public:
     /// `gridSize` in cells (columns × rows), `amplitude` in design points.
     static WaveEffect* create(float duration, Size gridSize, unsigned waves, float amplitude);
@@ -20,7 +19,7 @@ public:
     void update(float t) override;
 
     /// Called by the holder when it dies first.
-    void holderGone() { m_holder = nullptr; }
+    void holderGone() override { m_holder = nullptr; }
     ~WaveEffect() override;
 
     void setAmplitudeRate(float r) { m_amplitudeRate = r; }

@@ -4,6 +4,7 @@
 #include <malloc.h>
 #endif
 
+#include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/null/NullAudioEngine.h"
@@ -51,6 +52,8 @@ Engine::Engine(EngineConfig config)
     keepBigBlocksMapped();
     m_previous = g_engine;
     g_engine = this;
+    m_previousContext = NodeContext::current();
+    NodeContext::setCurrent(this);
     setLogTrace(&m_trace);
     m_previousPool = AutoreleasePool::current();
     AutoreleasePool::setCurrent(&m_pool);
@@ -70,8 +73,9 @@ Engine::Engine(EngineConfig config)
     m_events = std::make_unique<EventDispatcher>();
     m_textures = std::make_unique<TextureCache>(*m_files);
     m_renderer = config.renderer ? std::move(config.renderer) : std::make_unique<NullRenderer>();
-    m_director = std::make_unique<Director>(*this);
-    m_viewFactory = std::move(config.viewFactory);
+    m_director = std::make_unique<Director>(
+        DirectorServices{m_trace, m_pool, *m_actions, *m_scheduler, *m_events, *m_textures, *m_renderer, *m_audio});
+    m_previousViewFactory = GLView::setFactory(std::move(config.viewFactory));
 }
 
 Engine::~Engine()
@@ -94,17 +98,65 @@ Engine::~Engine()
     AutoreleasePool::setCurrent(m_previousPool);
     Random::setCurrent(m_previous ? &m_previous->random() : nullptr);
     setLogTrace(m_previous ? &m_previous->trace() : nullptr);
+    GLView::setFactory(std::move(m_previousViewFactory));
+    NodeContext::setCurrent(m_previousContext);
     g_engine = m_previous;
 }
 
-GLView* Engine::createView(const std::string& title)
+void Engine::runAction(Action* action, Node* target)
 {
-    GLView* v = m_viewFactory ? m_viewFactory(title) : nullptr;
-    if (!v) {
-        v = new GLView(title, {1024, 768});
-        v->autorelease();
-    }
-    return v;
+    m_actions->addAction(action, target);
+}
+void Engine::stopAction(Action* action)
+{
+    m_actions->removeAction(action);
+}
+void Engine::stopActionByTag(int tag, Node* target)
+{
+    m_actions->removeActionByTag(tag, target);
+}
+void Engine::stopAllActions(Node* target)
+{
+    m_actions->removeAllActionsFromTarget(target);
+}
+size_t Engine::runningActionCount(const Node* target) const
+{
+    return m_actions->numberOfRunningActions(target);
+}
+void Engine::remapActionPositions(Node* target, const std::function<Vec2(Vec2)>& map)
+{
+    m_actions->forEachAction(target, [&](Action& a) { a.remapPositions(map); });
+}
+
+void Engine::schedule(Callback fn, Node* target, float interval, bool once, const std::string& key)
+{
+    m_scheduler->schedule(std::move(fn), target, interval, once, key);
+}
+void Engine::unschedule(const std::string& key, const Node* target)
+{
+    m_scheduler->unschedule(key, target);
+}
+void Engine::unscheduleAll(const Node* target)
+{
+    m_scheduler->unscheduleAllForTarget(target);
+}
+bool Engine::isScheduled(const std::string& key, const Node* target) const
+{
+    return m_scheduler->isScheduled(key, target);
+}
+bool Engine::isLeaving(const Node* node) const
+{
+    return m_scheduler->isLeaving(node);
+}
+
+void Engine::removeListeners(Node* target)
+{
+    m_events->removeEventListenersForTarget(target);
+}
+
+Size Engine::visibleSize() const
+{
+    return m_director ? m_director->getVisibleSize() : Size{1024, 768};
 }
 
 } // namespace eng

@@ -1,8 +1,9 @@
 #include "engine/director/Director.h"
 
 #include "engine/actions/ActionManager.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
-#include "engine/core/Engine.h"
+#include "engine/base/Trace.h"
 #include "engine/director/GLView.h"
 #include "engine/director/Scheduler.h"
 #include "engine/render/Renderer.h"
@@ -16,19 +17,25 @@
 
 namespace eng {
 
+Director::Director(const DirectorServices& services) : m_services(services)
+{
+    m_services.events.setDirector(this);
+}
+
 Director::~Director()
 {
     shutdown();
+    m_services.events.setDirector(nullptr);
 }
 
 void Director::setOpenGLView(GLView* view)
 {
     m_view = view;
     // Big windows get the pictures drawn at twice the pixels.
-    if (view && Engine::get()) {
-        TextureCache& textures = Engine::get()->textures();
+    if (view) {
+        TextureCache& textures = m_services.textures;
         textures.setContentScale(TextureCache::contentScaleForWindowHeight(view->getFrameSize().height));
-        textures.setDecodeAhead(Engine::get()->renderer().isReal() && !m_drawsFewFrames);
+        textures.setDecodeAhead(m_services.renderer.isReal() && !m_drawsFewFrames);
     }
 }
 
@@ -50,7 +57,7 @@ void Director::runWithScene(Scene* scene)
     }
     m_pending = scene;
     m_pendingFade = 0;
-    m_engine.trace().emit("scene", {{"class", scene->displayName()}, {"fade", 0.0}});
+    m_services.trace.emit("scene", {{"class", scene->displayName()}, {"fade", 0.0}});
 }
 
 void Director::replaceScene(Scene* scene, float fadeSeconds)
@@ -63,15 +70,15 @@ void Director::replaceScene(Scene* scene, float fadeSeconds)
     m_pending = scene;
     m_pendingFade = std::max(0.0f, fadeSeconds);
     // From now on the outgoing scene only finishes what it shows.
-    m_engine.scheduler().setLeavingScene(m_running.get());
+    m_services.scheduler.setLeavingScene(m_running.get());
     // Pictures nobody holds any more (a choice swapped out) go now rather
     // than after the fade: the incoming scene's go up beside the outgoing's.
-    m_engine.textures().removeUnused();
+    m_services.textures.removeUnused();
     // Its backgrounds wait for the middle of the fade (see swapFadedScenes).
-    if (m_running && m_pendingFade > 0) m_engine.textures().holdBackLonePictures(true);
-    m_engine.trace().emit("scene", {{"class", scene->displayName()}, {"fade", double(m_pendingFade)}});
+    if (m_running && m_pendingFade > 0) m_services.textures.holdBackLonePictures(true);
+    m_services.trace.emit("scene", {{"class", scene->displayName()}, {"fade", double(m_pendingFade)}});
     // Input stops at once: a second tap in the same frame starts nothing.
-    m_engine.events().setEnabled(false);
+    m_services.events.setEnabled(false);
 }
 
 void Director::applyPendingScene()
@@ -85,13 +92,13 @@ void Director::applyPendingScene()
             old->cleanup();
             m_running = next;
             old = nullptr;
-            m_engine.scheduler().setLeavingScene(nullptr);
-            m_engine.textures().removeUnused();
+            m_services.scheduler.setLeavingScene(nullptr);
+            m_services.textures.removeUnused();
         } else {
             m_running = next;
         }
         m_running->onEnter();
-        m_engine.events().setEnabled(true);
+        m_services.events.setEnabled(true);
         return;
     }
     m_outgoing = std::move(m_running);
@@ -101,7 +108,7 @@ void Director::applyPendingScene()
     m_fadeFirst = true;
     m_fadeSwapped = false;
     m_running->onEnter();
-    m_engine.events().setEnabled(false);
+    m_services.events.setEnabled(false);
 }
 
 void Director::finishTransition()
@@ -111,10 +118,10 @@ void Director::finishTransition()
     old->onExit();
     old->cleanup();
     old = nullptr;
-    m_engine.scheduler().setLeavingScene(nullptr);
-    m_engine.textures().holdBackLonePictures(false);
-    m_engine.textures().removeUnused();
-    m_engine.events().setEnabled(true);
+    m_services.scheduler.setLeavingScene(nullptr);
+    m_services.textures.holdBackLonePictures(false);
+    m_services.textures.removeUnused();
+    m_services.events.setEnabled(true);
 }
 
 float Director::fadeProgress() const
@@ -152,7 +159,7 @@ void Director::swapFadedScenes()
     // again from its file at its next draw.
     for (Texture* t : outgoing)
         if (!incoming.count(t)) t->setBackendData(nullptr);
-    m_engine.textures().holdBackLonePictures(false);
+    m_services.textures.holdBackLonePictures(false);
 }
 
 void Director::noticeResize()
@@ -169,11 +176,11 @@ void Director::noticeResize()
 void Director::mainLoop(float dt)
 {
     if (!m_animating) return;
-    m_engine.actions().setInFrame(true);
+    m_services.actions.setInFrame(true);
     if (m_pending) applyPendingScene();
     noticeResize();
-    m_engine.scheduler().update(dt);
-    m_engine.audio().update(dt);
+    m_services.scheduler.update(dt);
+    m_services.audio.update(dt);
     if (m_outgoing) {
         // The frame the fade starts in is its time 0.
         if (m_fadeFirst) {
@@ -188,15 +195,15 @@ void Director::mainLoop(float dt)
         }
     }
     draw();
-    if (!m_drawSkipped) m_engine.textures().uploadAhead(m_engine.renderer());
-    m_engine.actions().setInFrame(false);
+    if (!m_drawSkipped) m_services.textures.uploadAhead(m_services.renderer);
+    m_services.actions.setInFrame(false);
     ++m_frames;
-    m_engine.pool().drain();
+    m_services.pool.drain();
 }
 
 void Director::draw()
 {
-    Renderer& r = m_drawSkipped ? m_skipRenderer : m_engine.renderer();
+    Renderer& r = m_drawSkipped ? m_skipRenderer : m_services.renderer;
     Size pixels = m_view ? m_view->getFrameSize() : Size{1024, 768};
     r.beginFrame(pixels, getVisibleSize());
     Scene* shown = m_running.get();
@@ -226,12 +233,12 @@ Vec2 Director::convertToGL(Vec2 viewPoint) const
 void Director::handleTouch(EventDispatcher::TouchPhase phase, int id, Vec2 viewPoint)
 {
     m_touch.setTouchInfo(id, viewPoint, convertToGL(viewPoint), phase == EventDispatcher::TouchPhase::Began);
-    m_engine.events().dispatchTouch(phase, &m_touch);
+    m_services.events.dispatchTouch(phase, &m_touch);
 }
 
 void Director::handleKey(int keyCode, bool pressed)
 {
-    m_engine.events().dispatchKey(keyCode, pressed);
+    m_services.events.dispatchKey(keyCode, pressed);
 }
 
 void Director::shutdown()
@@ -246,7 +253,7 @@ void Director::shutdown()
     release(m_outgoing);
     release(m_running);
     release(m_pending);
-    m_engine.scheduler().setLeavingScene(nullptr);
+    m_services.scheduler.setLeavingScene(nullptr);
     m_view = nullptr;
 }
 

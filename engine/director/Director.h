@@ -11,15 +11,36 @@
 
 namespace eng {
 
-class Engine;
+class ActionManager;
+class AudioEngine;
+class AutoreleasePool;
 class GLView;
+class Renderer;
 class Scene;
+class Scheduler;
+class TextureCache;
+class Trace;
+
+/// The services of one run that the director drives each frame; they belong
+/// to the engine context and outlive the director.
+struct DirectorServices {
+    Trace& trace;
+    AutoreleasePool& pool;
+    ActionManager& actions;
+    Scheduler& scheduler;
+    EventDispatcher& events;
+    TextureCache& textures;
+    Renderer& renderer;
+    AudioEngine& audio;
+};
 
 /// Runs one scene at a time and the frame loop around it.
 class Director {
 public:
-    explicit Director(Engine& engine) : m_engine(engine) {}
+    explicit Director(const DirectorServices& services);
     ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
 
     GLView* getOpenGLView() const { return m_view.get(); }
     void setOpenGLView(GLView* view);
@@ -77,7 +98,7 @@ public:
     void shutdown();
 
 private:
-    Engine& m_engine;
+    DirectorServices m_services;
     RefPtr<GLView> m_view;
     RefPtr<Scene> m_running;
     RefPtr<Scene> m_pending;

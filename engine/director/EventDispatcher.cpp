@@ -1,6 +1,5 @@
 #include "engine/director/EventDispatcher.h"
 
-#include "engine/core/Engine.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -118,8 +117,7 @@ void EventDispatcher::compact()
 std::vector<EventDispatcher::Target> EventDispatcher::ordered(EventListener::Type type)
 {
     std::vector<Target> out;
-    Engine* engine = Engine::get();
-    Scene* scene = engine ? engine->director().getRunningScene() : nullptr;
+    Scene* scene = m_director ? m_director->getRunningScene() : nullptr;
     if (!scene) return out;
     // Rank nodes by draw order; the last drawn is the front-most.
     std::unordered_map<const Node*, size_t> rank;

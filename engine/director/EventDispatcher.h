@@ -7,6 +7,7 @@
 
 namespace eng {
 
+class Director;
 class Node;
 
 /// One finger. Locations are in design space ("GL" coordinates, y up);
@@ -83,6 +84,9 @@ constexpr int kKeyBack = 6;
 class EventDispatcher {
 public:
     ~EventDispatcher();
+    /// The director whose running scene hears the input (set by the director
+    /// itself; null: nobody hears anything).
+    void setDirector(const Director* director) { m_director = director; }
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(const Node* node);
@@ -114,6 +118,7 @@ private:
     std::vector<RefPtr<EventListenerTouchOneByOne>> m_claimed;
     bool m_enabled = true;
     int m_dispatching = 0;
+    const Director* m_director = nullptr;
 
     struct Target {
         RefPtr<EventListener> listener;

@@ -1,15 +1,15 @@
 #include "engine/director/GLView.h"
 
-#include "engine/core/Engine.h"
-
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace eng {
 
 namespace {
 GLContextAttrs g_attrs;
-}
+GLView::Factory g_factory;
+} // namespace
 
 void GLView::setGLContextAttrs(GLContextAttrs attrs)
 {
@@ -22,7 +22,17 @@ GLContextAttrs GLView::getGLContextAttrs()
 
 GLView* GLView::create(const std::string& title)
 {
-    return Engine::get()->createView(title);
+    GLView* v = g_factory ? g_factory(title) : nullptr;
+    if (!v) {
+        v = new GLView(title, {1024, 768});
+        v->autorelease();
+    }
+    return v;
+}
+
+GLView::Factory GLView::setFactory(Factory factory)
+{
+    return std::exchange(g_factory, std::move(factory));
 }
 
 GLView::GLView(std::string title, Size framePixels) : m_title(std::move(title)), m_frame(framePixels)

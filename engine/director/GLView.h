@@ -2,6 +2,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -30,8 +31,12 @@ enum class ResolutionPolicy {
 class GLView : public Ref {
 public:
     /// Made by the host's view factory (a window on the desktop, an offscreen
-    /// surface headless).
+    /// surface headless); without one, a view of 1024 × 768 pixels.
     static GLView* create(const std::string& title);
+    using Factory = std::function<GLView*(const std::string& title)>;
+    /// The factory `create` uses from now on; the one it replaces comes back
+    /// (the engine context sets its host's while it lives).
+    static Factory setFactory(Factory factory);
 
     static void setGLContextAttrs(GLContextAttrs attrs);
     static GLContextAttrs getGLContextAttrs();

@@ -57,8 +57,12 @@ public:
     /// draw call per picture would cost).
     virtual int quadsLastFrame() const { return 0; }
     /// Pixels covered by everything drawn during the last finished frame,
-    /// counted once per draw that covers them (render targets included).
+    /// counted once per draw that covers them (render targets included);
+    /// 0 unless counting was asked for.
     virtual double pixelsFilledLastFrame() const { return 0; }
+    /// Counts the fill from the next frame on (off by default: it clips
+    /// every triangle drawn to the target, which only measurements need).
+    virtual void setCountsFill(bool /*on*/) {}
     /// True while what is drawn marks a stencil mask without an alpha test:
     /// every pixel a quad covers counts then, transparent or not, so quads
     /// must be drawn whole.

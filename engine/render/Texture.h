@@ -2,6 +2,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Threads.h"
 #include "engine/base/Types.h"
+#include "engine/render/PngReader.h"
 #include "engine/render/Renderer.h"
 
 #include <functional>
@@ -194,8 +195,7 @@ private:
 #if MAREL_THREADS
     std::future<Decoded> m_ahead;
 #endif
-    struct RowStream;
-    std::unique_ptr<RowStream> m_stream;
+    std::unique_ptr<PngRowReader> m_stream;
     float m_u0 = 0, m_v0 = 0, m_u1 = 1, m_v1 = 1;
     Rect m_visible{0, 0, 1, 1};
     bool m_onlyVisibleOnPage = false;
@@ -221,31 +221,8 @@ bool transparentAddsNothing(BlendFunc blend);
 bool quadToDraw(const Texture* texture, const QuadVertex (&in)[4], BlendFunc blend, bool wholeQuadsCount,
                 QuadVertex (&out)[4]);
 
-/// Largest picture side the engine loads, in pixels. Larger claims are
-/// treated as damaged files: one such header would otherwise cost gigabytes.
-constexpr int kMaxPictureSide = 4096;
 /// Side of the placeholder shown for a missing or damaged picture.
 constexpr int kPlaceholderSide = 64;
-
-/// What a look at a picture file found.
-enum class PictureProbe {
-    Ok,
-    Missing, ///< no such file (or not a file that can be opened)
-    Empty,   ///< the file has no bytes
-    Damaged, ///< not a PNG, a broken header, or sides of 0 or over kMaxPictureSide
-};
-/// "missing", "empty", "damaged" (for log lines); "ok".
-const char* describe(PictureProbe probe);
-
-/// Reads width and height from a PNG file's IHDR chunk.
-PictureProbe probePng(const std::string& path, int& width, int& height);
-/// Same, true only for a usable header.
-bool readPngSize(const std::string& path, int& width, int& height);
-/// Decodes a PNG into RGBA8 rows, top row first. Sides over kMaxPictureSide
-/// are refused before anything is allocated, and the output grows only with
-/// rows that actually decoded, so a short file claiming a huge size costs
-/// what it holds. On failure `rgba` is left empty.
-bool decodePng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
 /// The placeholder's pixels: magenta and white checks in a dark border.
 std::vector<uint8_t> placeholderPixels(int side);
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/AtlasIndex.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -27,47 +28,7 @@ void TextureCache::loadAtlas()
     const char* indexName = m_scale == 2 ? "atlas@2x.txt" : "atlas.txt";
     std::string path = m_files.fullPathForFilename(indexName);
     if (path.empty()) return;
-    std::ifstream in(path);
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        std::istringstream ls(line);
-        std::string name, page;
-        float x = 0, y = 0, w = 0, h = 0;
-        if (line.empty()) continue;
-        if (!(ls >> name >> page >> x >> y >> w >> h) || w <= 0 || h <= 0) {
-            log("Atlas index %s: line %d is not \"name page x y w h\"; skipped", indexName, lineNo);
-            continue;
-        }
-        AtlasEntry e{page, Rect(x, y, w, h)};
-        float vx = 0, vy = 0, vw = 0, vh = 0;
-        if (ls >> vx >> vy >> vw >> vh) {
-            int only = 0;
-            const bool onlyGiven = bool(ls >> only);
-            std::string stored;
-            if (onlyGiven && ls >> stored) {
-                // Only a page of that picture at 1/N could show it: without
-                // the factor the line is no use, and its own file is.
-                int n = 0;
-                const char* end = stored.data() + stored.size();
-                auto [at, ec] = std::from_chars(stored.data(), end, n);
-                if (ec != std::errc() || at != end || n < 1 || n > kMaxStoredShrink) {
-                    log("Atlas index %s: line %d has a bad stored-at-1/N factor \"%s\"; skipped", indexName, lineNo,
-                        stored.c_str());
-                    continue;
-                }
-                e.storedShrink = n;
-            }
-            if (vx < 0 || vy < 0 || vw < 0 || vh < 0 || vx + vw > w || vy + vh > h) {
-                log("Atlas index %s: line %d shows a part outside its picture; drawn whole", indexName, lineNo);
-            } else {
-                e.visible = Rect(vx, vy, vw, vh);
-                e.onlyVisibleOnPage = onlyGiven && only == 1;
-            }
-        }
-        m_atlas[name] = e;
-    }
+    m_atlas = readAtlasIndex(path, indexName);
     if (!m_decodeAhead) return;
     // The shared pages, each once, in a fixed order.
     constexpr const char* kSharedPagePrefix = "atlas_shared_";

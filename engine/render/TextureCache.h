@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/base/Ref.h"
+#include "engine/render/AtlasIndex.h"
 #include "engine/render/Texture.h"
 
 #include <set>
@@ -36,7 +37,7 @@ public:
     /// Windows at least this many pixels tall load the 2x set.
     static constexpr float kTwiceScaleMinHeight = 1152;
     /// Largest "stored at 1/N" factor an atlas index line may give.
-    static constexpr int kMaxStoredShrink = 16;
+    static constexpr int kMaxStoredShrink = AtlasEntry::kMaxStoredShrink;
 
     explicit TextureCache(FileUtils& files) : m_files(files) {}
     /// 1 or 2 pixels per design point for pictures loaded from now on.
@@ -87,13 +88,6 @@ public:
     std::vector<std::string> picturesInUse() const;
 
 private:
-    struct AtlasEntry {
-        std::string page;
-        Rect pixels;
-        Rect visible{0, 0, -1, -1}; ///< the part that shows; negative: not given
-        bool onlyVisibleOnPage = false;
-        int storedShrink = 1; ///< the page holds the picture at 1/N each way
-    };
     FileUtils& m_files;
     int m_scale = 1;
     bool m_decodeAhead = false;

@@ -13,6 +13,7 @@ class ClippingNode : public Node {
 public:
     /// `stencil` may be null (then nothing is clipped until one is set).
     static ClippingNode* create(Node* stencil = nullptr);
+    using Node::init;
     bool init(Node* stencil);
     ~ClippingNode() override;
 

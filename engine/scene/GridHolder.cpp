@@ -1,10 +1,8 @@
 #include "engine/scene/GridHolder.h"
 
-#include "engine/actions/WaveEffect.h"
-#include "engine/core/Engine.h"
-#include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WarpingRenderer.h"
+#include "engine/scene/NodeContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,13 +22,13 @@ GridHolder::~GridHolder()
     if (m_effect) m_effect->holderGone();
 }
 
-void GridHolder::bindEffect(WaveEffect* effect)
+void GridHolder::bindEffect(Effect* effect)
 {
     if (m_effect && m_effect != effect) m_effect->holderGone();
     m_effect = effect;
 }
 
-void GridHolder::unbindEffect(WaveEffect* effect)
+void GridHolder::unbindEffect(Effect* effect)
 {
     if (m_effect != effect) return;
     m_effect = nullptr;
@@ -46,7 +44,7 @@ void GridHolder::setGrid(int columns, int rows)
 {
     m_columns = std::max(1, columns);
     m_rows = std::max(1, rows);
-    m_area = Engine::get() ? Engine::get()->director().getVisibleSize() : Size{1024, 768};
+    m_area = NodeContext::current() ? NodeContext::current()->visibleSize() : Size{1024, 768};
     m_heights.assign(size_t(m_columns + 1) * size_t(m_rows + 1), 0.0f);
 }
 
@@ -92,7 +90,7 @@ void GridHolder::visit(Renderer& renderer, const AffineTransform& parentToWorld)
         return;
     }
     // The grid keeps covering the whole view when the window is resized.
-    if (Engine* e = Engine::get()) m_area = e->director().getVisibleSize();
+    if (NodeContext* c = NodeContext::current()) m_area = c->visibleSize();
     m_drawn.resize(m_heights.size());
     for (int j = 0; j <= m_rows; ++j) {
         for (int i = 0; i <= m_columns; ++i)

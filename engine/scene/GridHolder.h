@@ -5,8 +5,6 @@
 
 namespace eng {
 
-class WaveEffect;
-
 /// Draws its children through a deformable grid laid over the visible design
 /// area: every picture in the subtree is cut along the grid's cells and drawn
 /// as a mesh whose vertices grid effects move, as if the children had been
@@ -35,10 +33,18 @@ public:
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
+    /// What drives the grid (a wave action); told when the holder dies first.
+    class Effect {
+    public:
+        virtual void holderGone() = 0;
+
+    protected:
+        ~Effect() = default;
+    };
     /// The effect driving the grid; when it goes (stopped, removed or
     /// destroyed) the grid goes with it.
-    void bindEffect(WaveEffect* effect);
-    void unbindEffect(WaveEffect* effect);
+    void bindEffect(Effect* effect);
+    void unbindEffect(Effect* effect);
 
 public:
     GridHolder();
@@ -48,7 +54,7 @@ private:
     Size m_area; ///< visible design size when the grid was made
     std::vector<float> m_heights;
     std::vector<Vec2> m_drawn; ///< drawn vertex positions, reused each frame
-    WaveEffect* m_effect = nullptr;
+    Effect* m_effect = nullptr;
     size_t index(int i, int j) const { return size_t(j) * size_t(m_columns + 1) + size_t(i); }
 };
 

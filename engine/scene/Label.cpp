@@ -1,9 +1,9 @@
 #include "engine/scene/Label.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Engine.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/NodeContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +26,8 @@ using Mask = std::vector<uint8_t>;
 /// opens it.
 bool firstReport(const std::string& font)
 {
-    Engine* e = Engine::get();
-    return !e || e->firstReport("font " + font);
+    NodeContext* c = NodeContext::current();
+    return !c || c->firstReport("font " + font);
 }
 
 /// Every pixel takes the largest value within `r` pixels (a round brush).
@@ -446,8 +446,8 @@ bool Label::init(const std::string& text, const std::string& fontFile, float fon
 void Label::openFont()
 {
     closeFont();
-    Engine* e = Engine::get();
-    m_fontPath = e ? e->files().fullPathForFilename(m_fontFile) : m_fontFile;
+    NodeContext* c = NodeContext::current();
+    m_fontPath = c ? c->files().fullPathForFilename(m_fontFile) : m_fontFile;
     if (m_fontPath.empty()) {
         if (firstReport(m_fontFile)) log("Missing font: %s", m_fontFile.c_str());
         return;

@@ -31,6 +31,7 @@ public:
     /// wide as it gets). Never null.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                                 Size dimensions = {}, TextHAlignment alignment = TextHAlignment::LEFT);
+    using Node::init;
     bool init(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
               TextHAlignment alignment);
     ~Label() override;

@@ -1,11 +1,7 @@
 #include "engine/scene/Node.h"
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
-#include "engine/core/Engine.h"
-#include "engine/director/EventDispatcher.h"
-#include "engine/director/Scheduler.h"
+#include "engine/scene/NodeContext.h"
 
 #include <algorithm>
 
@@ -16,8 +12,8 @@ namespace {
 /// the engine context, so every run (and every test) starts from zero.
 uint64_t nextArrival()
 {
-    Engine* e = Engine::get();
-    return e ? e->nextArrival() : 0;
+    NodeContext* c = NodeContext::current();
+    return c ? c->nextArrival() : 0;
 }
 } // namespace
 
@@ -33,10 +29,10 @@ Node::~Node()
     for (const RefPtr<Node>& c : m_children)
         c->m_parent = nullptr;
     m_children.clear();
-    if (Engine* e = Engine::get()) {
-        e->actions().removeAllActionsFromTarget(this);
-        e->scheduler().unscheduleAllForTarget(this);
-        e->events().removeEventListenersForTarget(this);
+    if (NodeContext* c = NodeContext::current()) {
+        c->stopAllActions(this);
+        c->unscheduleAll(this);
+        c->removeListeners(this);
     }
 }
 
@@ -199,7 +195,7 @@ void Node::cleanup()
 {
     stopAllActions();
     unscheduleAllCallbacks();
-    if (Engine* e = Engine::get()) e->events().removeEventListenersForTarget(this);
+    if (NodeContext* c = NodeContext::current()) c->removeListeners(this);
     auto kids = m_children;
     for (const RefPtr<Node>& c : kids)
         if (c->m_parent == this) c->cleanup();
@@ -208,30 +204,30 @@ void Node::cleanup()
 Action* Node::runAction(Action* action)
 {
     if (!action) return nullptr;
-    Engine::get()->actions().addAction(action, this);
+    NodeContext::current()->runAction(action, this);
     return action;
 }
 
 void Node::stopAllActions()
 {
-    Engine::get()->actions().removeAllActionsFromTarget(this);
+    NodeContext::current()->stopAllActions(this);
 }
 void Node::stopAction(Action* action)
 {
-    Engine::get()->actions().removeAction(action);
+    NodeContext::current()->stopAction(action);
 }
 void Node::stopActionByTag(int tag)
 {
-    Engine::get()->actions().removeActionByTag(tag, this);
+    NodeContext::current()->stopActionByTag(tag, this);
 }
 size_t Node::getNumberOfRunningActions() const
 {
-    return Engine::get()->actions().numberOfRunningActions(this);
+    return NodeContext::current()->runningActionCount(this);
 }
 
 void Node::remapActionPositions(const std::function<Vec2(Vec2)>& map)
 {
-    Engine::get()->actions().forEachAction(this, [&](Action& a) { a.remapPositions(map); });
+    NodeContext::current()->remapActionPositions(this, map);
 }
 
 bool Node::mapDesignPoint(Vec2 design, Vec2& out) const
@@ -255,25 +251,25 @@ void Node::visibleSizeChanged()
 
 void Node::schedule(Callback fn, float interval, const std::string& key)
 {
-    Engine::get()->scheduler().schedule(std::move(fn), this, interval, false, key);
+    NodeContext::current()->schedule(std::move(fn), this, interval, false, key);
 }
 
 void Node::scheduleOnce(Callback fn, float delay, const std::string& key)
 {
-    Engine::get()->scheduler().schedule(std::move(fn), this, delay, true, key);
+    NodeContext::current()->schedule(std::move(fn), this, delay, true, key);
 }
 
 void Node::unschedule(const std::string& key)
 {
-    Engine::get()->scheduler().unschedule(key, this);
+    NodeContext::current()->unschedule(key, this);
 }
 void Node::unscheduleAllCallbacks()
 {
-    Engine::get()->scheduler().unscheduleAllForTarget(this);
+    NodeContext::current()->unscheduleAll(this);
 }
 bool Node::isScheduled(const std::string& key) const
 {
-    return Engine::get()->scheduler().isScheduled(key, this);
+    return NodeContext::current()->isScheduled(key, this);
 }
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld)

@@ -1,9 +1,8 @@
 #include "engine/scene/Sprite.h"
 
-#include "engine/core/Engine.h"
-#include "engine/director/Director.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/NodeContext.h"
 
 namespace eng {
 
@@ -59,7 +58,7 @@ bool Sprite::init(Texture* texture)
 
 void Sprite::setTexture(const std::string& file)
 {
-    RefPtr<Texture> t = Engine::get()->textures().get(file);
+    RefPtr<Texture> t = NodeContext::current()->textures().get(file);
     setTexture(t.get());
 }
 
@@ -91,7 +90,7 @@ Layer* Layer::create()
 
 bool Layer::init()
 {
-    if (Engine* e = Engine::get()) setContentSize(e->director().getVisibleSize());
+    if (NodeContext* c = NodeContext::current()) setContentSize(c->visibleSize());
     return true;
 }
 
@@ -103,7 +102,7 @@ Scene* Scene::create()
 
 bool Scene::init()
 {
-    if (Engine* e = Engine::get()) setContentSize(e->director().getVisibleSize());
+    if (NodeContext* c = NodeContext::current()) setContentSize(c->visibleSize());
     return true;
 }
 

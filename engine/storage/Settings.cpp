@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Number.h"
 #include "engine/base/Trace.h"
+#include "engine/storage/FileOps.h"
 #include "engine/storage/RenameNoReplace.h"
 
 #include <cerrno>
@@ -113,11 +114,11 @@ std::string baseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool writeAll(int fd, const std::string& data)
+bool writeAll(FileOps& ops, int fd, const std::string& data)
 {
     size_t done = 0;
     while (done < data.size()) {
-        ssize_t w = ::write(fd, data.data() + done, data.size() - done);
+        ssize_t w = ops.write(fd, data.data() + done, data.size() - done);
         if (w < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -230,7 +231,10 @@ bool renameNoReplace(const char* from, const char* to)
     return renameNoReplaceByLink(from, to);
 }
 
-Settings::Settings(std::string path, Trace* trace) : m_path(std::move(path)), m_trace(trace) {}
+Settings::Settings(std::string path, Trace* trace, FileOps* ops)
+    : m_path(std::move(path)), m_trace(trace), m_ops(ops ? ops : &FileOps::system())
+{
+}
 
 std::string Settings::serialize(const std::map<std::string, int32_t>& values)
 {
@@ -422,31 +426,34 @@ bool Settings::writeFile(const std::map<std::string, int32_t>& values, std::stri
         reason = format("the store would be %zu bytes, more than the %zu a store may hold", data.size(), kMaxFileBytes);
         return false;
     }
+    FileOps& ops = *m_ops;
     std::string tmp = m_path + ".tmp-XXXXXX";
-    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    int fd = ops.makeTemporary(tmp);
     if (fd < 0) {
         reason = std::string("cannot make a temporary file: ") + std::strerror(errno);
         return false;
     }
-    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+    // The new contents are on the disk before the name points at them, and
+    // the directory's new entry after: a crash leaves the old file or the new.
+    bool ok = ops.setMode(fd, 0644) == 0 && writeAll(ops, fd, data) && ops.sync(fd) == 0;
     int err = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
+    if (ops.close(fd) != 0 && ok) {
         ok = false;
         err = errno;
     }
-    if (ok && std::rename(tmp.c_str(), m_path.c_str()) != 0) {
+    if (ok && ops.rename(tmp, m_path) != 0) {
         ok = false;
         err = errno;
     }
     if (!ok) {
         reason = std::strerror(err);
-        ::unlink(tmp.c_str());
+        ops.unlink(tmp);
         return false;
     }
-    int dfd = ::open(dirOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = ops.openDirectory(dirOf(m_path));
     if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+        ops.sync(dfd);
+        ops.close(dfd);
     }
     return true;
 }

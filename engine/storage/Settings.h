@@ -6,6 +6,7 @@
 
 namespace eng {
 
+class FileOps;
 class Trace;
 
 /// Integer key-value store kept in one file. Writes stay in memory until
@@ -26,8 +27,9 @@ class Trace;
 class Settings {
 public:
     /// The file at `path` is read on first use. `trace` (may be null) receives
-    /// "store" and "flush" events.
-    explicit Settings(std::string path, Trace* trace = nullptr);
+    /// "store" and "flush" events. A flush writes through `ops` (not owned,
+    /// must outlive the store; null: the real file system calls).
+    explicit Settings(std::string path, Trace* trace = nullptr, FileOps* ops = nullptr);
 
     /// 0 (or `defaultValue`) when absent.
     int32_t getIntegerForKey(const std::string& key, int32_t defaultValue = 0) const;
@@ -76,6 +78,7 @@ public:
 private:
     std::string m_path;
     Trace* m_trace;
+    FileOps* m_ops;
     mutable std::map<std::string, int32_t> m_values;
     mutable bool m_recovered = false;
     mutable bool m_readOnly = false;

@@ -14,6 +14,7 @@ class Button : public Sprite {
 public:
     /// `pressed` may be "" (the normal picture is used).
     static Button* create(const std::string& normal, const std::string& pressed = "");
+    using Sprite::init;
     bool init(const std::string& normal, const std::string& pressed);
 
     using ClickCallback = std::function<void(Button*)>;

@@ -15,8 +15,8 @@ namespace kit {
 /// stands on.
 template <class T, class Base = LevelScene<T>> class ToolLevel : public Base {
 protected:
-    /// The level's mechanics, usually its own members: they must outlive the
-    /// level's nodes' touches, which they do as members of the level.
+    /// The level's mechanics, in the order each touch reaches them; they must
+    /// live as long as the level (its members do).
     void host(std::initializer_list<ToolMechanic*> mechanics) { m_mechanics.assign(mechanics); }
 
     void initState() override

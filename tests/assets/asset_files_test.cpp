@@ -743,7 +743,8 @@ void checkWordTimings(const VoiceLine& l, double clipSeconds)
     std::string expected, previous, row;
     double firstStart = 0, lastEnd = 0;
     int n = 0;
-    const bool dialogue = l.file.rfind("Vocal_L", 0) == 0;
+    // the conversations and the ending's closing line
+    const bool dialogue = l.file.rfind("Vocal_L", 0) == 0 || l.file.rfind("Vocal_End_", 0) == 0;
     while (std::getline(in, row)) {
         double start = 0, end = 0;
         char word[64] = {};
@@ -753,16 +754,18 @@ void checkWordTimings(const VoiceLine& l, double clipSeconds)
         EXPECT_GE(start, lastEnd - 1e-6) << wordsFile << " word " << n + 1 << " starts before the last ends";
         EXPECT_GT(end, start) << wordsFile << " word " << n + 1;
         if (n == 0) firstStart = start;
-        if (dialogue && n > 0 && endsSentence(previous))
+        if (dialogue && n > 0 && endsSentence(previous)) {
             EXPECT_GE(start - lastEnd, kSentencePauseSeconds) << wordsFile << ": no pause before word " << n + 1;
+        }
         previous = expected;
         lastEnd = end;
         ++n;
     }
     EXPECT_FALSE(caption >> expected) << wordsFile << " stops before \"" << expected << "\"";
     EXPECT_LE(lastEnd + kFadeSeconds, clipSeconds) << wordsFile << ": the last word runs into the fade";
-    if (dialogue && lastEnd > firstStart)
+    if (dialogue && lastEnd > firstStart) {
         EXPECT_LE(n / (lastEnd - firstStart), kMostWordsPerSecond) << wordsFile << " is spoken too fast";
+    }
 }
 
 TEST_F(Sounds, EveryVoiceEndsWithinItsLine)

@@ -5,6 +5,9 @@
 // picture on a page of its own shows there what its file shows: trimmed, the
 // same pixels; shrunk, within a small bound once stretched back.
 
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/render/AtlasIndex.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -21,6 +24,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -52,46 +56,61 @@ bool pngSize(const std::string& path, int& w, int& h)
     return w > 0 && h > 0;
 }
 
-/// One index line as written: the whole picture's place, the part that
-/// shows, whether only that part is on the page, and the page's scale.
+/// An entry's numbers as whole pixels.
 struct Line {
-    std::string name, page;
+    std::string page;
     int x = 0, y = 0, w = 0, h = 0;
     int vx = 0, vy = 0, vw = -1, vh = -1;
-    int trimmed = 0, shrunk = 1;
+    bool trimmed = false;
+    int shrunk = 1;
+    static Line of(const eng::AtlasEntry& e)
+    {
+        return {e.page,
+                int(e.pixels.origin.x),
+                int(e.pixels.origin.y),
+                int(e.pixels.size.width),
+                int(e.pixels.size.height),
+                int(e.visible.origin.x),
+                int(e.visible.origin.y),
+                int(e.visible.size.width),
+                int(e.visible.size.height),
+                e.onlyVisibleOnPage,
+                e.storedShrink};
+    }
 };
 
-std::vector<Line> lines(const std::string& index)
+/// An index as the game reads it: the texture cache's own reader, so a
+/// wrong index fails here as it would fail in the game.
+/// A line the reader would skip or read only in part fails the test.
+std::unordered_map<std::string, eng::AtlasEntry> index(const std::string& name)
 {
-    std::vector<Line> out;
-    std::ifstream in(std::string(ASSET_DIR) + "/" + index);
-    std::string text;
-    while (std::getline(in, text)) {
-        std::istringstream ls(text);
-        Line l;
-        if (!(ls >> l.name >> l.page >> l.x >> l.y >> l.w >> l.h)) continue;
-        if (ls >> l.vx >> l.vy >> l.vw >> l.vh) {
-            ls >> l.trimmed;
-            ls >> l.shrunk;
-        }
-        out.push_back(l);
-    }
-    return out;
+    eng::Trace said;
+    eng::setLogTrace(&said);
+    auto entries = eng::readAtlasIndex(std::string(ASSET_DIR) + "/" + name, name);
+    eng::setLogTrace(nullptr);
+    for (const eng::TraceEvent& e : said.events())
+        ADD_FAILURE() << e.str("text");
+    EXPECT_FALSE(entries.empty()) << name;
+    return entries;
 }
 
 /// The pictures of an index that are on atlas pages (pictures that are files
 /// of their own left out).
-std::vector<Entry> packed(const std::string& index)
+std::vector<Entry> packed(const std::string& name)
 {
     std::vector<Entry> out;
-    for (const Line& l : lines(index)) {
-        if (l.page == l.name || l.page.rfind("atlas_", 0) != 0) continue;
-        Entry e{l.name, l.page, l.x, l.y, l.w, l.h, true, true, true, true};
-        if (l.trimmed == 1) {
-            e.x += l.vx, e.y += l.vy, e.w = l.vw, e.h = l.vh;
-            e.edgeL = l.vx == 0, e.edgeT = l.vy == 0, e.edgeR = l.vx + l.vw == l.w, e.edgeB = l.vy + l.vh == l.h;
+    for (const auto& [picture, l] : index(name)) {
+        if (l.page == picture || l.page.rfind("atlas_", 0) != 0) continue;
+        const int x = int(l.pixels.origin.x), y = int(l.pixels.origin.y);
+        const int w = int(l.pixels.size.width), h = int(l.pixels.size.height);
+        Entry e{picture, l.page, x, y, w, h, true, true, true, true};
+        if (l.onlyVisibleOnPage) {
+            const int vx = int(l.visible.origin.x), vy = int(l.visible.origin.y);
+            const int vw = int(l.visible.size.width), vh = int(l.visible.size.height);
+            e.x += vx, e.y += vy, e.w = vw, e.h = vh;
+            e.edgeL = vx == 0, e.edgeT = vy == 0, e.edgeR = vx + vw == w, e.edgeB = vy + vh == h;
         }
-        const int n = std::max(1, l.shrunk);
+        const int n = l.storedShrink;
         e.x /= n, e.y /= n, e.w /= n, e.h /= n;
         out.push_back(e);
     }
@@ -214,13 +233,14 @@ double stretchedError(const Pixels& full, const Pixels& small)
 // but transparent black left out; shrunk: within the bound, stretched back).
 TEST(AtlasPages, LonePicturesShowOnTheirPagesWhatTheirFilesShow)
 {
-    for (const auto& [index, suffix] : {std::pair{"atlas.txt", ""}, std::pair{"atlas@2x.txt", "@2x"}}) {
-        SCOPED_TRACE(index);
+    for (const auto& [indexName, suffix] : {std::pair{"atlas.txt", ""}, std::pair{"atlas@2x.txt", "@2x"}}) {
+        SCOPED_TRACE(indexName);
         int trimmed = 0, shrunk = 0;
-        for (const Line& l : lines(index)) {
-            if (l.page.rfind(kLonePagePrefix, 0) != 0) continue;
-            SCOPED_TRACE(l.name);
-            const std::string stem = l.name.substr(0, l.name.size() - 4);
+        for (const auto& [picture, entry] : index(indexName)) {
+            if (entry.page.rfind(kLonePagePrefix, 0) != 0) continue;
+            SCOPED_TRACE(picture);
+            const Line l = Line::of(entry);
+            const std::string stem = picture.substr(0, picture.size() - 4);
             const Pixels file = decode(std::string(ASSET_DIR) + "/" + stem + suffix + ".png");
             const Pixels page = decode(std::string(ASSET_DIR) + "/" + l.page);
             ASSERT_EQ(file.w, l.w);
@@ -232,7 +252,7 @@ TEST(AtlasPages, LonePicturesShowOnTheirPagesWhatTheirFilesShow)
                 EXPECT_LE(stretchedError(file, page), kShrunkError);
                 continue;
             }
-            ASSERT_EQ(l.trimmed, 1) << "a lone page holds its picture shrunk or trimmed";
+            ASSERT_TRUE(l.trimmed) << "a lone page holds its picture shrunk or trimmed";
             ++trimmed;
             int wrong = 0;
             for (int y = 0; y < l.h; ++y) {

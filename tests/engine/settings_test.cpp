@@ -1,6 +1,7 @@
 // The settings store: round trip, damaged files, and kills during flushes.
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
+#include "engine/storage/FileOps.h"
 #include "engine/storage/RenameNoReplace.h"
 #include "engine/storage/Settings.h"
 #include "tests/support/GameHarness.h"
@@ -178,6 +179,97 @@ TEST(SettingsStore, AFlushThatCannotWriteSaysSoAndKeepsTheOldFile)
     EXPECT_TRUE(s.flush());
     EXPECT_EQ(trace.events().back().toJson(), R"({"t":0.00,"ev":"flush","ok":true})");
     EXPECT_EQ(Settings(path).getIntegerForKey("K"), 2);
+}
+
+// Watches the calls a flush makes and can fail one kind of them.
+class WatchedFileOps : public eng::FileOps {
+public:
+    std::vector<std::string> calls;
+    std::string failing; ///< the call that fails with EIO ("" for none)
+
+    int makeTemporary(std::string& pathTemplate) override
+    {
+        int fd = FileOps::makeTemporary(pathTemplate);
+        m_names[fd] = "tmp";
+        return fd;
+    }
+    ssize_t write(int fd, const void* data, size_t size) override
+    {
+        return record("write", fd) ? FileOps::write(fd, data, size) : -1;
+    }
+    int sync(int fd) override { return record("sync", fd) ? FileOps::sync(fd) : -1; }
+    int close(int fd) override
+    {
+        calls.push_back("close " + m_names[fd]);
+        return FileOps::close(fd);
+    }
+    int rename(const std::string& from, const std::string& to) override
+    {
+        calls.push_back("rename tmp to " + std::filesystem::path(to).filename().string());
+        if (failing == "rename") return fail();
+        return FileOps::rename(from, to);
+    }
+    int openDirectory(const std::string& path) override
+    {
+        int fd = FileOps::openDirectory(path);
+        m_names[fd] = "dir";
+        return fd;
+    }
+
+private:
+    std::map<int, std::string> m_names;
+    bool record(const std::string& call, int fd)
+    {
+        calls.push_back(call + " " + m_names[fd]);
+        if (call != failing) return true;
+        fail();
+        return false;
+    }
+    static int fail()
+    {
+        errno = EIO;
+        return -1;
+    }
+};
+
+TEST(SettingsStore, AFlushSyncsTheNewFileBeforeTheRenameAndTheFolderAfter)
+{
+    testsupport::TempDir dir;
+    WatchedFileOps ops;
+    Settings s(dir.path() + "settings.dat", nullptr, &ops);
+    s.setIntegerForKey("K", 1);
+    ASSERT_TRUE(s.flush());
+    const std::vector<std::string> want{"write tmp", "sync tmp", "close tmp", "rename tmp to settings.dat",
+                                        "sync dir",  "close dir"};
+    EXPECT_EQ(ops.calls, want);
+}
+
+TEST(SettingsStore, AFailedSyncOrRenameIsAFailedFlushAndKeepsTheOldFile)
+{
+    for (const char* failing : {"sync", "rename"}) {
+        SCOPED_TRACE(failing);
+        testsupport::TempDir dir;
+        const std::string path = dir.path() + "settings.dat";
+        {
+            Settings first(path);
+            first.setIntegerForKey("K", 1);
+            ASSERT_TRUE(first.flush());
+        }
+        const std::string before = readFile(path);
+        WatchedFileOps ops;
+        ops.failing = failing;
+        eng::Trace trace;
+        Settings s(path, &trace, &ops);
+        s.setIntegerForKey("K", 2);
+        eng::setLogToStderr(false);
+        EXPECT_FALSE(s.flush());
+        eng::setLogToStderr(true);
+        EXPECT_TRUE(s.isDirty());
+        EXPECT_EQ(readFile(path), before);
+        EXPECT_EQ(trace.events().back().str("reason"), std::strerror(EIO)) << trace.events().back().toJson();
+        for (const auto& f : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_EQ(f.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << f.path();
+    }
 }
 
 // Runs `fn` on a thread without the powers that let root read any file, so a

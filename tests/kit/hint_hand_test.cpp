@@ -16,6 +16,12 @@ struct SlideCase {
     double slide, wait; ///< seconds to the target, seconds held there
 };
 
+// A case shows as its scene in the test's name and messages.
+void PrintTo(const SlideCase& c, std::ostream* os)
+{
+    *os << c.scene;
+}
+
 class HintHandSlide : public ::testing::TestWithParam<SlideCase> {};
 
 TEST_P(HintHandSlide, LoopsFromToolToTargetAndJumpsBack)

@@ -25,6 +25,12 @@ struct CompleteCase {
     const char* firstSound;
 };
 
+// A case shows as its scene in the test's name and messages.
+void PrintTo(const CompleteCase& c, std::ostream* os)
+{
+    *os << c.scene;
+}
+
 class LevelComplete : public ::testing::TestWithParam<CompleteCase> {};
 
 TEST_P(LevelComplete, StoresTheFlagPlaysTheFanfareAndDropsThePopup)

@@ -16,6 +16,14 @@
 #include <string>
 #include <vector>
 
+namespace eng {
+/// A window size shows as "WxH" in test names and messages.
+inline void PrintTo(const Size& s, std::ostream* os)
+{
+    *os << s.width << "x" << s.height;
+}
+} // namespace eng
+
 namespace leveltest {
 
 /// A frame and a little: a step due at t happens within one frame of t.

@@ -19,6 +19,12 @@ struct Leaving {
     const char* next;   // the screen that follows
 };
 
+// A case shows as its name in the test's name and messages.
+void PrintTo(const Leaving& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 // Level 4's sixth line is due at 21 s and its popup at 36 s; the title's
 // jingle is due at 1.5 s.
 const Leaving kCases[] = {

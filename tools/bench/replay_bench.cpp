@@ -245,6 +245,7 @@ Pass runPass(const Walk& w, eng::Size window, bool gl, const std::string& shotDi
         host.launch(app);
         eng::Director& director = host.engine().director();
         eng::Renderer& renderer = host.engine().renderer();
+        renderer.setCountsFill(true); // the table's fill column
         const int frames = int(std::lround(w.seconds * kFramesPerSecond));
         const double windowPixels = double(window.width) * double(window.height);
         int tail = 0;

@@ -1,7 +1,10 @@
 #include "engine/render/gles2/Gles2Renderer.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/FillArea.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gles2/GlFrameBuffer.h"
+#include "engine/render/gles2/GlTextures.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -29,149 +32,9 @@ constexpr int kStencilBits = 8;
 /// Alpha-test value meaning "keep every fragment".
 constexpr float kNoAlphaTest = -1.0f;
 
-const char* kVertexShader = R"(
-attribute vec2 a_pos;
-attribute vec2 a_uv;
-attribute vec4 a_color;
-uniform vec4 u_proj;
-varying vec2 v_uv;
-varying vec4 v_color;
-void main() {
-    gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
-    v_uv = a_uv;
-    v_color = a_color;
-}
-)";
-
-const char* kFragmentShader = R"(
-precision mediump float;
-uniform sampler2D u_tex;
-uniform float u_alphaMin;
-uniform float u_keep;
-uniform float u_ceiling;
-varying vec2 v_uv;
-varying vec4 v_color;
-void main() {
-    vec4 c = texture2D(u_tex, v_uv) * v_color;
-    if (c.a <= u_alphaMin) discard;
-    gl_FragColor = u_ceiling > 0.5 ? vec4(u_keep) : vec4(c.rgb * u_keep, c.a);
-}
-)";
-
-/// The GL side of a Texture: its texture name, and for render targets the
-/// framebuffer object drawing into it.
-class GlTextureData : public TextureBackendData {
-public:
-    explicit GlTextureData(std::shared_ptr<Gles2Renderer::Life> life) : m_life(std::move(life)) {}
-    ~GlTextureData() override
-    {
-        if (!m_life->alive) return;
-        if (fbo) glDeleteFramebuffers(1, &fbo);
-        if (depthStencil) glDeleteRenderbuffers(1, &depthStencil);
-        if (name) glDeleteTextures(1, &name);
-    }
-    GLuint name = 0;
-    uint32_t version = 0;
-    int rowsDone = -1; ///< rows on the GL so far while a picture goes up in strips; -1: all of it
-    GLuint fbo = 0, depthStencil = 0;
-    int width = 0, height = 0;
-    bool isTarget = false;
-    const std::shared_ptr<Gles2Renderer::Life>& life() const { return m_life; }
-
-private:
-    std::shared_ptr<Gles2Renderer::Life> m_life;
-};
-
-GLuint compile(GLenum type, const char* src, std::string& error)
-{
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buf[512] = {};
-        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-        error = std::string("shader: ") + buf;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-void setTextureParams()
-{
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
-/// A stencil buffer attached to the framebuffer object bound now: stencil
-/// alone where the driver takes it (nothing tests depth, and a depth plane
-/// would cost three bytes a pixel), else a packed depth and stencil buffer.
-bool attachStencil(GLuint& depthStencil, int w, int h, bool packed)
-{
-    glGenRenderbuffers(1, &depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-    if (packed) {
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-    } else {
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-    }
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-}
-
-/// A new framebuffer object drawing into the colour texture `colour`, with a
-/// stencil buffer when `depthStencil` is given.
-bool makeFramebuffer(GLuint& fbo, GLuint colour, GLuint* depthStencil, int w, int h, bool packed)
-{
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    if (depthStencil) return attachStencil(*depthStencil, w, h, packed);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-}
-
-/// Area of triangle a b c inside the rectangle (0, 0)–`box`.
-double visibleTriangleArea(Vec2 a, Vec2 b, Vec2 c, Size box)
-{
-    constexpr size_t kMax = 8;
-    Vec2 poly[kMax] = {a, b, c}, next[kMax];
-    size_t n = 3;
-    // Keep the side where s · (coordinate) ≤ s · limit, edge by edge.
-    const struct {
-        bool x;
-        float limit, sign;
-    } edges[4] = {{true, 0, -1}, {true, box.width, 1}, {false, 0, -1}, {false, box.height, 1}};
-    for (const auto& e : edges) {
-        size_t m = 0;
-        for (size_t k = 0; k < n; ++k) {
-            Vec2 p = poly[k], q = poly[(k + 1) % n];
-            float dp = e.sign * ((e.x ? p.x : p.y) - e.limit), dq = e.sign * ((e.x ? q.x : q.y) - e.limit);
-            if (dp <= 0 && m < kMax) next[m++] = p;
-            if ((dp <= 0) != (dq <= 0) && m < kMax) next[m++] = p + (q - p) * (dp / (dp - dq));
-        }
-        n = m;
-        std::copy(next, next + m, poly);
-        if (n < 3) return 0;
-    }
-    double twice = 0;
-    for (size_t k = 0; k < n; ++k)
-        twice += double(poly[k].x) * poly[(k + 1) % n].y - double(poly[(k + 1) % n].x) * poly[k].y;
-    return std::fabs(twice) / 2;
-}
-
 } // namespace
 
-Gles2Renderer::Gles2Renderer() : m_life(std::make_shared<Life>()) {}
+Gles2Renderer::Gles2Renderer() : m_life(std::make_shared<GlLife>()) {}
 
 Gles2Renderer::~Gles2Renderer()
 {
@@ -181,16 +44,17 @@ Gles2Renderer::~Gles2Renderer()
 void Gles2Renderer::releaseGL()
 {
     if (m_ready) {
-        destroyFrameBuffer();
+        m_frame.destroy();
         GLuint bufs[] = {m_quadVbo, m_quadIbo, m_triVbo, m_triIbo};
         glDeleteBuffers(4, bufs);
         glDeleteTextures(1, &m_white);
-        glDeleteProgram(m_program);
+        m_program.release();
     }
     m_ready = false;
     m_haveFrame = false;
     m_life->alive = false;
-    m_life = std::make_shared<Life>();
+    m_life = std::make_shared<GlLife>();
+    m_uploads.setContext(m_life, 0);
     m_targets.clear();
     m_batch.clear();
     m_batchIndices.clear();
@@ -198,11 +62,10 @@ void Gles2Renderer::releaseGL()
 
 void Gles2Renderer::contextLost()
 {
-    m_frameFbo = m_frameColor = m_frameStencil = 0;
-    m_frameW = m_frameH = 0;
+    m_frame.forget();
     m_quadVbo = m_quadIbo = m_triVbo = m_triIbo = 0;
     m_white = 0;
-    m_program = 0;
+    m_program.forget();
     m_ready = false; // nothing to delete: releaseGL then only resets the rest
     releaseGL();
 }
@@ -215,33 +78,7 @@ bool Gles2Renderer::initGL(bool offscreenFrames, std::string* whyNot)
         return false;
     };
     if (!glGetString(GL_VERSION)) return fail("no current GL context");
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        return fail(error);
-    }
-    m_program = glCreateProgram();
-    glAttachShader(m_program, vs);
-    glAttachShader(m_program, fs);
-    glBindAttribLocation(m_program, 0, "a_pos");
-    glBindAttribLocation(m_program, 1, "a_uv");
-    glBindAttribLocation(m_program, 2, "a_color");
-    glLinkProgram(m_program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        glDeleteProgram(m_program);
-        m_program = 0;
-        return fail("shader program does not link");
-    }
-    m_locProj = glGetUniformLocation(m_program, "u_proj");
-    m_locTex = glGetUniformLocation(m_program, "u_tex");
-    m_locAlphaMin = glGetUniformLocation(m_program, "u_alphaMin");
-    m_locKeep = glGetUniformLocation(m_program, "u_keep");
-    m_locCeiling = glGetUniformLocation(m_program, "u_ceiling");
+    if (!m_program.build(error)) return fail(error);
 
     GLuint bufs[4];
     glGenBuffers(4, bufs);
@@ -258,7 +95,8 @@ bool Gles2Renderer::initGL(bool offscreenFrames, std::string* whyNot)
 
     const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     m_packedDepthStencil = ext && std::strstr(ext, "GL_OES_packed_depth_stencil");
-    m_blendMin = ext && std::strstr(ext, "GL_EXT_blend_minmax");
+    m_shade.setBlendMin(ext && std::strstr(ext, "GL_EXT_blend_minmax"));
+    m_uploads.setContext(m_life, m_white);
     m_offscreen = offscreenFrames;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -269,53 +107,15 @@ bool Gles2Renderer::initGL(bool offscreenFrames, std::string* whyNot)
     return true;
 }
 
-void Gles2Renderer::ensureFrameBuffer(int w, int h)
+void Gles2Renderer::maskDrawnIntoFrame()
 {
-    if (m_frameFbo && w == m_frameW && h == m_frameH) return;
-    destroyFrameBuffer();
-    glGenTextures(1, &m_frameColor);
-    glBindTexture(GL_TEXTURE_2D, m_frameColor);
-    setTextureParams();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    if (!makeFramebuffer(m_frameFbo, m_frameColor, nullptr, w, h, m_packedDepthStencil))
-        log("GLES2 renderer: offscreen frame buffer %dx%d is incomplete", w, h);
-    m_frameW = w;
-    m_frameH = h;
-}
-
-void Gles2Renderer::ensureFrameStencil()
-{
-    m_maskThisFrame = true;
-    if (!m_offscreen || m_frameStencil || !m_frameFbo) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
-    if (!attachStencil(m_frameStencil, m_frameW, m_frameH, m_packedDepthStencil)) {
-        log("GLES2 renderer: no stencil plane for the %dx%d offscreen frame; masks clip nothing", m_frameW, m_frameH);
-    }
+    if (!m_offscreen || !m_frame.maskDrawn(m_packedDepthStencil)) return;
     // A new plane holds anything: clear all of it, whatever the clip.
     glDisable(GL_SCISSOR_TEST);
     glStencilMask(0xff);
     glClearStencil(0);
     glClear(GL_STENCIL_BUFFER_BIT);
     applyTarget();
-}
-
-void Gles2Renderer::releaseFrameStencil()
-{
-    if (!m_frameStencil) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-    glDeleteRenderbuffers(1, &m_frameStencil);
-    m_frameStencil = 0;
-}
-
-void Gles2Renderer::destroyFrameBuffer()
-{
-    if (m_frameFbo) glDeleteFramebuffers(1, &m_frameFbo);
-    if (m_frameStencil) glDeleteRenderbuffers(1, &m_frameStencil);
-    if (m_frameColor) glDeleteTextures(1, &m_frameColor);
-    m_frameFbo = m_frameColor = m_frameStencil = 0;
-    m_frameW = m_frameH = 0;
 }
 
 void Gles2Renderer::beginFrame(Size pixels, Size visible)
@@ -329,27 +129,17 @@ void Gles2Renderer::beginFrame(Size pixels, Size visible)
     if (!m_ready) return;
     int w = std::max(1, int(std::lround(pixels.width))), h = std::max(1, int(std::lround(pixels.height)));
     TargetState frame;
-    if (m_offscreen) {
-        ensureFrameBuffer(w, h);
-        m_framesWithoutMask = m_maskThisFrame ? 0 : m_framesWithoutMask + 1;
-        if (m_framesWithoutMask > kStencilIdleFrames) releaseFrameStencil();
-        frame.fbo = m_frameFbo;
-    }
-    m_maskThisFrame = false;
+    if (m_offscreen) frame.fbo = m_frame.beginFrame(w, h, m_packedDepthStencil);
     frame.pixels = {float(w), float(h)};
     frame.visible = visible;
     m_targets.push_back(frame);
 
-    glUseProgram(m_program);
-    glUniform1i(m_locTex, 0);
+    glUseProgram(m_program.id());
+    glUniform1i(m_program.tex, 0);
     m_alphaMin = kNoAlphaTest;
-    glUniform1f(m_locAlphaMin, m_alphaMin);
-    m_keep = 1;
-    m_colourBlendLastFrame = m_colourBlendSeen;
-    m_colourBlendSeen = false;
-    m_addingBlendLastFrame = m_addingBlendSeen;
-    m_addingBlendSeen = false;
-    glUniform1f(m_locCeiling, 0);
+    glUniform1f(m_program.alphaMin, m_alphaMin);
+    m_shade.beginFrame();
+    glUniform1f(m_program.ceiling, 0);
     glEnable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     applyTarget();
@@ -363,15 +153,14 @@ void Gles2Renderer::applyKeep()
 {
     // Render targets are drawn unshaded: the shade reaches them once, when
     // they are drawn into the frame.
-    glUniform1f(m_locKeep, m_targets.size() == 1 ? m_keep : 1.0f);
+    glUniform1f(m_program.keep, m_targets.size() == 1 ? m_shade.keep() : 1.0f);
 }
 
 bool Gles2Renderer::shadeFrame(float amount)
 {
-    if (!m_ready || m_targets.size() != 1 || m_colourBlendLastFrame || (m_addingBlendLastFrame && !m_blendMin))
-        return false;
+    if (!m_ready || m_targets.size() != 1 || !m_shade.allowed()) return false;
     flush();
-    m_keep = 1 - std::clamp(amount, 0.0f, 1.0f);
+    m_shade.setAmount(amount);
     applyKeep();
     return true;
 }
@@ -392,9 +181,9 @@ void Gles2Renderer::applyProjection()
     const TargetState& t = target();
     float vw = std::max(1.0f, t.visible.width), vh = std::max(1.0f, t.visible.height);
     if (t.flipped) {
-        glUniform4f(m_locProj, 2 / vw, -2 / vh, -1, 1);
+        glUniform4f(m_program.proj, 2 / vw, -2 / vh, -1, 1);
     } else {
-        glUniform4f(m_locProj, 2 / vw, 2 / vh, -1, -1);
+        glUniform4f(m_program.proj, 2 / vw, 2 / vh, -1, -1);
     }
 }
 
@@ -447,189 +236,22 @@ void Gles2Renderer::applyStencil()
 
 void Gles2Renderer::applyBlend(BlendFunc blend)
 {
-    auto readsColour = [](uint32_t f) {
-        return f == GL_SRC_COLOR || f == GL_ONE_MINUS_SRC_COLOR || f == GL_DST_COLOR || f == GL_ONE_MINUS_DST_COLOR;
-    };
-    if (readsColour(blend.src) || readsColour(blend.dst)) m_colourBlendSeen = true;
-    if (!(blend == BlendFunc::ALPHA_NON_PREMULTIPLIED)) m_addingBlendSeen = true;
+    m_shade.noteBlend(blend);
     // Alpha accumulates as "over", so render targets end up premultiplied.
     glBlendFuncSeparate(GLenum(blend.src), GLenum(blend.dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-namespace {
-constexpr int kStripRows = Texture::kStripRows;
-constexpr int kBandRows = Texture::kBandRows;
-
-/// `texture`'s GL texture made (or made again) at its full size with no
-/// pixels yet, bound, ready for its first strip.
-GlTextureData* startStrips(Texture& texture, GlTextureData* data, const std::shared_ptr<Gles2Renderer::Life>& life)
-{
-    if (!data) {
-        auto fresh = std::make_unique<GlTextureData>(life);
-        data = fresh.get();
-        texture.setBackendData(std::move(fresh));
-    }
-    if (!data->name) glGenTextures(1, &data->name);
-    glBindTexture(GL_TEXTURE_2D, data->name);
-    setTextureParams();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    data->version = texture.version();
-    data->width = texture.width();
-    data->height = texture.height();
-    data->rowsDone = 0;
-    return data;
-}
-
-/// Copies rows handed over by a picture's stream into the bound texture.
-auto stripsInto(int width)
-{
-    return [width](int first, const uint8_t* rows, int count) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, count, GL_RGBA, GL_UNSIGNED_BYTE, rows);
-    };
-}
-} // namespace
-
 unsigned Gles2Renderer::glNameOf(const Texture& texture)
 {
-    const Texture& own = texture.page() ? *texture.page() : texture;
-    auto* data = dynamic_cast<GlTextureData*>(own.backendData());
+    GlTextureData* data = GlTextureData::of(texture.page() ? *texture.page() : texture);
     return data ? data->name : 0;
-}
-
-unsigned Gles2Renderer::textureName(Texture* texture)
-{
-    if (!texture) return m_white;
-    if (texture->page()) texture = texture->page();
-    auto* data = dynamic_cast<GlTextureData*>(texture->backendData());
-    if (data && data->life() != m_life) {
-        // Uploaded into a context that is gone.
-        texture->setBackendData(nullptr);
-        data = nullptr;
-    }
-    if (data && (data->isTarget || (data->version == texture->version() && data->rowsDone < 0))) return data->name;
-    if (data && data->version == texture->version() && texture->isStreaming()) {
-        // Drawn while coming from its file in strips: the rest now.
-        glBindTexture(GL_TEXTURE_2D, data->name);
-        int n = 0;
-        do {
-            n = texture->streamNextRows(kBandRows, stripsInto(data->width));
-        } while (n > 0 && texture->isStreaming()); // the stream closes with its last rows
-        if (n > 0) {
-            data->rowsDone = -1;
-            return data->name;
-        }
-        data = nullptr; // the file went bad on the way: the usual way below reports it
-        texture->setBackendData(nullptr);
-    }
-    if (data && data->version == texture->version()) {
-        // Drawn while going up in strips: the rest now.
-        const std::vector<uint8_t>& px = texture->pixelsLeftToCopy();
-        glBindTexture(GL_TEXTURE_2D, data->name);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, data->rowsDone, data->width, data->height - data->rowsDone, GL_RGBA,
-                        GL_UNSIGNED_BYTE, px.data() + size_t(data->rowsDone) * size_t(data->width) * 4);
-        data->rowsDone = -1;
-        texture->releasePixels();
-        return data->name;
-    }
-    if (!data) {
-        auto fresh = std::make_unique<GlTextureData>(m_life);
-        data = fresh.get();
-        texture->setBackendData(std::move(fresh));
-    }
-    if (!data->name) glGenTextures(1, &data->name);
-    glBindTexture(GL_TEXTURE_2D, data->name);
-    setTextureParams();
-    int w = texture->width(), h = texture->height();
-    // A big picture first needed by a draw (nothing decoded it ahead) goes
-    // straight from its file to the GL a strip at a time, never held whole.
-    if (texture->isStreamedFromFile() && !texture->hasPendingDecode() && w > 0) {
-        data = startStrips(*texture, data, m_life);
-        if (texture->streamRows(kBandRows, stripsInto(w))) {
-            data->rowsDone = -1;
-            return data->name;
-        }
-    }
-    const std::vector<uint8_t>& px = texture->pixels();
-    w = texture->width(), h = texture->height();
-    if (w > 0 && h > 0 && px.size() >= size_t(w) * size_t(h) * 4) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    } else {
-        const uint8_t clear[4] = {0, 0, 0, 0};
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
-    }
-    data->version = texture->version();
-    data->width = w;
-    data->height = h;
-    data->rowsDone = -1;
-    texture->releasePixels(); // GL has its copy now
-    return data->name;
 }
 
 bool Gles2Renderer::upload(Texture& texture)
 {
     if (!m_ready || texture.page()) return true;
     flush();
-    auto* data = dynamic_cast<GlTextureData*>(texture.backendData());
-    if (data && data->life() != m_life) {
-        texture.setBackendData(nullptr);
-        data = nullptr;
-    }
-    if (data && (data->isTarget || (data->version == texture.version() && data->rowsDone < 0))) return true;
-    if (!texture.hasPendingDecode() && texture.isStreamedFromFile()) return uploadFromFile(texture);
-    const bool continuing = data && data->version == texture.version() && data->rowsDone > 0;
-    const std::vector<uint8_t>& px = continuing ? texture.pixelsLeftToCopy() : texture.pixels();
-    const int w = texture.width(), h = texture.height();
-    if (w <= 0 || h <= kStripRows || px.size() < size_t(w) * size_t(h) * 4) {
-        textureName(&texture); // small enough (or a placeholder): at once
-        return true;
-    }
-    if (!data || data->version != texture.version()) {
-        data = startStrips(texture, data, m_life);
-    } else {
-        glBindTexture(GL_TEXTURE_2D, data->name);
-    }
-    const int rows = std::min(kStripRows, h - data->rowsDone);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, data->rowsDone, w, rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                    px.data() + size_t(data->rowsDone) * size_t(w) * 4);
-    data->rowsDone += rows;
-    if (data->rowsDone < h) {
-        texture.releaseCopiedRows(data->rowsDone);
-        return false;
-    }
-    data->rowsDone = -1;
-    texture.releasePixels();
-    return true;
-}
-
-bool Gles2Renderer::uploadFromFile(Texture& texture)
-{
-    auto* data = dynamic_cast<GlTextureData*>(texture.backendData());
-    const int w = texture.width(), h = texture.height();
-    if (!data || data->version != texture.version() || data->rowsDone <= 0 || !texture.isStreaming()) {
-        // From the top (again, after a lost context).
-        texture.endStream();
-        data = startStrips(texture, data, m_life);
-    } else {
-        glBindTexture(GL_TEXTURE_2D, data->name);
-    }
-    // A strip's worth of rows, a band at a time; the stream closes with its
-    // last rows.
-    int n = 0, rows = 0;
-    do {
-        n = texture.streamNextRows(kBandRows, stripsInto(w));
-        rows += std::max(n, 0);
-    } while (n > 0 && rows < kStripRows && texture.isStreaming());
-    if (n < 0) {
-        // Not a file that reads in strips after all (or a damaged one): the
-        // usual way, which shows the placeholder for damage.
-        texture.setBackendData(nullptr);
-        textureName(&texture);
-        return true;
-    }
-    data->rowsDone += rows;
-    if (data->rowsDone < h) return false;
-    data->rowsDone = -1;
-    return true;
+    return m_uploads.upload(texture);
 }
 
 void Gles2Renderer::drawQuad(Texture* texture, const QuadVertex (&in)[4], BlendFunc blend)
@@ -658,9 +280,9 @@ void Gles2Renderer::drawQuad(Texture* texture, const QuadVertex (&in)[4], BlendF
             onPage[k].u = texture->pageU(v[k].u);
             onPage[k].v = texture->pageV(v[k].v);
         }
-        append(textureName(texture->page()), onPage, 4, kQuadIndices, 6, blend);
+        append(m_uploads.nameFor(texture->page()), onPage, 4, kQuadIndices, 6, blend);
     } else {
-        append(textureName(texture), v, 4, kQuadIndices, 6, blend);
+        append(m_uploads.nameFor(texture), v, 4, kQuadIndices, 6, blend);
     }
     if (!m_batching) flush();
 }
@@ -679,9 +301,10 @@ void Gles2Renderer::drawTriangles(Texture* texture, const std::vector<QuadVertex
             q.u = texture->pageU(q.u);
             q.v = texture->pageV(q.v);
         }
-        append(textureName(texture->page()), m_onPage.data(), m_onPage.size(), indices.data(), indices.size(), blend);
+        append(m_uploads.nameFor(texture->page()), m_onPage.data(), m_onPage.size(), indices.data(), indices.size(),
+               blend);
     } else {
-        append(textureName(texture), vertices.data(), vertices.size(), indices.data(), indices.size(), blend);
+        append(m_uploads.nameFor(texture), vertices.data(), vertices.size(), indices.data(), indices.size(), blend);
     }
     if (!m_batching) flush();
 }
@@ -703,6 +326,12 @@ void Gles2Renderer::append(unsigned name, const QuadVertex* v, size_t nv, const 
         uint16_t i = idx[k];
         m_batchIndices.push_back(i < nv ? uint16_t(base + i) : base);
     }
+    ++m_quads;
+    if (m_countsFill) countFill(v, nv, idx, ni);
+}
+
+void Gles2Renderer::countFill(const QuadVertex* v, size_t nv, const uint16_t* idx, size_t ni)
+{
     // Pixels covered, in the current target's pixels.
     const TargetState& t = target();
     float kx = t.pixels.width / std::max(1.0f, t.visible.width);
@@ -714,7 +343,6 @@ void Gles2Renderer::append(unsigned name, const QuadVertex* v, size_t nv, const 
     }
     m_pixelsFilled += area * double(kx) * double(ky);
     m_batchPixels += area * double(kx) * double(ky);
-    ++m_quads;
 }
 
 void Gles2Renderer::flush()
@@ -736,22 +364,10 @@ void Gles2Renderer::flush()
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), bufferOffset(offsetof(GpuVertex, r)));
     glDrawElements(GL_TRIANGLES, GLsizei(m_batchIndices.size()), GL_UNSIGNED_SHORT, nullptr);
     ++m_drawCalls;
-    if (m_keep < 1 && m_targets.size() == 1 && !m_maskPass && m_blendMin &&
-        !(m_batchBlend == BlendFunc::ALPHA_NON_PREMULTIPLIED)) {
-        // Under a shade every pixel stays at most the shade's share, as it
-        // would end under the black quad, except where a blend that adds
-        // (additive, premultiplied) went past it: what the quad path clamps
-        // at full colour. Cap those pixels at the share again.
-        constexpr GLenum kBlendMin = 0x8007; // GL_MIN_EXT
-        glBlendEquation(kBlendMin);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-        glUniform1f(m_locCeiling, 1);
-        glDrawElements(GL_TRIANGLES, GLsizei(m_batchIndices.size()), GL_UNSIGNED_SHORT, nullptr);
+    if (m_targets.size() == 1 && !m_maskPass && m_shade.capsBatch(m_batchBlend)) {
+        m_shade.drawCap(m_program, int(m_batchIndices.size()));
         ++m_drawCalls;
         m_pixelsFilled += m_batchPixels;
-        glUniform1f(m_locCeiling, 0);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glBlendEquation(GL_FUNC_ADD);
     }
     m_batchPixels = 0;
     m_batch.clear();
@@ -796,8 +412,8 @@ bool Gles2Renderer::readPixelRows(int top, int rows, int& width, int& height, st
 {
     if (!m_ready || !m_haveFrame) return false;
     flush();
-    GLuint fbo = m_offscreen ? m_frameFbo : 0;
-    int w = m_offscreen ? m_frameW : 0, h = m_offscreen ? m_frameH : 0;
+    GLuint fbo = m_offscreen ? m_frame.fbo() : 0;
+    int w = m_offscreen ? m_frame.width() : 0, h = m_offscreen ? m_frame.height() : 0;
     if (!m_offscreen) {
         GLint vp[4] = {};
         glGetIntegerv(GL_VIEWPORT, vp);
@@ -836,7 +452,7 @@ void Gles2Renderer::beginStencilMask(float alphaThreshold)
     int level = int(t.stencil.size());
     if (level >= kStencilBits) log("GLES2 renderer: more than %d nested clipping masks", kStencilBits);
     uint8_t bit = uint8_t(1u << std::min(level, kStencilBits - 1));
-    if (m_targets.size() == 1) ensureFrameStencil();
+    if (m_targets.size() == 1) maskDrawnIntoFrame();
     t.stencil.push_back({bit, false});
     m_maskPass = true;
     glEnable(GL_STENCIL_TEST);
@@ -845,7 +461,7 @@ void Gles2Renderer::beginStencilMask(float alphaThreshold)
     applyStencil();
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     m_alphaMin = alphaThreshold < 1 ? alphaThreshold : kNoAlphaTest;
-    glUniform1f(m_locAlphaMin, m_alphaMin);
+    glUniform1f(m_program.alphaMin, m_alphaMin);
 }
 
 void Gles2Renderer::beginStencilContent(bool inverted)
@@ -856,7 +472,7 @@ void Gles2Renderer::beginStencilContent(bool inverted)
     m_maskPass = false;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     m_alphaMin = kNoAlphaTest;
-    glUniform1f(m_locAlphaMin, m_alphaMin);
+    glUniform1f(m_program.alphaMin, m_alphaMin);
     applyStencil();
 }
 
@@ -868,7 +484,7 @@ void Gles2Renderer::endStencil()
     m_maskPass = false;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     m_alphaMin = kNoAlphaTest;
-    glUniform1f(m_locAlphaMin, m_alphaMin);
+    glUniform1f(m_program.alphaMin, m_alphaMin);
     applyStencil();
 }
 
@@ -903,8 +519,8 @@ bool Gles2Renderer::beginRenderToTexture(Texture& tex)
     flush();
     const TargetState& frame = m_targets.front();
     int w = int(frame.pixels.width), h = int(frame.pixels.height);
-    auto* data = dynamic_cast<GlTextureData*>(tex.backendData());
-    if (!data || data->life() != m_life || !data->isTarget || data->width != w || data->height != h) {
+    GlTextureData* data = m_uploads.liveData(tex);
+    if (!data || !data->isTarget || data->width != w || data->height != h) {
         auto fresh = std::make_unique<GlTextureData>(m_life);
         data = fresh.get();
         tex.setBackendData(std::move(fresh));

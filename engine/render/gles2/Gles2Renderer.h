@@ -1,5 +1,9 @@
 #pragma once
 #include "engine/render/Renderer.h"
+#include "engine/render/gles2/GlFrameBuffer.h"
+#include "engine/render/gles2/GlProgram.h"
+#include "engine/render/gles2/GlShade.h"
+#include "engine/render/gles2/GlTextures.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +17,11 @@ namespace eng {
 /// share a texture and a blend mode go out as one draw call. Pictures are uploaded
 /// the first time they are drawn and their GL textures are deleted when the
 /// Texture dies (the cache drops unused ones after a scene switch).
+///
+/// This file batches and keeps the frame's targets, clips and masks; beside
+/// it are the shader program (GlProgram), the offscreen frame buffer and its
+/// stencil plane (GlFrameBuffer), the texture uploads (GlTextures) and the
+/// shade pass of fading frames (GlShade).
 class Gles2Renderer : public Renderer {
 public:
     Gles2Renderer();
@@ -34,8 +43,8 @@ public:
     /// mask drawn and give it back after `kStencilIdleFrames` frames without
     /// one: most scenes draw no mask, and the plane costs as much as the
     /// frame's colour. True while the frame holds one.
-    bool holdsFrameStencil() const { return m_frameStencil != 0; }
-    static constexpr int kStencilIdleFrames = 120;
+    bool holdsFrameStencil() const { return m_frame.holdsStencil(); }
+    static constexpr int kStencilIdleFrames = GlFrameBuffer::kStencilIdleFrames;
     /// Deletes every GL object it made (the context must still be current)
     /// and stops drawing; textures that outlive this leave their GL names to
     /// the dying context. Call before the context is destroyed.
@@ -50,20 +59,14 @@ public:
     void drawQuad(Texture* texture, const QuadVertex (&v)[4], BlendFunc blend) override;
     void fillScreen(Color4B color) override;
     /// Scales every colour drawn into the frame by 1 − amount in the
-    /// fragment shader: blending is linear in colour for every blend factor
-    /// but the colour-reading ones (SRC_COLOR, DST_COLOR and their
-    /// complements), so the frame ends as the black quad would leave it,
-    /// once pixels that adding blends pushed past the shade's share are
-    /// capped there again (a second pass over those batches, as the quad
-    /// path's clamp at full colour). Refused for a frame after one that
-    /// blended with colour-reading factors, or added without the driver's
-    /// GL_EXT_blend_minmax.
+    /// fragment shader (see GlShade for when it is refused).
     bool shadeFrame(float amount) override;
     void endFrame() override;
 
     int drawCallsLastFrame() const override { return m_lastDrawCalls; }
     int quadsLastFrame() const override { return m_lastQuads; }
     double pixelsFilledLastFrame() const override { return m_lastPixelsFilled; }
+    void setCountsFill(bool on) override { m_countsFill = on; }
     bool isReal() const override { return m_ready; }
     bool countsTransparentPixels() const override { return m_maskPass && m_alphaMin < 0; }
     /// Pictures taller than a strip go up a strip of rows a call (a
@@ -82,12 +85,6 @@ public:
     void endRenderToTexture() override;
     void drawTriangles(Texture* texture, const std::vector<QuadVertex>& vertices, const std::vector<uint16_t>& indices,
                        BlendFunc blend) override;
-
-    /// Shared with texture backend data so a texture that outlives the
-    /// renderer does not touch a dead context.
-    struct Life {
-        bool alive = true;
-    };
 
 private:
     struct GpuVertex {
@@ -111,26 +108,17 @@ private:
 
     bool m_ready = false;
     bool m_offscreen = false;
-    std::shared_ptr<Life> m_life;
-    unsigned m_program = 0;
-    int m_locProj = -1, m_locTex = -1, m_locAlphaMin = -1, m_locKeep = -1;
-    float m_keep = 1; ///< share of colour the frame keeps (1: no shade)
-    bool m_colourBlendSeen = false, m_colourBlendLastFrame = false;
-    bool m_addingBlendSeen = false, m_addingBlendLastFrame = false; ///< blends other than plain alpha
-    bool m_blendMin = false;                                        ///< GL_EXT_blend_minmax
-    int m_locCeiling = -1;
-    double m_batchPixels = 0; ///< pixels the current batch covers
+    std::shared_ptr<GlLife> m_life;
+    GlProgram m_program;
+    GlShade m_shade;
+    GlTextureUploads m_uploads;
+    GlFrameBuffer m_frame;    ///< offscreen frames only
+    double m_batchPixels = 0; ///< pixels the current batch covers (when fill is counted)
     unsigned m_quadVbo = 0, m_quadIbo = 0, m_triVbo = 0, m_triIbo = 0;
     unsigned m_white = 0;
     bool m_packedDepthStencil = false;
-
-    // Frame buffer object of offscreen frames; its stencil plane comes and
-    // goes with the masks drawn.
-    unsigned m_frameFbo = 0, m_frameColor = 0, m_frameStencil = 0;
-    int m_framesWithoutMask = 0;
-    bool m_maskThisFrame = false;
-    int m_frameW = 0, m_frameH = 0;
     bool m_haveFrame = false;
+    bool m_countsFill = false;
 
     std::vector<TargetState> m_targets;
     std::vector<GpuVertex> m_batch;
@@ -145,25 +133,21 @@ private:
     int m_drawCalls = 0, m_quads = 0, m_lastDrawCalls = 0, m_lastQuads = 0;
     double m_pixelsFilled = 0, m_lastPixelsFilled = 0;
 
-    unsigned textureName(Texture* texture);
-    /// `upload` of a big picture file nobody decoded: the next strip of it,
-    /// read from the file.
-    bool uploadFromFile(Texture& texture);
     void flush();
     /// Adds vertices and their triangles to the batch, flushing first when
     /// the texture or blend changes or the batch is full.
     void append(unsigned name, const QuadVertex* v, size_t nv, const uint16_t* idx, size_t ni, BlendFunc blend);
+    /// The fill statistic: the pixels these triangles cover inside the target.
+    void countFill(const QuadVertex* v, size_t nv, const uint16_t* idx, size_t ni);
     void applyTarget();
     void applyProjection();
     void applyScissor();
     void applyStencil();
     void applyBlend(BlendFunc blend);
     void applyKeep();
-    void ensureFrameBuffer(int w, int h);
-    void destroyFrameBuffer();
-    /// Attaches a cleared stencil plane to the offscreen frame if it has none.
-    void ensureFrameStencil();
-    void releaseFrameStencil();
+    /// A mask goes into the frame: an offscreen one gets a cleared stencil
+    /// plane if it has none.
+    void maskDrawnIntoFrame();
     TargetState& target() { return m_targets.back(); }
 };
 

@@ -373,6 +373,7 @@ INSTANTIATE_TEST_SUITE_P(Sets, AtlasRender, ::testing::ValuesIn(kAtlasCases),
 // alpha test still takes the whole quad.
 TEST_F(SpriteRender, PackedPictureCoversOnlyWhereItShows)
 {
+    engine->renderer().setCountsFill(true);
     // An 8 x 8 picture, transparent but for a 2 x 2 green square at (3, 3),
     // listed three times: with its visible part (one transparent pixel
     // around the square), with nothing visible, and with no part given.
@@ -512,6 +513,7 @@ TEST_P(FrameShade, EndsAsTheBlackQuadWouldWithLessFill)
     solid("glass.png", 30, 30, {40, 200, 90, 140});
     solid("flare.png", 20, 20, {230, 230, 230, 200}); // adds past full red over the red half
     Renderer& r = engine->renderer();
+    r.setCountsFill(true);
     RefPtr<Texture> halves = engine->textures().get("halves.png"), glass = engine->textures().get("glass.png");
     RefPtr<Texture> flare = engine->textures().get("flare.png");
     auto quad = [&](Texture* t, float x, float y, float w, float h, BlendFunc b) {

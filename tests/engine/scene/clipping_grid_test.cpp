@@ -171,6 +171,7 @@ TEST_F(GridRender, WithoutAnEffectTheHolderDrawsItsChildrenAsTheyAre)
 
 TEST_F(GridRender, ARaisedGridDrawsOnlyThePictureMovedExactlyWhereTheMeshPutsIt)
 {
+    engine->renderer().setCountsFill(true);
     // Every vertex raised by the same height: the grid shows its content
     // scaled by eye / (eye - z) about the view's centre, so the corners of a
     // picture land at known places, and nothing but the picture is drawn.

@@ -230,6 +230,8 @@ const OddNumber kOdd[] = {
     {"falling_for_ever", "gravityy", "-inf", true, "gravityy -inf to -1e+06"},
     {"colour_above_one", "startColorRed", "7", true, "startColorRed 7 to 1"},
     {"radius_mode_beyond_float", "emitterType", "3e38", true, "emitterType 3e38 to 1"},
+    {"negative_particles", "maxParticles", "-5", false, "maxParticles -5 is not a positive count"},
+    {"fraction_of_a_particle", "maxParticles", "0.5", false, "maxParticles 0.5 is not a positive count"},
     {"not_a_number", "angle", "nan", false, "angle is not a number"},
     {"negative_blend", "blendFuncSource", "-1", false, "blendFuncSource -1 is not a blend factor"},
     {"blend_beyond_float", "blendFuncDestination", "3e38", false, "blendFuncDestination 3e38 is not a blend factor"},

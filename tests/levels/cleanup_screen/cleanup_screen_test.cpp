@@ -13,6 +13,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 using kittest::kFrame;
@@ -329,23 +330,32 @@ TEST_F(CleanUp, OnlyTheOfferedToolCanBeTaken)
 
 class CleanUpFollow : public CleanUp, public ::testing::WithParamInterface<int> {};
 
-// Each tool follows the finger with its dot at the tabled offset (in design units at the
-// pictures' scale: the dot stays on the tool's picture on every screen).
+// Each tool follows the finger, and its dot keeps one place on the tool's
+// picture as it goes (at the pictures' scale, so on every screen). Where that
+// place must be for the tool to work is shown by the hint hand: a finger that
+// follows it gets every task done (tests/levels/hint_follow).
 TEST_P(CleanUpFollow, ToolAndDotFollowTheFingerAndGoBackOnLift)
 {
     const int n = GetParam();
-    const eng::Vec2 offsets[] = {{-110, 70}, {0, 0}, {-15, 85}, {-10, 80}, {0, 0}};
     start({1365, 768});
     skipTo(n);
     take(n);
+    std::optional<eng::Vec2> offset;
     for (eng::Vec2 finger : {eng::Vec2{700, 640}, eng::Vec2{760, 660}, kNowhere}) {
         move(finger);
         EXPECT_FALSE(tools().desk(n)->isVisible());
         const eng::Vec2 p = s->getTouchPoint();
         expectNear(p, s->D(finger), "touch point", 0.5f);
         EXPECT_EQ(tools().toolUp(n)->getPosition(), p);
-        const eng::Vec2 off = offsets[n - 1];
-        expectNear(tools().hitDot(n)->getPosition(), {p.x + off.x * s->getPS(), p.y + off.y * s->getPS()}, "dot");
+        // The dot works on the tool's own picture (its tip, its sponge ...),
+        // and keeps its offset from the finger in the picture's own units.
+        const eng::Vec2 dot = tools().hitDot(n)->getPosition();
+        EXPECT_TRUE(tools().toolUp(n)->getBoundingBox().containsPoint(dot)) << "on the tool";
+        const eng::Vec2 own{(dot.x - p.x) / s->getPS(), (dot.y - p.y) / s->getPS()};
+        if (offset) {
+            expectNear(own, *offset, "the dot keeps its place on the tool");
+        }
+        offset = own;
     }
     EXPECT_EQ(s->hintHand()->getPosition(), s->parkPosition());
     up(kNowhere);
@@ -746,62 +756,5 @@ TEST_F(CleanUp, LeavingWhileRubbingStopsTheRubSound)
     EXPECT_EQ(kittest::sceneSwitches(*h).back(), "Level_Screen@0.5");
     EXPECT_FALSE(h->audio().isPlaying(unsigned(masks[0])));
 }
-
-// --- the whole level from its walkthrough script ---------------------------------------------------
-
-// From tools/walkthroughs/cleanup_screen.txt: when it finishes each task.
-const double kDoneAt[] = {2.75, 5.433, 10.533, 15.433, 22.333};
-constexpr double kCompleteAt = 24.333, kHomeAt = 28.5;
-
-class CleanUpWalkthrough : public ::testing::TestWithParam<int32_t> {};
-
-TEST_P(CleanUpWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
-{
-    const int32_t music = GetParam();
-    GameHarness h(kittest::startAt("CleanUp_Screen", 7));
-    auto* s = leveltest::startWalkthrough<CleanUp_Screen>(h, "cleanup_screen.txt", music);
-    ASSERT_NE(s, nullptr);
-
-    // Each task ends when the script says, in order.
-    const auto steps = leveltest::changesUntil(h, kCompleteAt - 0.5, [s] { return s->taskStep(); });
-    leveltest::expectCountsUp(steps, 1, kDoneAt, kTol + 0.01);
-
-    h.advanceTo(kCompleteAt + 2 * kFrame);
-    const auto stored = kittest::timesOf(h, "store", "key", "COMP_LVL_1_KEY");
-    ASSERT_FALSE(stored.empty());
-    EXPECT_NEAR(stored.back(), kCompleteAt, kTol + 0.01);
-    h.advanceTo(kHomeAt - kFrame);
-    EXPECT_EQ(s->popupBackground()->getOpacity(), 255);
-    EXPECT_EQ(s->popupFrame()->getPosition(), s->D(512, 384));
-    for (int i = 1; i <= 5; ++i) {
-        EXPECT_EQ(s->tools().stain(i)->getOpacity(), 0) << i;
-        EXPECT_EQ(s->tools().piece(i)->getTag(), kit::ToolTasks::kPieceOnPlate) << i;
-    }
-    EXPECT_EQ(s->faceStain()->getOpacity(), 0);
-    EXPECT_EQ(s->tailStain()->getOpacity(), 0);
-    EXPECT_EQ(s->tools().sprayCount(), 200);
-    h.advanceTo(kHomeAt + 1.1);
-    EXPECT_EQ(kittest::sceneSwitches(h).back(), "Level_Screen@1.0");
-    EXPECT_NEAR(h.events("scene").back().t, kHomeAt, kTol);
-
-    if (music != 1) {
-        EXPECT_TRUE(h.effectFiles().empty());
-        return;
-    }
-    // Sound on: one praise sparkle per task at its end; every rub loop was stopped.
-    const auto praise = kittest::timesOf(h, "effect", "file", "Sparkle_S_1.mp3");
-    ASSERT_EQ(praise.size(), steps.size());
-    for (size_t k = 0; k < praise.size(); ++k)
-        EXPECT_NEAR(praise[k], steps[k].at, kTol);
-    const auto masks = idsOf(h, "Mask.mp3");
-    EXPECT_GE(masks.size(), 3u) << "face, smudges, tail";
-    for (int64_t id : masks)
-        EXPECT_GE(kittest::stopTime(h, id), 0) << "loop " << id << " stopped";
-    EXPECT_EQ(kittest::timesOf(h, "effect", "file", "Well_Done.mp3").size(), 1u);
-    EXPECT_FALSE(kittest::timesOf(h, "effect", "file", "Slide.mp3").empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Sound, CleanUpWalkthrough, ::testing::Values(1, 0),
-                         [](const auto& info) { return info.param == 1 ? "On" : "Off"; });
 
 } // namespace

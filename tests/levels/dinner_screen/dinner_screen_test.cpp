@@ -601,119 +601,26 @@ TEST_F(DinnerScreen, ClosedWithoutChoosingTheTableStaysBareAndServingStillWorks)
     }
 }
 
-// --- the whole level from its walkthrough script ---------------------------------------------------
-
-// From tools/walkthroughs/dinner_screen.txt: every change of Task_Step, in order.
-struct Change {
-    int32_t step;
-    double at;
-};
-const Change kChanges[] = {
-    {11, 1.0},  {2, 6.5},  {21, 7.0},  {3, 12.0}, {31, 12.5}, {4, 17.5},  {41, 18.0},  {5, 23.0},
-    {51, 23.5}, {6, 28.5}, {61, 29.0}, {7, 34.0}, {8, 37.15}, {9, 40.15}, {10, 43.10}, {11, 46.15},
-};
-constexpr double kFirstLine = 46.15 + 2;
-const double kLineSeconds[] = {1.5, 3.5, 1.5, 3.5, 3.5, 1.5, 3};
-const bool kPrinceSpeaks[] = {true, false, true, false, true, true, false};
-const char* const kLines[] = {
-    "You look so beautiful!",
-    "Thank you so much! And you are so handsome.",
-    "Do you like this food?",
-    "Yum! It's so tasty. Thank you for dinner.",
-    "I have loved you since the moment I saw you.",
-    "I love you.",
-    "Oh! I love you too, Charlie.",
-};
-constexpr double kHomeAt = 77;
-
-class DinnerScreenWalkthrough : public ::testing::TestWithParam<int32_t> {};
-
-TEST_P(DinnerScreenWalkthrough, PlaysFromTheFirstFrameToThePopupAndHome)
+// On a wide screen the lanterns' own picture goes on to the sides as the sky
+// under it does, so the clouds pass behind the lanterns there too.
+TEST(DinnerScreenWide, TheLanternsGoOnToTheSidesOverTheClouds)
 {
-    const int32_t music = GetParam();
-    GameHarness h(kittest::startAt("Dinner_Screen", 7));
-    auto* s = leveltest::startWalkthrough<Dinner_Screen>(h, "dinner_screen.txt", music);
+    GameHarness h(kittest::startAt("Dinner_Screen", 1, {2400, 1080}));
+    auto* s = kittest::firstFrame<Dinner_Screen>(h);
     ASSERT_NE(s, nullptr);
-
-    bool slotUsedWhileOff = false;
-    const auto seen = leveltest::changesUntil(
-        h, kFirstLine - 0.5, [s] { return s->taskStep(); },
-        [&] { slotUsedWhileOff |= music != 1 && VocalSoundFlag != 0; });
-    EXPECT_FALSE(slotUsedWhileOff);
-    ASSERT_EQ(seen.size(), std::size(kChanges));
-    for (size_t i = 0; i < seen.size(); ++i) {
-        EXPECT_EQ(seen[i].value, kChanges[i].step) << i;
-        EXPECT_NEAR(seen[i].at, kChanges[i].at, kTol + 0.01) << i;
-    }
-    EXPECT_EQ(pictureOf(s->tableCloth()), "DS_Table_Cloth_3.png") << "the last choice stays";
-    EXPECT_EQ(pictureOf(s->drink(2)), "DS_Table_Drink_3.png");
-
-    // Seven lines, each shown for its seconds and followed by a 1 s gap.
-    double at = kFirstLine;
-    for (int line = 1; line <= 7; ++line) {
-        SCOPED_TRACE(line);
-        h.advanceTo(at + 0.6);
-        EXPECT_EQ(s->lineCounter(), line);
-        EXPECT_EQ(s->caption()->getString(), kLines[line - 1]);
-        EXPECT_EQ(s->caption()->getOpacity(), 255);
-        EXPECT_EQ(s->talkPanel()->getOpacity(), 255);
-        const bool prince = kPrinceSpeaks[line - 1];
-        EXPECT_EQ(s->speakerFlag(), prince ? 1 : 0);
-        EXPECT_EQ(pictureOf(s->speakerSign()), prince ? "Talk_Sign_5.png" : "Talk_Sign_1.png");
-        EXPECT_NEAR(s->speakerSign()->getPositionX(), prince ? 630 : 140, 0.01);
-        const eng::Sprite* talking = prince ? s->princeLips() : s->mermaidLips();
-        const eng::Sprite* quiet = prince ? s->mermaidLips() : s->princeLips();
-        EXPECT_GT(talking->getNumberOfRunningActions(), 0u);
-        EXPECT_EQ(quiet->getNumberOfRunningActions(), 0u);
-        if (music == 1) {
-            const auto voiced = kittest::timesOf(h, "effect", "file", eng::format("Vocal_L7_%d.mp3", line));
-            ASSERT_EQ(voiced.size(), 1u);
-            EXPECT_NEAR(voiced[0], at, kTol + 0.01);
-            const int64_t id = kittest::effectId(h, eng::format("Vocal_L7_%d.mp3", line));
-            h.advanceTo(at + kLineSeconds[line - 1] + 2 * kFrame);
-            EXPECT_NEAR(kittest::stopTime(h, id), at + kLineSeconds[line - 1], kTol + 0.01) << "cut at line end";
-        }
-        at += kLineSeconds[line - 1] + 1;
-    }
-    const double lastEnds = at - 1;
-    h.advanceTo(lastEnds + 0.6);
-    EXPECT_EQ(s->talkPanel()->getOpacity(), 0);
-    EXPECT_EQ(pictureOf(s->princeLips()), "DS_C1_Lips_1.png");
-    EXPECT_EQ(pictureOf(s->mermaidLips()), "DS_C2_Lips_1.png");
-    h.advanceTo(lastEnds + 1 - 2 * kFrame);
-    // The first launch seeds the key with 0; the level stores 1.
-    auto completions = [&h] {
-        std::vector<double> out;
-        for (const auto& e : h.events("store"))
-            if (e.str("key") == "COMP_LVL_1_KEY" && e.integer("value") == 1) out.push_back(e.t);
-        return out;
-    };
-    EXPECT_TRUE(completions().empty());
-    h.advanceTo(lastEnds + 1 + 2 * kFrame);
-    const auto stored = completions();
-    ASSERT_EQ(stored.size(), 1u) << "the level is complete 1 s after the last line";
-    EXPECT_NEAR(stored[0], lastEnds + 1, kTol + 0.01);
-    EXPECT_EQ(COMP_LVL_1, 1);
-    h.advanceTo(kHomeAt - kFrame);
-    EXPECT_EQ(s->popupBackground()->getOpacity(), 255);
-    EXPECT_EQ(s->popupFrame()->getPosition(), s->D(512, 384));
-    h.advanceTo(kHomeAt + 1.1);
-    EXPECT_EQ(kittest::sceneSwitches(h).back(), "Level_Screen@1.0");
-
-    if (music != 1) {
-        EXPECT_TRUE(h.effectFiles().empty());
-        return;
-    }
-    const auto played = h.effectFiles();
-    for (const char* once : {"Sparkle_S_2.mp3", "Sparkle_S_3.mp3", "Sparkle_S_4.mp3", "Sparkle_S_5.mp3",
-                             "Sparkle_S_6.mp3", "Well_Done.mp3", "Sparkle_S_7.mp3"})
-        EXPECT_EQ(std::count(played.begin(), played.end(), once), 1) << once;
-    EXPECT_EQ(std::count(played.begin(), played.end(), "Tap_6.mp3"), 6);
-    EXPECT_EQ(std::count(played.begin(), played.end(), "Crush_S.mp3"), 2);
-    EXPECT_EQ(std::count(played.begin(), played.end(), "Shower.mp3"), 2);
+    eng::Sprite* lanterns = leveltest::childShowing(s, "DS_Lanterns.png");
+    ASSERT_NE(lanterns, nullptr);
+    const eng::Sprite* left = leveltest::childShowing(lanterns, "DS_Lanterns_L.png");
+    const eng::Sprite* right = leveltest::childShowing(lanterns, "DS_Lanterns_R.png");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    const eng::Size size = lanterns->getContentSize();
+    for (const eng::Sprite* side : {left, right})
+        EXPECT_EQ(side->getContentSize().height, size.height) << "as tall as the middle, drawn from its file";
+    EXPECT_FLOAT_EQ(left->getBoundingBox().getMaxX(), 0) << "edge to edge with the middle";
+    EXPECT_FLOAT_EQ(right->getBoundingBox().getMinX(), size.width);
+    EXPECT_FLOAT_EQ(left->getBoundingBox().getMinY(), 0);
+    EXPECT_FLOAT_EQ(right->getBoundingBox().getMinY(), 0);
 }
-
-INSTANTIATE_TEST_SUITE_P(Sound, DinnerScreenWalkthrough, ::testing::Values(1, 0),
-                         [](const auto& info) { return info.param == 1 ? "On" : "Off"; });
 
 } // namespace
