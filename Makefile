@@ -109,12 +109,15 @@ assets-sheet: all
 	cmake --build $(BUILD_RUN) --target assets-sheet
 
 # Measures the built voices (pitch and its range per speaker, band, loudness,
-# pace and pauses, faded ends) into the report kept beside the voice recipes;
-# fails when a voice misses one of its goals.
+# pace and pauses, faded ends, and how far praise and announcements stand over
+# the game's own mix in every walkthrough) into the report kept beside the
+# voice recipes; fails when a voice misses one of its goals. Debian's python3
+# (its numpy measures the mix).
 voices-report: deps
 	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAREL_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
-	cmake --build $(BUILD_RUN) --target game_assets -j $(JOBS)
-	python3 tools/assets/voices_report.py assets/audio $(ASSET_DIR) assets/audio/voices-report.md
+	cmake --build $(BUILD_RUN) --target game_assets marel -j $(JOBS)
+	/usr/bin/python3 tools/assets/voices_report.py assets/audio $(ASSET_DIR) assets/audio/voices-report.md \
+	  --marel $(BUILD_RUN)/host/marel --walkthroughs tools/walkthroughs
 
 # Each speaker's line with three candidate settings, to listen to and compare:
 # build/voice-samples/ (a wav per take, one sheet per speaker, samples.md).

@@ -124,8 +124,11 @@ const kit::Dialogue* Dinner_Screen::dialogue() const
 void Dinner_Screen::buildCharacters()
 {
     // The lanterns hang in front of the sky: the background draws them, and
-    // so does a picture of their own over the clouds that drift behind them.
-    layerPicture("DS_Lanterns.png", kLanternsAt, kCharacterZ)->setAnchorPoint(kHangsFromTop);
+    // so does a picture of their own over the clouds that drift behind them,
+    // continued on a wide screen as the background is.
+    eng::Sprite* lanterns = layerPicture("DS_Lanterns.png", kLanternsAt, kCharacterZ);
+    lanterns->setAnchorPoint(kHangsFromTop);
+    widen(lanterns, "DS_Lanterns.png");
     layerPicture("DS_Chair.png", kLeftChairAt, kCharacterZ)->setAnchorPoint(kOnItsBase);
     eng::Sprite* right = layerPicture("DS_Chair.png", kRightChairAt, kCharacterZ);
     right->setAnchorPoint(kOnItsBase);

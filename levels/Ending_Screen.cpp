@@ -1,9 +1,11 @@
 #include "levels/Ending_Screen.h"
 
 #include "engine/actions/Action.h"
-#include "engine/files/FileUtils.h"
 #include "engine/scene/Label.h"
+#include "kit/Captions.h"
 #include "kit/SceneRegistry.h"
+
+#include <string>
 
 namespace {
 
@@ -15,11 +17,10 @@ constexpr int kHolderZ = 1;
 // More hearts over them a moment after the scene opens, and again.
 constexpr float kHeartsSeconds = 0.5f, kHeartsAgainSeconds = 4;
 constexpr const char* kHearts = "BG_Heart.plist";
-// The closing line on a talk panel at the bottom, fading in after 1 s.
+// The closing line on a talk panel at the bottom, fading in as it starts.
 constexpr const char* kPanel = "Talk_Panel_1.png";
 constexpr int kPanelZ = 10;
-constexpr float kLineSeconds = 1, kFadeSeconds = 0.5f;
-constexpr const char* kClosingText = "And they lived happily ever after. The end!";
+constexpr float kFadeSeconds = 0.5f;
 constexpr float kCaptionPoints = 30, kCaptionWidth = 460;
 constexpr eng::Vec2 kCaptionAt{250, 55}; // in the panel's units
 constexpr eng::Color4B kCaptionOutline{141, 56, 236, 100};
@@ -39,8 +40,9 @@ void Ending_Screen::buildCharacters()
     Closing_Panel = layerPicture(kPanel, {512, 0}, kPanelZ);
     Closing_Panel->setAnchorPoint({0.5f, 0});
     Closing_Panel->setOpacity(0);
-    Closing_Line = eng::Label::createWithTTF(kClosingText, "arial.ttf", kCaptionPoints, {kCaptionWidth, 0},
-                                             eng::TextHAlignment::CENTER);
+    const kit::Caption* line = kit::findCaption(kClosingVoice);
+    Closing_Line = eng::Label::createWithTTF(line ? std::string(line->text) : std::string(), "arial.ttf",
+                                             kCaptionPoints, {kCaptionWidth, 0}, eng::TextHAlignment::CENTER);
     Closing_Line->setTextColor(eng::Color4B::WHITE);
     Closing_Line->enableOutline(kCaptionOutline, 1);
     Closing_Line->enableShadow(eng::Color4B::BLACK, {2, -2}, 0);
@@ -56,13 +58,25 @@ void Ending_Screen::startSchedules()
     auto hearts = [this](float) { burst(Background, kHearts); };
     scheduleOnce(hearts, kHeartsSeconds, "Hearts");
     scheduleOnce(hearts, kHeartsAgainSeconds, "Hearts_Again");
-    scheduleOnce(
-        [this](float) {
-            Closing_Panel->runAction(eng::FadeIn::create(kFadeSeconds));
-            Closing_Line->runAction(eng::FadeIn::create(kFadeSeconds));
-            // Voiced once its clip is among the assets.
-            if (eng::Engine::get()->files().isFileExist(kClosingVoice)) kit::Talk_Sound(kClosingVoice);
-        },
-        kLineSeconds, "Closing_Line");
+    scheduleOnce([this](float) { Closing_Show(); }, kLineSeconds, "Closing_Line");
     scheduleOnce([](float) { kit::switchTo(kit::scenes().levelMap(), kMapFadeSeconds); }, kEndingSeconds, "To_Map");
+}
+
+void Ending_Screen::Closing_Show()
+{
+    Closing_Panel->runAction(eng::FadeIn::create(kFadeSeconds));
+    Closing_Line->runAction(eng::FadeIn::create(kFadeSeconds));
+    Words.start(Closing_Line, kClosingVoice);
+    kit::Talk_Sound(kClosingVoice);
+    kit::runLips(Mermaid[kit::KissMermaid::Lips], kit::KissMermaid::kLips);
+    const kit::Caption* line = kit::findCaption(kClosingVoice);
+    scheduleOnce([this](float) { Closing_Stop(); }, line ? line->seconds : 0, "Closing_Stop");
+}
+
+void Ending_Screen::Closing_Stop()
+{
+    // The line stays on the panel until the map comes; her voice and lips end here.
+    kit::clearVoiceSlot();
+    Words.stop();
+    kit::restLips(Mermaid[kit::KissMermaid::Lips], kit::KissMermaid::kLips);
 }

@@ -9,37 +9,46 @@ BODY_W, BODY_H = 350, 240
 ORANGE = n.ORANGE
 # The level fixes where his fins and tail hang on the 350 x 240 holder: the
 # lower fin's top at (145, 15), the back fin's centre at (190, 230), the
-# tail's root at (347, 121), the side fin's root at (190, 50). He is a small
-# round friend beside her, his body about the size of her head: it sits in
-# the middle of those points and each fin is drawn out to its own. The back
-# fin's picture is tall enough to reach down into his back (its lower edge,
-# which swings as the fin sways, lies inside the body); the lower fin's root
-# and the narrow stalk to the tail's root are drawn in the body picture.
-G = n.Geo(174, 318, 136, 60)
+# tail's root at (347, 121), the side fin's root at (190, 50); the holder is
+# scaled as the layer is and its parts are not scaled. He is a small friend
+# beside her: his body (126 x 104, a little smaller than her head) sits
+# between those points, low and to the back, so the narrow root of his tail
+# runs a short way up to the tail's root, his belly comes down near the
+# lower fin's top and his side fin grows from its root on his lower front.
+# The back fin's picture is wider and taller than its fin (the fin sits
+# over his back, right of and below its centre); the lower fin's picture is
+# wider than the fin's top, and the side fin's taller than the fin. The
+# lower fin's root and the stalk to the tail's root are drawn in the body
+# picture.
+G = n.Geo(176, 302, 150, 48)
 STALK = (351, 15, 119, (0.9, 0.42))  # the stalk's end on the tail's root: x, half height, centre (the tail's pivot)
 EYE_C = G.eye()[:2]
 MOUTH_C = G.mouth()
 
 FISH = c.Rig(BODY_W, BODY_H)
-FISH.add("wing2", "root", (145, 15), (0.5, 1), (80, 64))
-FISH.add("wing3", "root", (190, 230), (0.5, 0.5), (150, 200))
+FISH.add("wing2", "root", (145, 15), (0.5, 1), (110, 64))
+FISH.add("wing3", "root", (190, 230), (0.5, 0.5), (190, 240))
 FISH.add("tail", "root", (347, 121), (0, 0.45), (120, 160))
-FISH.add("wing1", "root", (190, 50), (0, 0.6), (90, 62))
+FISH.add("wing1", "root", (190, 50), (0, 0.6), (90, 80))
 WING2_TOP = FISH.rects["wing2"][1]
+# The body's copy of the lower fin fades out over this much below the fin
+# picture's top, so no hard edge of it lies across the fin (a scaled window
+# would show it as a dark line).
+ROOT_FADE = (1, 9)
 
 # each fin as one outline in the holder frame (SVG), with its rays
-LOWER_FIN = ("M178,180 C170,202 148,216 132,226 C124,232 120,242 118,252 C130,256 142,252 152,244 "
-             "C156,252 162,258 170,262 C172,248 178,236 188,226 C198,216 212,206 224,198 Z")
-LOWER_RAYS = [((184, 206), (132, 248)), ((194, 210), (162, 252)), ((204, 206), (172, 254))]
-BACK_FIN = ("M206,104 C200,76 206,52 224,38 C234,30 248,26 260,26 C254,38 252,50 254,62 "
-            "C256,76 258,90 262,104 Z")
-BACK_RAYS = [((218, 80), (230, 40)), ((232, 82), (246, 32)), ((246, 84), (256, 36))]
-SIDE_FIN = ("M210,170 C218,164 232,162 244,164 C254,166 262,170 268,176 C262,182 260,188 262,194 "
-            "C254,200 242,204 230,202 C220,200 212,194 210,186 C208,180 208,174 210,170 Z")
-SIDE_RAYS = [((214, 176), (260, 174)), ((214, 182), (256, 190)), ((216, 188), (244, 200))]
-TAIL_FIN = ("M344,106 C356,96 368,82 380,70 C388,64 398,62 406,64 C400,82 398,100 400,119 "
-            "C398,138 400,156 406,174 C398,176 388,174 380,168 C368,156 356,142 344,132 Z")
-TAIL_RAYS = [((352, 113), (398, 74)), ((352, 119), (396, 119)), ((352, 125), (398, 164))]
+LOWER_FIN = ("M188,188 C178,200 158,210 142,216 C133,221 127,230 125,240 C135,246 146,244 153,238 "
+             "C157,246 164,251 172,252 C173,242 178,232 187,225 C198,216 214,207 232,200 Z")
+LOWER_RAYS = [((192, 200), (132, 240)), ((196, 202), (144, 241)), ((200, 202), (166, 246))]
+BACK_FIN = ("M206,126 C202,98 206,82 218,70 C228,62 240,58 252,58 C247,68 245,80 246,92 "
+            "C247,104 250,116 256,126 Z")
+BACK_RAYS = [((216, 96), (226, 68)), ((230, 98), (240, 62)), ((242, 100), (249, 66))]
+SIDE_FIN = ("M190,184 C198,176 212,172 226,172 C236,172 245,175 252,180 C247,185 245,189 246,194 "
+            "C238,198 226,200 214,198 C203,196 194,192 190,188 Z")
+SIDE_RAYS = [((194, 184), (246, 180)), ((194, 188), (242, 192)), ((196, 191), (232, 198))]
+TAIL_FIN = ("M344,108 C353,99 362,89 371,80 C378,74 386,72 393,74 C388,90 386,105 388,119 "
+            "C386,133 388,148 393,164 C386,166 378,164 371,158 C362,149 353,139 344,130 Z")
+TAIL_RAYS = [((351, 113), (386, 80)), ((351, 119), (384, 119)), ((351, 125), (386, 158))]
 
 
 def fin_svg(d, rays, color=n.ORANGE_DARK):
@@ -52,9 +61,14 @@ def fin_svg(d, rays, color=n.ORANGE_DARK):
 
 
 def body():
-    # the lower fin's root, under the belly, down into its own picture
-    root = ('<defs><clipPath id="root"><rect x="0" y="0" width="%d" height="%s"/></clipPath></defs>'
-            '<g clip-path="url(#root)">%s</g>') % (BODY_W, c.fmt(WING2_TOP + 7), fin_svg(LOWER_FIN, LOWER_RAYS))
+    # the lower fin's root, under the belly, fading out inside its own picture
+    a, b = (WING2_TOP + d for d in ROOT_FADE)
+    root = ('<defs><linearGradient id="rootfade" gradientUnits="userSpaceOnUse" x1="0" y1="%s" x2="0" y2="%s">'
+            '<stop offset="0" stop-color="#ffffff"/><stop offset="1" stop-color="#000000"/></linearGradient>'
+            '<mask id="root" maskUnits="userSpaceOnUse" x="0" y="0" width="%d" height="%d">'
+            '<rect width="%d" height="%d" fill="url(#rootfade)"/></mask></defs>'
+            '<g mask="url(#root)">%s</g>') % (c.fmt(a), c.fmt(b), BODY_W, BODY_H, BODY_W, BODY_H,
+                                              fin_svg(LOWER_FIN, LOWER_RAYS))
     return root + n.body(G, stalk=STALK)
 
 

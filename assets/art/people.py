@@ -580,15 +580,15 @@ BOOK.add("Main_Eyes.png", MC_W, MC_H, lambda: main_eyes(False))
 BOOK.add("Main_Close1.png", MC_W, MC_H, lambda: main_eyes(True))
 BOOK.add("Main_Close2.png", MC_W, MC_H, main_lids)
 # Nimo's lower fin on the group picture: two pieces that sway, from its root
-# under his belly (the second shoulder's pivot) to its two round tips. Both
+# up under his belly (the second shoulder's pivot) to its two round tips. Both
 # pictures draw the whole fin in the group's frame, each showing what falls
 # inside it, so wherever the tip's picture ends the root's shows the same
 # fin under it; the fin goes under his belly's outline.
 _fin = c.Rig(MC_W, MC_H)
 _fin.add("sholder", "root", (505, 230), (0.7, 0.8), (60, 60))
 _fin.add("hand", "sholder", (28, 26), (0.8, 0.9), (40, 40))
-TITLE_FIN = ("M474,290 C474,306 470,320 463,334 C470,340 478,340 484,333 C487,340 491,344 497,345 "
-             "C496,330 502,312 514,292 Z")
+TITLE_FIN = ("M472,280 C474,300 470,320 463,334 C470,340 478,340 484,333 C487,340 491,344 497,345 "
+             "C496,330 502,310 516,280 Z")
 TITLE_FIN_RAYS = [((482, 300), (468, 333)), ((490, 302), (486, 332)), ((500, 300), (494, 340))]
 
 

@@ -583,6 +583,19 @@ def play_bg_9_wide():
     return wide()
 
 
+def side_lanterns():
+    """The lantern string hanging on between poles beyond the middle, its
+    lanterns lit as the middle's are (on the background's sides and on the
+    sides of the picture of their own that hangs over the clouds)."""
+    out = c.path("M0,80 Q-192,35 -384,30", "none", stroke=c.OUTLINE, sw=2)
+    out += c.path("M1024,80 Q1216,35 1408,30", "none", stroke=c.OUTLINE, sw=2)
+    for i, (x, y) in enumerate(((-110, 52), (-280, 36), (1134, 52), (1304, 36))):
+        col = ["#5ad1a0", "#ffd23f", "#ff6f91", "#ffd23f"][i]
+        out += glow(x, y + 22, 30, "sidelanternglow%d" % i)
+        out += c.ellipse(x, y + 22, 16, 20, col, stroke=c.OUTLINE, sw=2.5)
+    return out
+
+
 def play_bg_8_wide():
     def wide():
         out = sky("sidesky", "#ff9ecb", "#ffd8a0").replace('x="0" y="0" width="1024"',
@@ -594,13 +607,7 @@ def play_bg_8_wide():
             out += c.rect(x, 436, 12, 60, "#ffffff", stroke=c.OUTLINE, sw=2)
         for y in range(520, H, 60):
             out += c.line(X0, y, 0, y, "#e0aa6a", 2) + c.line(W, y, X1, y, "#e0aa6a", 2)
-        # the lantern string hangs on between poles beyond the middle
-        out += c.path("M0,80 Q-192,35 -384,30", "none", stroke=c.OUTLINE, sw=2)
-        out += c.path("M1024,80 Q1216,35 1408,30", "none", stroke=c.OUTLINE, sw=2)
-        for i, (x, y) in enumerate(((-110, 52), (-280, 36), (1134, 52), (1304, 36))):
-            col = ["#5ad1a0", "#ffd23f", "#ff6f91", "#ffd23f"][i]
-            out += c.ellipse(x, y + 22, 16, 20, col, stroke=c.OUTLINE, sw=2.5)
-            out += c.ellipse(x, y + 22, 30, 30, col, sw=0, opacity=0.25)
+        out += side_lanterns()
         out += play_bg_8()
         # the rails run on; drawn over the lap, they hide the middle's rail ends
         for lo, hi in ((X0, LAP), (W - LAP, X1)):
@@ -671,6 +678,7 @@ for _stem, _w, _h, _lap, _fn in (
         ("Play_BG_9", W, H, LAP, play_bg_9_wide), ("Play_BG_8", W, H, LAP, play_bg_8_wide),
         ("Splash_BG", W, H, LAP, splash_bg_wide), ("mainscreen_bg", W, H, LAP, mainscreen_bg_wide),
         ("Level_BG", W, H, LAP, level_bg_wide), ("Level_BG_1", W, H, 0, level_bg_1_wide),
-        ("Mian_Water", 1024, 568, 0, main_water_wide), ("Lvl_Water_Up", 1024, 468, 0, lvl_water_up_wide)):
+        ("Mian_Water", 1024, 568, 0, main_water_wide), ("Lvl_Water_Up", 1024, 468, 0, lvl_water_up_wide),
+        ("DS_Lanterns", W, 195, 0, side_lanterns)):
     BOOK.add(_stem + "_L.png", SIDE + _lap, _h, _fn, origin=(-SIDE, 0))
     BOOK.add(_stem + "_R.png", SIDE + _lap, _h, _fn, origin=(_w - _lap, 0))

@@ -73,8 +73,10 @@ unsigned AudioEngine::startEffect(const std::string& file, bool loop, float pitc
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain)
 {
-    if (voiceSounding()) gain *= std::pow(10.0f, kEffectDuckDb / 20.0f);
-    return startEffect(file, loop, pitch, pan, gain);
+    if (voiceSounding()) return startEffect(file, loop, pitch, pan, gain * std::pow(10.0f, kEffectDuckDb / 20.0f));
+    const unsigned id = startEffect(file, loop, pitch, pan, gain);
+    doSetEffectDucks(id, true);
+    return id;
 }
 
 unsigned AudioEngine::playVoice(const std::string& file, bool loop, float pitch, float pan, float gain)
@@ -111,23 +113,35 @@ void AudioEngine::stopAllEffects()
 
 void AudioEngine::duckMusicWhile(unsigned id)
 {
+    doSetEffectDucks(id, false);
     if (std::find(m_duckers.begin(), m_duckers.end(), id) == m_duckers.end()) m_duckers.push_back(id);
 }
+
+namespace {
+/// One frame's step of a level (dB) toward 0 or toward `lowDb` (< 0): down in
+/// `downSeconds`, up in AudioEngine::kRestoreSeconds, whatever the depth.
+float glide(float db, bool down, float lowDb, float downSeconds, float dt)
+{
+    const float target = down ? lowDb : 0.0f;
+    if (db > target) return std::max(target, db + lowDb / downSeconds * dt);
+    if (db < target) return std::min(target, db - lowDb / AudioEngine::kRestoreSeconds * dt);
+    return db;
+}
+} // namespace
 
 void AudioEngine::update(float dt)
 {
     m_voiceComing = false;
     std::erase_if(m_duckers, [this](unsigned id) { return !doIsEffectSounding(id); });
-    const float target = m_duckers.empty() ? 0.0f : kDuckDb;
-    float db = m_duckDb;
-    if (db > target) {
-        db = std::max(target, db + kDuckDb / kDuckSeconds * dt);
-    } else if (db < target) {
-        db = std::min(target, db - kDuckDb / kRestoreSeconds * dt);
+    const bool down = !m_duckers.empty();
+    if (const float db = glide(m_duckDb, down, kDuckDb, kDuckSeconds, dt); db != m_duckDb) {
+        m_duckDb = db;
+        doSetMusicGain(std::pow(10.0f, db / 20.0f));
     }
-    if (db == m_duckDb) return;
-    m_duckDb = db;
-    doSetMusicGain(std::pow(10.0f, db / 20.0f));
+    if (const float db = glide(m_effectDuckDb, down, kEffectDuckDb, kEffectDuckSeconds, dt); db != m_effectDuckDb) {
+        m_effectDuckDb = db;
+        doSetEffectGain(std::pow(10.0f, db / 20.0f));
+    }
 }
 
 } // namespace eng

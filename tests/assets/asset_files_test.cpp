@@ -743,7 +743,8 @@ void checkWordTimings(const VoiceLine& l, double clipSeconds)
     std::string expected, previous, row;
     double firstStart = 0, lastEnd = 0;
     int n = 0;
-    const bool dialogue = l.file.rfind("Vocal_L", 0) == 0;
+    // the conversations and the ending's closing line
+    const bool dialogue = l.file.rfind("Vocal_L", 0) == 0 || l.file.rfind("Vocal_End_", 0) == 0;
     while (std::getline(in, row)) {
         double start = 0, end = 0;
         char word[64] = {};

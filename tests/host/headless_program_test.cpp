@@ -1,6 +1,9 @@
 // The headless program as a host of the library: the mix it writes with
-// --audio-out, and how it ends when a signal asks it to.
+// --audio-out (the ending's closing line heard in it), and how it ends when a
+// signal asks it to.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -91,6 +94,45 @@ TEST(HeadlessProgram, WritesTheRunsMixAsAWavFile)
     ASSERT_LT(data + 8, wav.size());
     EXPECT_EQ(u32(wav, data + 4), 180u * 735u * blockAlign);
     EXPECT_EQ(wav.size(), data + 8 + size_t(u32(wav, data + 4)));
+}
+
+// The ending's closing line in the program's own mix: its voice starts at 1 s
+// (the trace) and the span it is spoken in stands well over the music alone
+// before it (the music is lowered under a voice, so only the voice can lift it).
+TEST(HeadlessProgram, TheEndingsClosingLineIsHeardInItsMix)
+{
+    Scratch s;
+    const int status =
+        waitFor(start({"--headless", "--start", "Ending_Screen", "--seconds", "4", "--seed", "1", "--data-dir",
+                       s / "data", "--trace", s / "trace.jsonl", "--audio-out", s / "mix.wav"}));
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const std::vector<char> trace = bytes(s / "trace.jsonl");
+    EXPECT_NE(std::string(trace.begin(), trace.end())
+                  .find(R"({"t":1.00,"ev":"effect","file":"Vocal_End_1.mp3","loop":false,"id":)"),
+              std::string::npos);
+
+    const std::vector<char> wav = bytes(s / "mix.wav");
+    ASSERT_GE(wav.size(), 44u);
+    ASSERT_EQ(u32(wav, 20) & 0xffff, 3u) << "float samples";
+    size_t data = 12;
+    while (data + 8 <= wav.size() && std::string(wav.data() + data, 4) != "data")
+        data += 8 + u32(wav, data + 4);
+    ASSERT_LT(data + 8, wav.size());
+    const size_t frames = std::min<size_t>(u32(wav, data + 4), wav.size() - data - 8) / 8;
+    auto levelDb = [&](double from, double to) {
+        double sum = 0;
+        size_t n = 0;
+        for (size_t f = size_t(from * 44100); f < size_t(to * 44100) && f < frames; ++f, ++n) {
+            float left = 0;
+            std::memcpy(&left, &wav[data + 8 + f * 8], 4);
+            sum += double(left) * left;
+        }
+        return n ? 10 * std::log10(std::max(sum / double(n), 1e-12)) : -120.0;
+    };
+    const double music = levelDb(0.2, 0.9), spoken = levelDb(1.1, 2.9);
+    EXPECT_GT(music, -50) << "the music plays";
+    EXPECT_GT(spoken, music + 6) << "the closing line is heard over it";
 }
 
 TEST(HeadlessProgram, ASignalEndsTheRunPromptlyWithEverythingSoFarWritten)

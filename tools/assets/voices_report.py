@@ -16,13 +16,20 @@ edge is the highest 100 Hz band of the speaker's long-term average spectrum
 that comes within 60 dB of its strongest band. Loudness is integrated
 loudness after EBU R 128 (loudness.py).
 
+With --marel and --walkthroughs it also plays every level walkthrough in
+the headless program with its mix written out (--audio-out) and measures how
+far each praise line and level announcement stands over the rest of that mix
+(voice_over_mix.py): the music, the sparkle started with it, a tool's taps
+or loop still sounding.
+
 Exits non-zero when a goal below is missed, so the report is also a check.
 
-usage: voices_report.py ASSETS_AUDIO_DIR BUILT_ASSETS_DIR OUT.md"""
+usage: voices_report.py ASSETS_AUDIO_DIR BUILT_ASSETS_DIR OUT.md [--marel PROGRAM --walkthroughs DIR]"""
 
 import math
 import multiprocessing
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -67,7 +74,11 @@ BAND_DB = 60.0
 # own lead and tail, end this long before its seconds (the decoded mp3's
 # padding and the builder's margin).
 ROOM_SLACK = 0.1
-DIALOGUE_PREFIX = "Vocal_L"
+DIALOGUE_PREFIX = ("Vocal_L", "Vocal_End_")  # the conversations and the ending's closing line
+OVER_MIX = 10.0  # LU: every praise line and level announcement over the rest of the game's mix
+MIX_SEED = "7"
+# A walkthrough says how it is run in its comment.
+WALKTHROUGH_RUN = re.compile(r"--start (\w+) --seconds ([0-9.]+) --script ([\w.]+)")
 
 _PRAAT = """form m
   sentence in
@@ -171,14 +182,71 @@ def band_edge(rows):
     return (max(i for i, v in enumerate(db) if v >= top - BAND_DB) + 0.5) * 100
 
 
+def play_walkthrough(job):
+    """Runs one walkthrough headless with its mix written out; its voices over the mix."""
+    marel, folder, script, scene, seconds, assets = job
+    import voice_over_mix  # numpy, only for this part of the report
+
+    with tempfile.TemporaryDirectory() as tmp:
+        mix, trace = os.path.join(tmp, "mix.wav"), os.path.join(tmp, "trace.jsonl")
+        r = subprocess.run([marel, "--headless", "--start", scene, "--seconds", seconds, "--seed", MIX_SEED,
+                            "--script", os.path.join(folder, script), "--data-dir", os.path.join(tmp, "data"),
+                            "--trace", trace, "--audio-out", mix],
+                           capture_output=True, text=True, env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+        if r.returncode != 0:
+            return script, None, "exit %d: %s" % (r.returncode, r.stderr.strip()[-300:])
+        return script, voice_over_mix.voices_over_mix(mix, trace, assets), ""
+
+
+def mix_section(marel, folder, assets, pool, faults):
+    jobs = []
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".txt"):
+            m = WALKTHROUGH_RUN.search(open(os.path.join(folder, name), encoding="utf-8").read())
+            if m and m.group(3) == name:
+                jobs.append((marel, folder, name, m.group(1), m.group(2), assets))
+    md = ["## Voices over the game's mix", "",
+          "Each walkthrough played headless (seed %s) with its mix written out; each praise line and level "
+          "announcement found in the mix and taken out, the rest (music, sparkle, a tool's taps or loop) "
+          "measured over the span where the voice is heard. Goal: %.0f LU above, every one." % (MIX_SEED, OVER_MIX),
+          "", "| walkthrough | at (s) | voice | started with | voice (LUFS) | rest (LUFS) | above (LU) |",
+          "|---|---|---|---|---|---|---|"]
+    above = []
+    for script, rows, error in pool.map(play_walkthrough, jobs):
+        if rows is None:
+            faults.append("walkthrough %s did not play (%s)" % (script, error))
+            continue
+        for r in rows:
+            mark = ""
+            if r["above"] < OVER_MIX:
+                faults.append("%s at %.2f s in %s stands %.1f LU over the mix, under %.0f" % (
+                    r["file"], r["t"], script, r["above"], OVER_MIX))
+                mark = " ✗"
+            above.append(r["above"])
+            md.append("| %s | %.2f | %s | %s | %.1f | %.1f | %.1f%s |" % (
+                script, r["t"], r["file"][:-4], ", ".join(w[:-4] for w in r["with_"]) or "–", r["voice"], r["rest"],
+                r["above"], mark))
+    if not above:
+        faults.append("no praise line or announcement was heard in the walkthroughs")
+    else:
+        md += ["", "Least %.1f LU, median %.1f LU over %d voices." % (min(above), statistics.median(above),
+                                                                     len(above))]
+    return md + [""]
+
+
 def main():
     audio_dir, assets, out_path = sys.argv[1:4]
+    extra = sys.argv[4:]
+    options = dict(zip(extra[::2], extra[1::2]))
+    if len(extra) % 2 or set(options) - {"--marel", "--walkthroughs"} or len(options) == 1:
+        sys.exit("usage: voices_report.py ASSETS_AUDIO_DIR BUILT_ASSETS_DIR OUT.md [--marel PROGRAM --walkthroughs DIR]")
     lines = audiolib.read_lines(os.path.join(audio_dir, "lines.tsv"))
     speakers = audiolib.load_speakers(audio_dir).SPEAKERS
-    with multiprocessing.Pool(4) as pool:
-        rows = pool.map(measure, [(l, assets) for l in lines])
-
     faults = []
+    with multiprocessing.Pool(3) as pool:
+        rows = pool.map(measure, [(l, assets) for l in lines])
+        mix_md = mix_section(options["--marel"], options["--walkthroughs"], assets, pool, faults) if options else []
+
     medians = {}
     md = ["# Voices report", "",
           "Made by `make voices-report` from the built clips; do not edit by hand.", "",
@@ -275,7 +343,8 @@ def main():
         md.append("| %s | %s | %.2f | %.2f | %.1f | %.1f%s | %.2f%s | %s | %.1f | %.1f%s | %s |" % (
             l.file[:-4], l.speaker, r["seconds"], l.seconds, r["lufs"], r["peak"], peak_mark, r["wps"], pace_mark,
             ", ".join("%.0f" % (1000 * p) for p in r["pauses"]) or "–", r["range"], r["end"], marks, l.text))
-    md += ["", "Faults: %s" % ("none" if not faults else "; ".join(faults)), ""]
+    md += [""] + mix_md
+    md += ["Faults: %s" % ("none" if not faults else "; ".join(faults)), ""]
     with open(out_path, "w", encoding="utf-8") as f:
         f.write("\n".join(md))
     for fault in faults:

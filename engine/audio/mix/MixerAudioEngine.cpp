@@ -74,9 +74,11 @@ void addFrames(float* out, int outChannels, const float* src, int srcChannels, s
     }
 }
 
-/// Adds `frames` frames of `clip` from `pos` on into `out`. False once a
-/// one-shot clip has ended (a loop runs on from its start).
-bool addClip(float* out, int outChannels, size_t frames, const AudioClip& clip, size_t& pos, bool loop, const Gains& g)
+/// Adds `frames` frames of `clip` from `pos` on into `out`, frame i scaled by
+/// from + step * (i + 1) across a loop's seam as well. False once a one-shot
+/// clip has ended (a loop runs on from its start).
+bool addClip(float* out, int outChannels, size_t frames, const AudioClip& clip, size_t& pos, bool loop, const Gains& g,
+             float from, float step)
 {
     const size_t n = clip.frames(), ch = size_t(clip.channels);
     if (n == 0) return false;
@@ -86,7 +88,8 @@ bool addClip(float* out, int outChannels, size_t frames, const AudioClip& clip, 
             pos = 0;
         }
         const size_t take = std::min(frames - done, n - pos);
-        addFrames(out + done * size_t(outChannels), outChannels, &clip.samples[pos * ch], clip.channels, take, g, 1, 0);
+        addFrames(out + done * size_t(outChannels), outChannels, &clip.samples[pos * ch], clip.channels, take, g,
+                  from + step * float(done), step);
         pos += take;
         done += take;
     }
@@ -195,15 +198,19 @@ void MixerAudioEngine::render(float* out, int frames)
         }
     }
     m_musicGainApplied = m_musicGain;
+    // Effects that duck under a voice glide the same way to where it last asked.
+    const float effectStep = (m_effectGain - m_effectGainApplied) / float(frames);
     bool ended = false;
     for (Voice& v : m_voices) {
         if (v.paused) continue;
         if (v.clip) routing(g, v.clip->channels, ch, v.left, v.right);
-        if (!v.clip || !addClip(out, ch, size_t(frames), *v.clip, v.pos, v.source.loop, g)) {
+        const float from = v.ducks ? m_effectGainApplied : 1.0f, step = v.ducks ? effectStep : 0.0f;
+        if (!v.clip || !addClip(out, ch, size_t(frames), *v.clip, v.pos, v.source.loop, g, from, step)) {
             v.clip = nullptr; // still cached: nothing is freed here
             ended = true;
         }
     }
+    m_effectGainApplied = m_effectGain;
     if (ended) std::erase_if(m_voices, [](const Voice& v) { return !v.clip; });
     for (size_t i = 0, n = size_t(frames) * size_t(ch); i < n; ++i)
         out[i] = softLimit(out[i]);
@@ -313,6 +320,19 @@ void MixerAudioEngine::doSetMusicGain(float gain)
 {
     std::lock_guard mix(m_mixMutex);
     m_musicGain = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 1.0f;
+}
+
+void MixerAudioEngine::doSetEffectDucks(unsigned id, bool ducks)
+{
+    std::lock_guard mix(m_mixMutex);
+    for (Voice& v : m_voices)
+        if (v.id == id) v.ducks = ducks;
+}
+
+void MixerAudioEngine::doSetEffectGain(float gain)
+{
+    std::lock_guard mix(m_mixMutex);
+    m_effectGain = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 1.0f;
 }
 
 // --- effects ----------------------------------------------------------------------

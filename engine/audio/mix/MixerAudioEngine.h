@@ -73,6 +73,8 @@ protected:
     void doPreloadEffect(const std::string& fullPath) override;
     bool doIsEffectSounding(unsigned id) const override;
     void doSetMusicGain(float gain) override;
+    void doSetEffectDucks(unsigned id, bool ducks) override;
+    void doSetEffectGain(float gain) override;
 
 private:
     using ClipPtr = std::shared_ptr<const AudioClip>;
@@ -89,6 +91,7 @@ private:
         size_t pos = 0;
         float left = 1, right = 1; ///< gain times pan, per side
         bool paused = false;
+        bool ducks = false; ///< follows m_effectGain (played at its own level, not a voice)
     };
     struct Music {
         Source source;
@@ -114,6 +117,8 @@ private:
     Music m_music;
     float m_musicGain = 1;        ///< what doSetMusicGain last asked for
     float m_musicGainApplied = 1; ///< where the last render ended; the next one glides to m_musicGain
+    float m_effectGain = 1;       ///< the same for the effects that duck under a voice
+    float m_effectGainApplied = 1;
     std::vector<float> m_scratch; ///< the music's resampled piece, before it is added in
 
     /// The decoded file (cached), or null with one log line for a file that cannot be decoded.

@@ -7,6 +7,7 @@
 #include "engine/files/FileUtils.h"
 #include "tests/engine/audio/MixerTestSupport.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -330,6 +331,50 @@ TEST_F(MixerTest, VoiceDucksTheMusicByEightDecibelsWhileItSounds)
     EXPECT_FALSE(audio->sounding(voice));
     const std::vector<float> after = listen(0.6);
     EXPECT_NEAR(db(rms(after, 2, 1, kRate * 4 / 10, kRate * 6 / 10) / normal), 0.0, 0.05);
+}
+
+// A tool's loop already playing when a praise line starts goes down with the
+// music, gliding (no step in its wave), and comes back after the line; an
+// effect that starts under the voice is lowered once, not twice; the voice
+// itself keeps its level. The effects are on the left, the voice on the right.
+TEST_F(MixerTest, EffectsPlayingWhenAVoiceStartsGoDownUnderItAndComeBack)
+{
+    const double full = kAmp / std::sqrt(2.0);
+    const unsigned tool = audio->playEffect("tone.wav", true, 1, -1);
+    const std::vector<float> before = listen(0.3);
+    EXPECT_NEAR(db(rms(before, 2, 0, 0, size_t(kRate * 3 / 10)) / full), 0.0, 0.05);
+
+    audio->playVoice("short.wav", false, 1, 1); // 0.4 s
+    const std::vector<float> during = listen(0.35);
+    EXPECT_LT(db(rms(during, 2, 0, 0, kBlock) / full), -3.0) << "going down within the first frame";
+    EXPECT_NEAR(db(rms(during, 2, 0, size_t(kBlock) * 2, size_t(kRate * 3 / 10)) / full), AudioEngine::kEffectDuckDb,
+                0.1);
+    EXPECT_NEAR(db(rms(during, 2, 1, size_t(kBlock) * 2, size_t(kRate * 3 / 10)) / full), 0.0, 0.05)
+        << "the voice keeps its own level";
+    // A cosine of 441 Hz at 0.5 moves at most 2 pi 441 / 44100 * 0.5 a sample;
+    // a duck without a glide would jump by a third of the amplitude.
+    const double slope = 2 * kPi * 441.0 / kRate * kAmp;
+    const std::ptrdiff_t block = kBlock;
+    std::vector<float> edge(before.end() - 2 * block, before.end());
+    edge.insert(edge.end(), during.begin(), during.begin() + 8 * block);
+    for (size_t i = 2; i < edge.size(); i += 2)
+        ASSERT_LT(std::fabs(edge[i] - edge[i - 2]), slope * 1.05) << "a step in the loop at frame " << i / 2;
+
+    const std::vector<float> after = listen(0.6);
+    EXPECT_NEAR(db(rms(after, 2, 0, size_t(kRate * 4 / 10), size_t(kRate * 6 / 10)) / full), 0.0, 0.05)
+        << "back after the line";
+    audio->stopEffect(tool);
+    listen(0.1);
+
+    // One started while the voice sounds stays kEffectDuckDb down for its
+    // length, the voice's ducking not added on top.
+    audio->playVoice("short.wav", false, 1, 1);
+    listen(1.0 / 60);
+    audio->playEffect("tone.wav", false, 1, -1);
+    const std::vector<float> under = listen(0.6);
+    EXPECT_NEAR(db(rms(under, 2, 0, size_t(kBlock), size_t(kRate * 3 / 10)) / full), AudioEngine::kEffectDuckDb, 0.1);
+    EXPECT_NEAR(db(rms(under, 2, 0, size_t(kRate * 4 / 10), size_t(kRate * 6 / 10)) / full), AudioEngine::kEffectDuckDb,
+                0.1);
 }
 
 TEST_F(MixerTest, MissingOrBrokenFileIsSilenceAnIdAndOneLogLine)

@@ -648,4 +648,26 @@ TEST_F(DinnerScreen, ClosedWithoutChoosingTheTableStaysBareAndServingStillWorks)
     }
 }
 
+// On a wide screen the lanterns' own picture goes on to the sides as the sky
+// under it does, so the clouds pass behind the lanterns there too.
+TEST(DinnerScreenWide, TheLanternsGoOnToTheSidesOverTheClouds)
+{
+    GameHarness h(kittest::startAt("Dinner_Screen", 1, {2400, 1080}));
+    auto* s = kittest::firstFrame<Dinner_Screen>(h);
+    ASSERT_NE(s, nullptr);
+    eng::Sprite* lanterns = leveltest::childShowing(s, "DS_Lanterns.png");
+    ASSERT_NE(lanterns, nullptr);
+    const eng::Sprite* left = leveltest::childShowing(lanterns, "DS_Lanterns_L.png");
+    const eng::Sprite* right = leveltest::childShowing(lanterns, "DS_Lanterns_R.png");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    const eng::Size size = lanterns->getContentSize();
+    for (const eng::Sprite* side : {left, right})
+        EXPECT_EQ(side->getContentSize().height, size.height) << "as tall as the middle, drawn from its file";
+    EXPECT_FLOAT_EQ(left->getBoundingBox().getMaxX(), 0) << "edge to edge with the middle";
+    EXPECT_FLOAT_EQ(right->getBoundingBox().getMinX(), size.width);
+    EXPECT_FLOAT_EQ(left->getBoundingBox().getMinY(), 0);
+    EXPECT_FLOAT_EQ(right->getBoundingBox().getMinY(), 0);
+}
+
 } // namespace
