@@ -2,6 +2,8 @@
 
 #include "engine/scene/Sprite.h"
 
+#include <string>
+
 namespace kit {
 
 size_t Blinks::start(const BlinkPair& eyes, eng::Sprite* eye)
@@ -24,6 +26,24 @@ void Blinks::open(size_t slot)
     const Blink& b = m_blinks.at(slot);
     showOpenEyes(b.eye, b.eyes);
     m_owner.scheduleOnce([this, slot](float) { close(slot); }, kBlinkOpenSeconds, b.eyes.closeName);
+}
+
+bool Blinks::blinkNow(const eng::Node* character)
+{
+    bool blinked = false;
+    for (size_t slot = 0; slot < m_blinks.size(); ++slot) {
+        const Blink& b = m_blinks[slot];
+        const eng::Node* up = b.eye;
+        while (up && up != character)
+            up = up->getParent();
+        if (!up || !character) continue;
+        showClosedEyes(b.eye, b.eyes);
+        // A key of its own: the cycle's next close and open stay where they are.
+        m_owner.scheduleOnce([this, slot](float) { showOpenEyes(m_blinks.at(slot).eye, m_blinks.at(slot).eyes); },
+                             kBlinkClosedSeconds, "Touch_Blink_" + std::to_string(slot + 1));
+        blinked = true;
+    }
+    return blinked;
 }
 
 } // namespace kit

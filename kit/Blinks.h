@@ -26,6 +26,12 @@ public:
     void close(size_t slot);
     void open(size_t slot);
 
+    /// A blink out of turn, as the answer to a touch on `character` (a
+    /// holder): the eyes of every cycle under it show closed now and open
+    /// again kBlinkClosedSeconds later. The cycles keep their own times.
+    /// Returns whether the character has eyes that blink.
+    bool blinkNow(const eng::Node* character);
+
     size_t count() const { return m_blinks.size(); }
 
 private:

@@ -50,7 +50,6 @@ bool Layout::boxed() const
 
 eng::Vec2 Layout::clearOfEdges(eng::Vec2 at, eng::Size size) const
 {
-    if (fourByThree()) return at;
     const float halfW = size.width * ps / 2 + kEdgeClearance, halfH = size.height * ps / 2 + kEdgeClearance;
     return {std::clamp(at.x, halfW, std::max(halfW, fitted.width - halfW)),
             std::clamp(at.y, halfH, std::max(halfH, fitted.height - halfH))};

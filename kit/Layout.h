@@ -35,6 +35,10 @@ struct KeepTogether {
     float left = 0, right = 0, anchor = 0;
 };
 
+/// A tray of tools along the right edge and the desks on it: on any shape
+/// they keep their distance to the right edge, so the desks stay on the tray.
+inline constexpr KeepTogether kRightTrayGroup{925, 1024, 1024};
+
 class Layout {
 public:
     static constexpr size_t kMaxGroups = 6;
@@ -76,9 +80,8 @@ public:
     bool fourByThree() const { return sx == 1 && !boxed(); }
 
     /// Where a control of `size` (the pictures' units) centred at `at` stands
-    /// so that it keeps at least kEdgeClearance from the screen's edges: on
-    /// every shape but 4:3 (whose layout stays as it always was), the point
-    /// moved in from an edge it is too close to.
+    /// so that it keeps at least kEdgeClearance from the screen's edges, on
+    /// every shape: the point moved in from an edge it is too close to.
     eng::Vec2 clearOfEdges(eng::Vec2 at, eng::Size size) const;
 
 private:

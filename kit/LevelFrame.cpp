@@ -103,20 +103,42 @@ void LevelFrame::touchBegan(eng::Touch* touch)
     if (!levelTookTouch()) answerTouch();
 }
 
+namespace {
+
+/// Whether a part the character shows (a visible picture anywhere under
+/// `node`, its head above the holder's body picture included) is at
+/// `world`.
+bool showsPartAt(const eng::Node* node, eng::Vec2 world)
+{
+    for (const eng::Node* c : node->getChildren()) {
+        if (!c->isVisible()) continue;
+        if (c->getOpacity() != 0 &&
+            node->getNodeToWorldTransform().applyToRect(c->getBoundingBox()).containsPoint(world))
+            return true;
+        if (showsPartAt(c, world)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void LevelFrame::answerTouch()
 {
     // A character is its holder: the invisible full-body picture on the
-    // layer that carries the visible parts. The front-most one answers.
+    // layer that carries the visible parts. The front-most one whose body or
+    // parts are under the finger answers.
+    const eng::Vec2 world = convertToWorldSpace(touchPoint);
     const auto& kids = getChildren();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto* holder = dynamic_cast<eng::Sprite*>(*it);
         if (!holder || holder == m_talk.panel() || !holder->isVisible() || holder->getOpacity() != 0 ||
             holder->getChildrenCount() == 0 || holder->getLocalZOrder() < 0 || isWidenedPicture(holder) ||
-            !holder->getBoundingBox().containsPoint(touchPoint))
+            (!holder->getBoundingBox().containsPoint(touchPoint) && !showsPartAt(holder, world)))
             continue;
         if (!m_swaying) {
             m_swaying = holder;
             kit::delight(holder);
+            m_eyes.blinkNow(holder);
             scheduleOnce([this](float) { m_swaying = nullptr; }, kit::kDelightSeconds, "Sway_Rest");
         }
         if (!m_giggleResting) {

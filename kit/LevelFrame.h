@@ -144,7 +144,7 @@ protected:
     /// Plays the tap, pops the button and leaves for the level map.
     void leaveByBackButton();
     /// The answer to a touch nothing took: a character under the finger
-    /// sways (and giggles, at most every 2 s and never over a voice); the
+    /// sways and blinks (and giggles, at most every 2 s and never over a voice); the
     /// background gives a few bubbles (sea) or sparkles (land) there.
     void answerTouch();
 

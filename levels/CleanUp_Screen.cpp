@@ -24,10 +24,11 @@ const kit::ToolTasks::Member kCleanUpTools{
     .sprayStopName = "T4_Anim_Stop",
     .tasks =
         {
-            // 1. Tweezers: five flakes onto the plate; the dot at the tips, left of and above the finger.
+            // 1. Tweezers: five flakes onto the plate. Held by their tips: the
+            //    tips (and the dot) are where the finger is, the handle trails.
             {.kind = Kind::PickAndDrop,
-             .toolAnchor = {0.83f, 0.14f},
-             .dotOffset = {-110, 70},
+             .toolAnchor = kit::ToolTasks::kTweezerTips,
+             .dotOffset = {0, 0},
              .smallDot = true,
              .hintTarget = {460, 460}},
             // 2. Sponge: its own picture wipes the face.

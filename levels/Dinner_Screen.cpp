@@ -8,7 +8,8 @@ namespace {
 using Kind = kit::ServeTasks::Kind;
 
 // The six decoration steps. The tray at the right edge shows three buttons at
-// a time; each opens a row of eight thumbnails under the table.
+// a time (24 units clear of the edge); each opens a row of eight thumbnails
+// under the table.
 const kit::Chooser::Member kDinnerChoices{
     .tray = "Tool_Panel.png",
     .trayAt = {1024, 300},
@@ -32,12 +33,12 @@ const kit::Chooser::Member kDinnerChoices{
     .closeParkedAt = {500000, 500000},
     .categories =
         {
-            {{975, 450}, "DS_Table_Cloth_T%d.png", "DS_Table_Cloth_%d.png", "Sparkle_S_1.mp3"},
-            {{980, 300}, "DS_Table_Flower_T%d.png", "DS_Table_Flower_%d.png", "Sparkle_S_2.mp3"},
-            {{980, 150}, "DS_Table_Candle_T%d.png", "DS_Table_Candle_%d.png", "Sparkle_S_3.mp3"},
-            {{980, 450}, "DS_Table_Plate_T%d.png", "DS_Table_Plate_%d.png", "Sparkle_S_4.mp3"},
-            {{980, 300}, "DS_Table_Drink_T%d.png", "DS_Table_Drink_%d.png", "Sparkle_S_5.mp3"},
-            {{980, 150}, "DS_Table_Food_T%d.png", "DS_Table_Food_%d.png", "Sparkle_S_6.mp3"},
+            {{954, 450}, "DS_Table_Cloth_T%d.png", "DS_Table_Cloth_%d.png", "Sparkle_S_1.mp3"},
+            {{954, 300}, "DS_Table_Flower_T%d.png", "DS_Table_Flower_%d.png", "Sparkle_S_2.mp3"},
+            {{954, 150}, "DS_Table_Candle_T%d.png", "DS_Table_Candle_%d.png", "Sparkle_S_3.mp3"},
+            {{954, 450}, "DS_Table_Plate_T%d.png", "DS_Table_Plate_%d.png", "Sparkle_S_4.mp3"},
+            {{954, 300}, "DS_Table_Drink_T%d.png", "DS_Table_Drink_%d.png", "Sparkle_S_5.mp3"},
+            {{954, 150}, "DS_Table_Food_T%d.png", "DS_Table_Food_%d.png", "Sparkle_S_6.mp3"},
         },
 };
 

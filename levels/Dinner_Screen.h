@@ -43,8 +43,9 @@ public:
     eng::Sprite* targetDot(int i) const { return Target_Dot.at(size_t(i - 1)); }
 
 protected:
-    // On a wider screen the table, its dishes and the two at it stand together.
-    static constexpr kit::KeepTogether kKeepTogether[] = {{100, 924, 512}};
+    // On a wider screen the table, its dishes and the two at it stand
+    // together, and the category buttons on their tray.
+    static constexpr kit::KeepTogether kKeepTogether[] = {{100, 924, 512}, kit::kRightTrayGroup};
     Look look() const override
     {
         return {"Play_BG_8.png", "BG_Heart.plist", kit::kHighClouds, HandSlide::Quick, "Sparkle_S_1.mp3",

@@ -32,10 +32,11 @@ const kit::ToolTasks::Member kMakeHumanTools{
         {
             // 1. Bottle: its dot 70 above the finger meets the pour target; then the pour runs.
             {.kind = Kind::Custom, .toolAnchor = {0.5f, 0.1f}, .dotOffset = {0, 70}, .hintTarget = {512, 280}},
-            // 2. Tweezers: five flakes off the legs onto the plate.
+            // 2. Tweezers: five flakes off the legs onto the plate, the tips
+            //    (and the dot) where the finger is.
             {.kind = Kind::PickAndDrop,
-             .toolAnchor = {0.83f, 0.14f},
-             .dotOffset = {-85, 54},
+             .toolAnchor = kit::ToolTasks::kTweezerTips,
+             .dotOffset = {0, 0},
              .smallDot = true,
              .hintTarget = {481, 412}},
             // 3. Sponge: its own picture rubs the stain off the legs.
@@ -161,7 +162,10 @@ void Make_Human::startSchedules()
 void Make_Human::pourRule()
 {
     if (Pour_Target->getTag() != kit::ToolTasks::kSpotUntreated) return;
-    if (!Tools.hitDot(1)->getBoundingBox().intersectsRect(Pour_Target->getBoundingBox())) return;
+    // Poured anywhere on her tail (where her legs will be), not only on its
+    // middle; the pour itself always runs from the middle.
+    const eng::Rect dot = Tools.hitDot(1)->getBoundingBox();
+    if (!dot.intersectsRect(Pour_Target->getBoundingBox()) && !dot.intersectsRect(Leg_Target->getBoundingBox())) return;
     Pour_Target->setTag(kit::ToolTasks::kSpotTreated);
     T1_Pause();
 }

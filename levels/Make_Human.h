@@ -63,9 +63,9 @@ public:
     eng::ParticleSystem* liquid() const { return Liquid; }
 
 protected:
-    // On a wider screen what lies on her stays on her, and the plate keeps
-    // the place where the tweezers drop what they carry.
-    static constexpr kit::KeepTogether kKeepTogether[] = {{300, 724, 512}, {60, 299, 150}};
+    // On a wider screen what lies on her stays on her, the plate keeps the
+    // place where the tweezers drop what they carry, and the desks their tray.
+    static constexpr kit::KeepTogether kKeepTogether[] = {{300, 724, 512}, {60, 299, 150}, kit::kRightTrayGroup};
     Look look() const override
     {
         return {"Play_BG_6.png", "BG_Bubble.plist", kit::kFishSwimmers, HandSlide::Slow, "Sparkle_S_5.mp3", true,

@@ -13,9 +13,10 @@ using HandOver = kit::ToolTasks::HandOver;
 // is dropped on the prince: its hit dot sits under the finger and the task
 // starts where it meets the tool's target dot. The level hands over itself,
 // since its desks stand in a row along the bottom edge.
-// The tray along the bottom edge and its desks in a row, 150 apart.
+// The tray along the bottom edge and its desks in a row, 150 apart and 24
+// units clear of the edge; the tray lifted with them, so they sit in its middle.
 constexpr kit::ToolTasks::Tray kBottomTray{
-    "Talk_Panel_1.png", {512, 0}, {0.5f, 0}, {{{362, 50}, {512, 50}, {662, 50}}}};
+    "Talk_Panel_1.png", {512, 14}, {0.5f, 0}, {{{362, 69}, {512, 69}, {662, 69}}}};
 
 const kit::ToolTasks::Member kMeetManTools{
     .deskFormat = "MM_Tool_Desk_%d.png",
@@ -46,6 +47,9 @@ const kit::ToolTasks::Member kMeetManTools{
 
 constexpr const char* kDot = "dott_sprite.png";
 constexpr int kUnderBackgroundZ = -1;
+// Where each tool works, about its target (design units): the prince's chest,
+// his forehead, his face. The tool's dot anywhere on it will do.
+constexpr eng::Size kTargetZone[] = {{130, 110}, {100, 80}, {90, 80}};
 constexpr int kToolZ = 10;
 
 // The two automatic phases, their loops, and the third tool's two pictures.
@@ -155,8 +159,12 @@ void Meet_Man::buildTray()
         inPlace->setVisible(false);
         Tool_In_Place[k] = inPlace;
 
-        Target_Dot[k] = layerPicture(kDot, target, kUnderBackgroundZ);
-        Target_Dot[k]->setTag(kTargetOpen);
+        eng::Sprite* zone = layerPicture(kDot, target, kUnderBackgroundZ);
+        const eng::Size dot = zone->getContentSize();
+        if (dot.width > 0 && dot.height > 0)
+            zone->setScale(kTargetZone[k].width / dot.width * ps, kTargetZone[k].height / dot.height * ps);
+        zone->setTag(kTargetOpen);
+        Target_Dot[k] = zone;
     }
 }
 

@@ -173,6 +173,7 @@ bool ScrollView::showsWorldPoint(Vec2 worldPoint) const
 void ScrollView::interceptTouch(EventDispatcher::TouchPhase phase, Touch* touch)
 {
     Vec2 p = touch->getLocation();
+    if (m_observer && (phase == EventDispatcher::TouchPhase::Began || m_tracking)) m_observer(phase);
     switch (phase) {
     case EventDispatcher::TouchPhase::Began:
         m_tracking = true;

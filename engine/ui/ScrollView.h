@@ -2,6 +2,8 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/TouchInterceptor.h"
 
+#include <functional>
+
 namespace eng {
 
 /// A window onto a larger inner container that a finger drags sideways (or
@@ -47,6 +49,10 @@ public:
     void addChild(Node* child, int localZOrder);
     void addChild(Node* child, int localZOrder, int tag);
 
+    /// Called with every phase of a touch the view follows (begun on the
+    /// view or on a widget inside it), drags included, before the view acts.
+    void setTouchObserver(std::function<void(EventDispatcher::TouchPhase)> fn) { m_observer = std::move(fn); }
+
     void interceptTouch(EventDispatcher::TouchPhase phase, Touch* touch) override;
     bool isDragging() const override { return m_dragging; }
     bool showsWorldPoint(Vec2 worldPoint) const override;
@@ -67,6 +73,7 @@ private:
     Vec2 m_touchStart, m_lastTouch;
     Vec2 m_fingerOffset; ///< where the inner container would be without ends
     RefPtr<EventListenerTouchOneByOne> m_listener;
+    std::function<void(EventDispatcher::TouchPhase)> m_observer;
 
     Vec2 minOffset() const; ///< inner position at the right/top end
     Vec2 clampOffset(Vec2 p) const;

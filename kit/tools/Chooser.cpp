@@ -81,6 +81,9 @@ void Chooser::buildRows()
         r->setScrollBarEnabled(false);
         r->setInnerContainerSize({m_member.rowInner.width * ps, m_member.rowInner.height * ps});
         r->setInnerContainerPosition({m_member.rowInnerX * ps, 0});
+        // A finger on the open row (a tap between thumbnails, a drag to
+        // scroll it) keeps it open as any other touch does.
+        r->setTouchObserver([this](eng::EventDispatcher::TouchPhase) { anyTouch(); });
         m_stage.addToStage(r, kRowZ);
         Row[size_t(k - 1)] = r;
     }

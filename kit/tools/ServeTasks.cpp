@@ -76,8 +76,14 @@ void ServeTasks::showHint(int n)
 
 bool ServeTasks::takes(int n, eng::Vec2 at) const
 {
-    const eng::Sprite* item = nodes(n).item;
-    return item->getTag() == kItemReady && item->getBoundingBox().containsPoint(at);
+    const Nodes& ns = nodes(n);
+    const eng::Sprite* item = ns.item;
+    if (item->getTag() != kItemReady) return false;
+    if (item->getBoundingBox().containsPoint(at)) return true;
+    // The food on a plate stands above its rim: a finger on the food takes it too.
+    const eng::Sprite* food = ns.onPlate;
+    return food && food->isVisible() && food->getParent() == item &&
+           item->getNodeToParentTransform().applyToRect(food->getBoundingBox()).containsPoint(at);
 }
 
 void ServeTasks::took(int n)

@@ -47,6 +47,10 @@ struct ToolTable {
         HandOver handOver = HandOver::Hint;
     };
 
+    /// The tweezers' tips in their picture (as an anchor): both trays draw
+    /// them at the upper left, the handle to the lower right.
+    static constexpr eng::Vec2 kTweezerTips{0.06f, 0.84f};
+
     /// Where a tray lies and where its desks stand, in design units.
     struct Tray {
         const char* picture;
@@ -54,9 +58,10 @@ struct ToolTable {
         eng::Vec2 anchor;
         std::array<eng::Vec2, kMaxTools> desks; ///< desk n is desks[n - 1]
     };
-    /// The tray down the right edge, its desks from the top 100 apart.
+    /// The tray down the right edge, its desks from the top 100 apart and
+    /// 24 units clear of the edge.
     static constexpr Tray kRightEdgeTray{
-        "Tool_Panel.png", {1024, 280}, {1, 0.5f}, {{{975, 480}, {975, 380}, {975, 280}, {975, 180}, {975, 80}}}};
+        "Tool_Panel.png", {1024, 280}, {1, 0.5f}, {{{956, 480}, {956, 380}, {956, 280}, {956, 180}, {956, 80}}}};
 
     /// A level's tray: pictures (their %d takes the tool or part number),
     /// where its parts lie, its tasks in order and its layout. What only

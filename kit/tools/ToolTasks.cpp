@@ -244,7 +244,8 @@ void ToolTasks::pickAndDrop(int n)
             plate->setVisible(true);
             continue; // not dropped in the move it was taken
         }
-        if (dot.intersectsRect(plateDot()->getBoundingBox()) && p->getTag() == kPieceHeld && Piece_Held == 1) {
+        // Dropped anywhere on the plate the child sees.
+        if (dot.intersectsRect(plate->getBoundingBox()) && p->getTag() == kPieceHeld && Piece_Held == 1) {
             kit::playEffect(kDropSound);
             m_progress = true;
             Piece_Held = 0;

@@ -175,7 +175,9 @@ const Walkthrough kWalkthroughs[] = {
      {{"Dinner_Screen", 0, 0}, {"Level_Screen", 1, 77}},
      join({voices("Vocal_L7_%d.mp3", {48.15, 50.65, 55.15, 57.65, 62.15, 66.65, 69.15}),
            popup(73.15),
-           {touchAt(975, 450, 1)}})},
+           // The first page's first button and the second page's stand at the same place.
+           {{"log", "text", "x==>954.000000,y==>450.000000", 1},
+            {"log", "text", "x==>954.000000,y==>450.000000", 18}}})},
     {"LittleChild",
      "little_child.txt",
      "CleanUp_Screen",

@@ -34,7 +34,8 @@ TEST(Frame, DesignSpaceOnFourByThreeAndSixteenByNine)
         float sx;
         float backX;
     };
-    const Case cases[] = {{{1024, 768}, 1.0f, 60}, {{1365, 768}, 1365.0f / 1024, 80}, {{1920, 1080}, 1.3333f, 80}};
+    // On 4:3 the back button stands 24 clear of the left edge (design x 60 would be 10).
+    const Case cases[] = {{{1024, 768}, 1.0f, 74}, {{1365, 768}, 1365.0f / 1024, 80}, {{1920, 1080}, 1.3333f, 80}};
     for (const Case& c : cases) {
         GameHarness h(level(c.window));
         h.advance(0.1);
@@ -71,13 +72,13 @@ TEST(Frame, BackButtonWorksOnlyAtFullOpacity)
     h.advance(0.5);
     auto* s = h.screen<Birthday_Party>();
     s->backButton()->setOpacity(254);
-    h.tap(60, 600);
+    h.tap(74, 600);
     h.advance(0.5);
     EXPECT_EQ(sceneSwitches(h).size(), 1u) << "a fading back button does nothing";
     EXPECT_TRUE(h.effectFiles().empty());
 
     s->backButton()->setOpacity(255);
-    h.tap(60, 600);
+    h.tap(74, 600);
     auto files = h.effectFiles();
     EXPECT_EQ(files, (std::vector<std::string>{"Tap_3.mp3"}));
     EXPECT_EQ(sceneSwitches(h).back(), "Level_Screen@0.5");
@@ -88,7 +89,7 @@ TEST(Frame, BackButtonIsSilentWithSoundOff)
     GameHarness h(level());
     h.advance(0.5);
     MUSIC = 0;
-    h.tap(60, 600);
+    h.tap(74, 600);
     EXPECT_TRUE(h.effectFiles().empty());
     EXPECT_EQ(sceneSwitches(h).back(), "Level_Screen@0.5");
 }

@@ -90,7 +90,7 @@ TEST(Layout, GroupsKeepTheirDistancesAndScreenPointsMapBack)
     }
 }
 
-TEST(Layout, ControlsKeepClearOfTheEdgesOffFourByThree)
+TEST(Layout, ControlsKeepClearOfTheEdgesOnEveryShape)
 {
     struct Case {
         eng::Size window;
@@ -100,9 +100,11 @@ TEST(Layout, ControlsKeepClearOfTheEdgesOffFourByThree)
     const kit::Layout square = kit::Layout::forVisible({1024, 768});
     const kit::Layout phone = kit::Layout::forVisible(visibleOf({2400, 1080}));
     const kit::Layout portrait = kit::Layout::forVisible(visibleOf({1080, 2400}));
-    // 4:3 stays as it always was, 10 units from the edge.
-    expectNear(square.clearOfEdges(square.D({60, 600}), back), {60, 600});
-    // Elsewhere 24 units stay free between the picture and the edge.
+    // 24 units stay free between the picture and the edge, also on 4:3
+    // (where the back button's design point is 10 units from the edge).
+    expectNear(square.clearOfEdges(square.D({60, 600}), back), {74, 600});
+    expectNear(square.clearOfEdges(square.D({60, 60}), back), {74, 74});
+    expectNear(square.clearOfEdges(square.D({512, 384}), back), {512, 384}); // far from every edge
     expectNear(phone.clearOfEdges(phone.D({60, 60}), back), {phone.D({60, 0}).x, 74});
     expectNear(phone.clearOfEdges(phone.D({60, 600}), back), phone.D({60, 600})); // spread far enough
     expectNear(portrait.clearOfEdges(portrait.D({60, 600}), back), {74, 600});

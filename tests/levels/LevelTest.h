@@ -242,7 +242,7 @@ protected:
     void down(eng::Vec2 d) { h->down(s->D(d).x, s->D(d).y); }
     void move(eng::Vec2 d) { h->move(s->D(d).x, s->D(d).y); }
     void up(eng::Vec2 d) { h->up(s->D(d).x, s->D(d).y); }
-    eng::Vec2 desk(int n) const { return {975, kit::ToolTasks::deskY(n)}; }
+    eng::Vec2 desk(int n) const { return {956, kit::ToolTasks::deskY(n)}; }
     void take(int n) { down(desk(n)); }
     /// `count` moves around design point `d`, 2 to either side.
     void strokes(eng::Vec2 d, int count)

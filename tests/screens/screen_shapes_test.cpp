@@ -2,13 +2,16 @@
 // put through the running screen's layout (as the headless host does for a
 // script), and it plays to the same trace as on a 4:3 screen. On the way
 // every control on screen is measured: its tap area is at least kit::kMinTap
-// each way or the pitch to its neighbour, and no two areas overlap.
+// each way or the pitch to its neighbour, no two areas overlap, and a control
+// at rest keeps kit::kEdgeClearance from the edges of the screen, on both
+// shapes.
 //
 // MAREL_CONTROLS_DOC=FILE writes the table of controls (picture, tap area,
 // millimetres on a 6.1" phone and a 10" tablet) that controls.md shows.
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/ScrollView.h"
 #include "kit/Layout.h"
 #include "kit/TapArea.h"
 #include "levels/CleanUp_Screen.h"
@@ -67,11 +70,38 @@ std::string pictureOf(const eng::Node* n)
     return s && s->getTexture() ? s->getTexture()->key() : "?";
 }
 
+/// Where each control stood (its box on the screen) at the last measure: a
+/// control standing still since then is at rest.
+using LastSeen = std::map<const eng::Node*, eng::Rect>;
+
+bool inScrollView(const eng::Node* n)
+{
+    for (const eng::Node* p = n->getParent(); p; p = p->getParent())
+        if (dynamic_cast<const eng::ScrollView*>(p)) return true;
+    return false;
+}
+
+/// A control at rest stands at least kit::kEdgeClearance (screen units of the
+/// design) inside the part of the screen the scene is laid out on. Thumbnails
+/// in a scrolling row are the row's, which stands clear of every edge; what
+/// moves in or out (a button rising, the popup dropping) is seen once it stops.
+void expectClearOfEdges(const std::string& name, const eng::Rect& world, const kit::Layout& l)
+{
+    const float fitW = l.fitted.width * l.fitScale, fitH = l.fitted.height * l.fitScale;
+    const float clear = kit::kEdgeClearance * l.fitScale - 1e-2f;
+    EXPECT_GE(world.getMinX() - l.fitOffset.x, clear) << name << " from the left edge";
+    EXPECT_GE(l.fitOffset.x + fitW - world.getMaxX(), clear) << name << " from the right edge";
+    EXPECT_GE(world.getMinY() - l.fitOffset.y, clear) << name << " from the bottom edge";
+    EXPECT_GE(l.fitOffset.y + fitH - world.getMaxY(), clear) << name << " from the top edge";
+}
+
 /// Every visible control on the screen: its area against the floor and
-/// against its neighbours'.
-void measure(const eng::Scene* scene, const eng::Size& visible, Controls& out)
+/// against its neighbours', and its place against the edges.
+void measure(const eng::Scene* scene, const eng::Size& visible, Controls& out, LastSeen& last)
 {
     const eng::Rect screen{0, 0, visible.width, visible.height};
+    const kit::Layout* layout = kit::layoutOf(scene);
+    LastSeen now;
     std::vector<const eng::Node*> stack{scene};
     while (!stack.empty()) {
         const eng::Node* parent = stack.back();
@@ -83,16 +113,33 @@ void measure(const eng::Scene* scene, const eng::Size& visible, Controls& out)
             const eng::Rect world = parent->getNodeToWorldTransform().applyToRect(c->getBoundingBox());
             if (world.intersectsRect(screen)) shown.push_back(c);
         }
+        // At rest: where it stood at the last measure (a pulse or a pop only
+        // makes it smaller about its middle).
+        auto atRest = [&last, parent](const eng::Node* c) {
+            const eng::Rect world = parent->getNodeToWorldTransform().applyToRect(c->getBoundingBox());
+            const auto was = last.find(c);
+            return was != last.end() && std::abs(was->second.getMidX() - world.getMidX()) < 1e-3f &&
+                   std::abs(was->second.getMidY() - world.getMidY()) < 1e-3f;
+        };
+        // Two controls passing each other on their way in (a button rising
+        // past one at rest) share the pitch while they overlap.
+        const bool allAtRest = std::all_of(shown.begin(), shown.end(), atRest);
         for (size_t i = 0; i < shown.size(); ++i) {
             const eng::Node* c = shown[i];
             const eng::Rect box = c->getBoundingBox(), area = kit::tapArea(c);
             // The whole picture answers, and the area reaches the floor each
             // way unless a neighbour's area takes the rest: then the two meet.
             const std::string name = scene->displayName() + " / " + pictureOf(c);
+            const eng::Rect world = parent->getNodeToWorldTransform().applyToRect(box);
+            now[c] = world;
+            if (atRest(c) && layout && !inScrollView(c)) expectClearOfEdges(name, world, *layout);
             constexpr float kEps = 1e-2f;
-            EXPECT_TRUE(area.getMinX() <= box.getMinX() + kEps && area.getMaxX() >= box.getMaxX() - kEps &&
-                        area.getMinY() <= box.getMinY() + kEps && area.getMaxY() >= box.getMaxY() - kEps)
-                << name;
+            EXPECT_TRUE(!allAtRest ||
+                        (area.getMinX() <= box.getMinX() + kEps && area.getMaxX() >= box.getMaxX() - kEps &&
+                         area.getMinY() <= box.getMinY() + kEps && area.getMaxY() >= box.getMaxY() - kEps))
+                << name << ": area " << area.getMinX() << ".." << area.getMaxX() << " x " << area.getMinY() << ".."
+                << area.getMaxY() << ", picture " << box.getMinX() << ".." << box.getMaxX() << " x " << box.getMinY()
+                << ".." << box.getMaxY();
             bool metX = false, metY = false;
             for (const eng::Node* m : parent->getChildren()) {
                 if (m == c || !m->isTapTarget() || !m->isVisible()) continue;
@@ -119,6 +166,7 @@ void measure(const eng::Scene* scene, const eng::Size& visible, Controls& out)
             }
         }
     }
+    last = std::move(now);
 }
 
 struct Played {
@@ -140,6 +188,7 @@ Played play(const Walk& w, eng::Size size)
         EXPECT_EQ(h.queueWalkthrough(w.script), "");
     }
     size_t done = 0;
+    LastSeen last;
     for (int frame = 0; h.now() < w.seconds - 1e-9; ++frame) {
         h.step();
         const kit::Layout* layout = kit::layoutOf(h.runningScene());
@@ -154,12 +203,12 @@ Played play(const Walk& w, eng::Size size)
             p.trace.push_back(e.toJson());
         }
         if (frame % kMeasureEvery == 0 && h.runningScene())
-            measure(h.runningScene(), h.engine().director().getVisibleSize(), p.controls);
+            measure(h.runningScene(), h.engine().director().getVisibleSize(), p.controls, last);
     }
     return p;
 }
 
-TEST(ScreenShapes, EveryWalkthroughOnAPhonePlaysAsOn4x3AndEveryControlIsBigEnough)
+TEST(ScreenShapes, EveryWalkthroughOnAPhonePlaysAsOn4x3AndEveryControlIsBigAndClearOfTheEdges)
 {
     std::map<std::string, std::pair<Seen, Seen>> table; // phone, tablet
     for (const Walk& w : kWalks) {

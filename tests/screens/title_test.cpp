@@ -8,6 +8,7 @@
 #include "screens/Level_Screen.h"
 #include "tests/kit/KitTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -188,10 +189,11 @@ TEST(Title, TitleDropsAndButtonsArriveByThreeSeconds)
         h.advanceTo(3 + kTol);
         const std::pair<eng::Sprite*, float> bottom[] = {
             {t->moreButton(), 100}, {t->rateButton(), 262}, {t->soundButton(), 962}};
-        // At rest 60 up on 4:3; elsewhere 24 clear of the bottom edge (110 tall: 79 up).
-        const float restY = window.width == 1024 ? 60 : 24 + 110 / 2;
+        // At rest 24 clear of the bottom edge (110 tall: 79 up) on every
+        // shape, and of the right edge (sound: 945 on 4:3).
+        const float restY = 24.f + 110.f / 2, rightmost = t->layout().fitted.width - restY;
         for (const auto& [b, x] : bottom)
-            expectAt(b, {x * sx, restY}, kittest::pictureOf(b));
+            expectAt(b, {std::min(x * sx, rightmost), restY}, kittest::pictureOf(b));
         expectAt(t->title(), {312 * sx, 480 * sy}, "title stays");
     }
 }

@@ -24,7 +24,7 @@ FIRST_BOARD_AFTER = 1.5
 # Home leaves a popup through a 1 s fade; the next board 2.5 s after home.
 NEXT_BOARD_AFTER = 2.5
 HOME = (377, 274)
-MAP_BACK = (60, 60)
+MAP_BACK = (74, 74)
 END_AFTER = 4
 
 # Level n: its board on the map (a little above its bottom centre), its script.

@@ -101,7 +101,7 @@ TEST_F(ToolTasksOnAStage, ATaskDoneIsPraisedAndHandsOverThroughTheStage)
     dragTo(1, kTable.tasks[0].hintTarget);
     EXPECT_EQ(stage->calls,
               (std::vector<std::string>{"park hint", "burst node Touch_Part.plist", "burst scene ALL_Clean.plist",
-                                        "praise", "path 975,380>600,300 rub"}));
+                                        "praise", "path 956,380>600,300 rub"}));
     EXPECT_EQ(tools->taskStep(), 2);
     EXPECT_EQ(tools->toolDrag(), 0);
     EXPECT_EQ(tools->desk(1)->getTag(), kit::ToolTasks::kDeskDone);
@@ -122,7 +122,7 @@ TEST_F(ToolTasksOnAStage, TheHintComesBackSixSecondsAfterTheToolGoesBackUnlessIt
         tools->touchBegan();
         tools->touchEnded();
     };
-    const std::string hint1 = "path 975,480>400,300 rub";
+    const std::string hint1 = "path 956,480>400,300 rub";
     takeAndLift(); // a tap on the desk
     stage->calls.clear();
     advance(kit::ToolTasks::kHintReturnSeconds - 0.1);

@@ -33,15 +33,15 @@ constexpr eng::Vec2 kNowhere{750, 650};
 constexpr eng::Vec2 kFaceRub{512, 543};
 constexpr eng::Vec2 kSprayAt{512, 330};
 constexpr eng::Vec2 kTailRub{512, 384};
-// The finger that puts hit dot 1 (110 left of and 70 above it) on the plate's dot.
-constexpr eng::Vec2 kOverPlate{260, 80};
+// The tweezers' tips are under the finger: the plate's middle.
+constexpr eng::Vec2 kOverPlate{150, 150};
 
 const eng::Vec2 kFlakes[] = {{460, 461}, {511, 661}, {584, 485}, {609, 326}, {511, 299}};
 const eng::Vec2 kSmudges[] = {{517, 434}, {497, 598}, {548, 511}, {510, 313}, {420, 347}};
 
 eng::Vec2 fingerForFlake(int i)
 {
-    return {kFlakes[i - 1].x + 110, kFlakes[i - 1].y - 70};
+    return kFlakes[i - 1];
 }
 eng::Vec2 fingerForSmudge(int i)
 {
@@ -197,12 +197,12 @@ TEST_F(CleanUp, LayoutAtCreation)
     EXPECT_EQ(tools().plateDot()->getPosition(), s->D(150, 150));
     EXPECT_EQ(tools().plateDot()->getLocalZOrder(), -1);
 
-    const eng::Vec2 anchors[] = {{0.83f, 0.14f}, {0.5f, 0.7f}, {0.9f, 0.1f}, {0.3f, 0.1f}, {0.5f, 0.5f}};
+    const eng::Vec2 anchors[] = {{0.06f, 0.84f}, {0.5f, 0.7f}, {0.9f, 0.1f}, {0.3f, 0.1f}, {0.5f, 0.5f}};
     for (int i = 1; i <= 5; ++i) {
         SCOPED_TRACE(eng::format("number %d", i));
         eng::Sprite* d = tools().desk(i);
         EXPECT_EQ(pictureOf(d), eng::format("CS_Tool_Desk_%d.png", i));
-        EXPECT_EQ(d->getPosition(), s->D(975, 480 - 100 * float(i - 1)));
+        EXPECT_EQ(d->getPosition(), s->D(956, 480 - 100 * float(i - 1)));
         EXPECT_EQ(d->getLocalZOrder(), 5);
         EXPECT_EQ(d->getTag(), 1);
         EXPECT_TRUE(d->isVisible());
@@ -249,7 +249,7 @@ TEST_F(CleanUp, LayoutAtCreation)
 TEST_F(CleanUp, FirstHintBlinksAndSwayingHands)
 {
     start();
-    expectHint(1, {570, 391}); // flake 1 less the tweezers' dot offset
+    expectHint(1, {460, 461}); // flake 1: the tweezers' tips are under the finger
     // Blinks: closed from 1 s for 0.2 s; hands swing to ±2° over 2 s.
     start();
     h->advanceTo(1 + 2 * kFrame);
@@ -274,11 +274,11 @@ TEST_F(CleanUp, OnlyTheOfferedToolCanBeTaken)
         const char* sound; ///< what answers the touch: "not yet", a giggle, or nothing
     };
     const Miss misses[] = {
-        {"desk 2 (a later tool)", {975, 380}, 2, "Not_Yet.mp3"},
-        {"desk 5", {975, 80}, 5, "Not_Yet.mp3"},
+        {"desk 2 (a later tool)", {956, 380}, 2, "Not_Yet.mp3"},
+        {"desk 5", {956, 80}, 5, "Not_Yet.mp3"},
         {"the character", {512, 384}, 0, "Giggle.mp3"},
-        {"just beside desk 1's tap area", {975 - kit::kMinTap / 2 - 5, 480}, 0, nullptr},
-        {"the tray below the desks, in desk 5's tap area", {975, 30}, 5, "Not_Yet.mp3"},
+        {"just beside desk 1's tap area", {956 - kit::kMinTap / 2 - 5, 480}, 0, nullptr},
+        {"the tray below the desks, in desk 5's tap area", {956, 30}, 5, "Not_Yet.mp3"},
     };
     for (const Miss& m : misses) {
         SCOPED_TRACE(m.what);
@@ -394,20 +394,27 @@ TEST_F(CleanUp, TweezersPickFlakesAndDropThemOnThePlate)
     EXPECT_EQ(tools().piece(3)->getTag(), kit::ToolTasks::kPieceHeld);
     EXPECT_FALSE(tools().piece(3)->isVisible());
     EXPECT_EQ(pictureOf(tools().toolUp(1)), "CS_Tool_Up_1x.png");
+    // What the child sees on the flake is the tweezers' tips (drawn 6 % from
+    // the picture's left and 16 % from its top): they are under the finger.
+    const eng::Rect drawn = tools().toolUp(1)->getBoundingBox();
+    expectNear({drawn.getMinX() + 0.06f * drawn.size.width, drawn.getMaxY() - 0.16f * drawn.size.height},
+               s->D(kFlakes[2]), "tips on the flake", 0.5f);
     EXPECT_TRUE(tools().plate()->isVisible());
     ASSERT_EQ(burstsOf(s, "Touch_Part.plist").size(), 1u);
     EXPECT_EQ(burstsOf(s, "Touch_Part.plist").back(), s->D(kFlakes[2]));
 
-    // While one is held no other is taken; over the plate but off its dot nothing drops.
+    // While one is held no other is taken; just beside the plate (220 × 140
+    // about its middle) nothing drops.
     mark = effectMark();
     strokes(fingerForFlake(1), 2);
     EXPECT_EQ(tools().piece(1)->getTag(), kit::ToolTasks::kPieceInPlace);
-    move({kOverPlate.x + 80, kOverPlate.y});
+    move({kOverPlate.x + 125, kOverPlate.y});
+    move({kOverPlate.x, kOverPlate.y + 85});
     EXPECT_EQ(tools().piece(3)->getTag(), kit::ToolTasks::kPieceHeld);
     EXPECT_TRUE(leveltest::effectsSince(*h, mark).empty());
 
-    // On the plate's dot: dropped, shown on the plate where it was drawn.
-    move(kOverPlate);
+    // On the plate, near its rim: dropped, shown on the plate where it was drawn.
+    move({kOverPlate.x + 95, kOverPlate.y - 50});
     EXPECT_EQ(leveltest::effectsSince(*h, mark), std::vector<std::string>{"Tap_9.mp3"});
     EXPECT_EQ(tools().pieceHeld(), 0);
     EXPECT_EQ(tools().piece(3)->getTag(), kit::ToolTasks::kPieceOnPlate);
@@ -666,7 +673,7 @@ TEST_F(CleanUp, SprayerPuffsWhileOverTheTailAndCountsTwoHundredMoves)
     EXPECT_EQ(s->hintHand()->getPosition(), s->parkPosition());
     const size_t before = effectMark();
     h->tap(s->D(desk(5)).x, s->D(desk(5)).y);
-    h->tap(s->D(60, 600).x, s->D(60, 600).y); // back button
+    h->tap(s->D(74, 600).x, s->D(74, 600).y); // back button
     EXPECT_EQ(s->toolDrag(), 0);
     ASSERT_TRUE(leveltest::effectsSince(*h, before).empty()) << "input is off";
     h->advanceTo(done + kPan - 2 * kFrame);
@@ -707,7 +714,7 @@ TEST_F(CleanUp, TailWipeThenSheSinksBackAndThePopupComes)
     EXPECT_TRUE(tools().desk(5)->isVisible());
     EXPECT_EQ(tools().desk(5)->getPosition(), s->D(desk(5)));
     const size_t during = effectMark();
-    h->tap(s->D(60, 600).x, s->D(60, 600).y);
+    h->tap(s->D(74, 600).x, s->D(74, 600).y);
     take(5);
     ASSERT_TRUE(leveltest::effectsSince(*h, during).empty()) << "input is off";
     up(desk(5));
@@ -728,7 +735,7 @@ TEST_F(CleanUp, TailWipeThenSheSinksBackAndThePopupComes)
     h->advance(kPan + 0.1);
     EXPECT_EQ(s->popupBackground()->getOpacity(), 255);
     h->key(6);
-    h->tap(s->D(60, 600).x, s->D(60, 600).y);
+    h->tap(s->D(74, 600).x, s->D(74, 600).y);
     h->advance(0.1);
     EXPECT_EQ(kittest::sceneSwitches(*h).size(), 1u);
     const eng::Vec2 replay = kittest::tapPoint(s->replayButton());

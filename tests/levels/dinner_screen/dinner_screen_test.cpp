@@ -28,7 +28,7 @@ constexpr double kEat = 2;   // input off while eating or drinking
 const eng::Vec2 kClose{820, 125};
 const eng::Vec2 kMermaidMouth{282, 510}, kPrinceMouth{672, 536};
 constexpr eng::Vec2 kNowhere{150, 650}; // far from every button, item and mouth
-constexpr eng::Vec2 kBack{60, 600};
+constexpr eng::Vec2 kBack{74, 600};
 
 // One decoration step: its button, the table nodes it changes, its sound.
 struct Step {
@@ -42,46 +42,46 @@ struct Step {
 };
 const Step kSteps[] = {
     {1,
-     {975, 450},
+     {954, 450},
      "DS_Table_Cloth_%d.png",
      "DS_Table_Cloth_T%d.png",
      "Sparkle_S_1.mp3",
      [](const Dinner_Screen& s) { return std::vector<eng::Sprite*>{s.tableCloth()}; },
-     {980, 300}},
+     {954, 300}},
     {2,
-     {980, 300},
+     {954, 300},
      "DS_Table_Flower_%d.png",
      "DS_Table_Flower_T%d.png",
      "Sparkle_S_2.mp3",
      [](const Dinner_Screen& s) { return std::vector<eng::Sprite*>{s.flower()}; },
-     {980, 150}},
+     {954, 150}},
     {3,
-     {980, 150},
+     {954, 150},
      "DS_Table_Candle_%d.png",
      "DS_Table_Candle_T%d.png",
      "Sparkle_S_3.mp3",
      [](const Dinner_Screen& s) { return std::vector<eng::Sprite*>{s.candle()}; },
-     {980, 450}},
+     {954, 450}},
     {4,
-     {980, 450},
+     {954, 450},
      "DS_Table_Plate_%d.png",
      "DS_Table_Plate_T%d.png",
      "Sparkle_S_4.mp3",
      [](const Dinner_Screen& s) {
          return std::vector<eng::Sprite*>{s.plate(1), s.plate(2)};
      },
-     {980, 300}},
+     {954, 300}},
     {5,
-     {980, 300},
+     {954, 300},
      "DS_Table_Drink_%d.png",
      "DS_Table_Drink_T%d.png",
      "Sparkle_S_5.mp3",
      [](const Dinner_Screen& s) {
          return std::vector<eng::Sprite*>{s.drink(1), s.drink(2)};
      },
-     {980, 150}},
+     {954, 150}},
     {6,
-     {980, 150},
+     {954, 150},
      "DS_Table_Food_%d.png",
      "DS_Table_Food_T%d.png",
      "Sparkle_S_6.mp3",
@@ -190,9 +190,9 @@ TEST_F(DinnerScreen, LayoutAtCreation)
             {"row panel", c.rowPanel(), "Scroll_Panel.png", park, base, 3, true},
             {"tray", c.tray(), "Tool_Panel.png", {1024, 300}, {1, 0.5f}, 4, true},
             {"close", c.closeButton(), "Close_BTN.png", {500000, 500000}, mid, 10, true},
-            {"button 1", c.button(1), "DS_Desk_1.png", {975, 450}, mid, 5, true},
-            {"button 2", c.button(2), "DS_Desk_2.png", {980, 300}, mid, 5, true},
-            {"button 3", c.button(3), "DS_Desk_3.png", {980, 150}, mid, 5, true},
+            {"button 1", c.button(1), "DS_Desk_1.png", {954, 450}, mid, 5, true},
+            {"button 2", c.button(2), "DS_Desk_2.png", {954, 300}, mid, 5, true},
+            {"button 3", c.button(3), "DS_Desk_3.png", {954, 150}, mid, 5, true},
             {"button 4", c.button(4), "DS_Desk_4.png", park, mid, 5, true},
         };
         for (const Node& n : nodes) {
@@ -247,7 +247,7 @@ TEST_F(DinnerScreen, LayoutAtCreation)
 TEST_F(DinnerScreen, BlinksSwayAndTheFirstHint)
 {
     // The hand pulses on button 1.
-    expectNear(s->hintHand()->getPosition(), s->D(975, 450), "hint");
+    expectNear(s->hintHand()->getPosition(), s->D(954, 450), "hint");
     h->advanceTo(0.5);
     EXPECT_NEAR(s->hintHand()->getScaleX(), 0.9f * s->getPS(), 0.01);
     // The prince's eyelid closes at 1 s, the mermaid's eyes at 2 s, each for 0.2 s.
@@ -364,7 +364,7 @@ TEST_F(DinnerScreen, DecorationRunsThroughTheStateTable)
     h->advanceTo(swept + 0.5);
     expectNear(s->hintHand()->getPosition(), (from + mouth) * 0.5f, "half way to the mouth", 10);
     // No category button answers once the table is laid.
-    tap({975, 450});
+    tap({954, 450});
     EXPECT_EQ(s->taskStep(), Dinner_Screen::kFirstServe);
 }
 
@@ -573,6 +573,53 @@ TEST_F(DinnerScreen, AnOpenRowPointsOnAndClosesByItselfAfterAChoice)
     tap(kSteps[1].button);
     h->advance(30);
     EXPECT_EQ(s->taskStep(), kit::Chooser::openState(2));
+}
+
+// A child scrolling the open row back and forth is touching it: the row
+// stays open for as long as the finger drags, and closes 8 s after it lifts.
+TEST_F(DinnerScreen, ScrollingTheOpenRowKeepsItOpenAsATapDoes)
+{
+    const kit::Chooser& c = s->chooser();
+    tap(kSteps[0].button);
+    h->advance(kSlide + kFrame);
+    const eng::Vec2 thumb = kittest::tapPoint(c.thumbnail(1, 1));
+    h->tap(thumb.x, thumb.y);
+    const double chosen = h->now();
+
+    // From 6 s after the choice, 9 s of dragging the row to and fro.
+    h->advanceTo(chosen + 6);
+    const eng::Vec2 from = kittest::tapPoint(c.thumbnail(1, 2));
+    h->down(from.x, from.y);
+    for (int frame = 0; frame < 9 * 60; ++frame) {
+        const float swing = float(frame % 120 < 60 ? frame % 60 : 60 - frame % 60) * 4;
+        h->move(from.x - swing, from.y);
+        h->step();
+    }
+    EXPECT_TRUE(c.row(1)->isDragging()) << "the finger scrolled the row";
+    h->up(from.x, from.y);
+    const double lifted = h->now();
+    EXPECT_EQ(s->taskStep(), kit::Chooser::openState(1)) << "open all the while the finger dragged";
+    h->advanceTo(lifted + kit::Chooser::kAutoCloseSeconds - 2 * kFrame);
+    EXPECT_EQ(s->taskStep(), kit::Chooser::openState(1));
+    h->advanceTo(lifted + kit::Chooser::kAutoCloseSeconds + 2 * kFrame);
+    EXPECT_EQ(s->taskStep(), 2) << "closed by itself 8 s after the lift";
+}
+
+// The food stands on its plate, above the plate's rim: a finger on the food's
+// top takes it as a finger on the plate does.
+TEST_F(DinnerScreen, TheFoodIsTakenWhereverTheChildTouchesIt)
+{
+    layTable(1);
+    const Serve& v = kServes[0];
+    const eng::Vec2 onFood{v.home.x, v.home.y + 90}; // above the plate, on the food
+    ASSERT_FALSE(s->plate(1)->getBoundingBox().containsPoint(s->D(onFood)));
+    down(onFood);
+    EXPECT_EQ(s->toolDrag(), v.step);
+    up(onFood);
+    EXPECT_EQ(s->toolDrag(), 0);
+    // Beside the food, above the plate: nothing taken.
+    down({v.home.x + 65, v.home.y + 90});
+    EXPECT_EQ(s->toolDrag(), 0);
 }
 
 TEST_F(DinnerScreen, ClosedWithoutChoosingTheTableStaysBareAndServingStillWorks)

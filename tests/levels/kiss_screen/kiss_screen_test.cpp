@@ -168,7 +168,8 @@ TEST(KissScreen, LayoutAtCreation)
     EXPECT_EQ(s->caption()->getString(), kLines[0].text);
     EXPECT_EQ(s->lineCounter(), 1);
     EXPECT_EQ(s->speakerFlag(), 1);
-    EXPECT_EQ(s->backButton()->getPosition(), s->D(60, 600));
+    // Design (60, 600) spreads with the width, at least 24 clear of the left edge (x 74).
+    EXPECT_EQ(s->backButton()->getPosition(), (eng::Vec2{std::max(74.f, s->D(60, 600).x), 600}));
     EXPECT_EQ(s->hintHand()->getPosition(), s->parkPosition());
 }
 

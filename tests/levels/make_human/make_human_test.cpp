@@ -29,14 +29,14 @@ const eng::Vec2 kPlaces[] = {{481, 412}, {475, 283}, {476, 154}, {546, 218}, {55
 // The finger that puts the bottle's dot (70 above it) on the pour target.
 constexpr eng::Vec2 kPourFinger{512, 210};
 constexpr eng::Vec2 kNowhere{750, 650};
-// The finger that puts the tweezers' dot (85 left, 54 above) on the plate's dot.
-constexpr eng::Vec2 kOverPlate{235, 96};
+// The tweezers' tips are under the finger: the plate's middle.
+constexpr eng::Vec2 kOverPlate{150, 150};
 constexpr eng::Vec2 kSprayFinger{572, 294};
 constexpr eng::Vec2 kRubAt{512, 384};
 
 eng::Vec2 fingerForFlake(int i)
 {
-    return {kPlaces[i - 1].x + 85, kPlaces[i - 1].y - 54};
+    return kPlaces[i - 1];
 }
 eng::Vec2 fingerForSpot(int i)
 {
@@ -164,7 +164,7 @@ TEST_F(MakeHuman, LayoutAtCreation)
         float dotScale;
     };
     const Tool toolsTable[] = {
-        {{0.5f, 0.1f}, 1}, {{0.83f, 0.14f}, 0.4f}, {{0.5f, 0.7f}, 1}, {{0.6f, 0.2f}, 0.4f}, {{0.7f, 0.2f}, 0.4f}};
+        {{0.5f, 0.1f}, 1}, {{0.06f, 0.84f}, 0.4f}, {{0.5f, 0.7f}, 1}, {{0.6f, 0.2f}, 0.4f}, {{0.7f, 0.2f}, 0.4f}};
     for (int n = 1; n <= 5; ++n) {
         SCOPED_TRACE(eng::format("tool %d", n));
         EXPECT_EQ(pictureOf(tools().desk(n)), eng::format("MH_Tool_Desk_%d.png", n));
@@ -205,9 +205,9 @@ TEST_F(MakeHuman, LiftingBeforeThePourTargetReturnsTheBottle)
     move(kNowhere);
     EXPECT_FALSE(tools().desk(1)->isVisible());
     EXPECT_EQ(tools().hitDot(1)->getPosition(), s->D(kNowhere.x, kNowhere.y + 70));
-    // The flakes and spots are off screen: their places do nothing yet.
-    move(fingerForFlake(1));
-    EXPECT_EQ(tools().pieceHeld(), 0);
+    // Beside her tail the bottle does not pour.
+    move({650, 300});
+    EXPECT_EQ(s->pourTarget()->getTag(), 1);
     up(kNowhere);
     EXPECT_EQ(s->toolDrag(), 0);
     EXPECT_TRUE(tools().desk(1)->isVisible());
@@ -217,6 +217,16 @@ TEST_F(MakeHuman, LiftingBeforeThePourTargetReturnsTheBottle)
     EXPECT_EQ(s->taskStep(), 1);
     EXPECT_EQ(s->tail()->getOpacity(), 255);
     EXPECT_TRUE(listening());
+}
+
+// The bottle pours wherever its dot meets her tail, not only on its middle.
+TEST_F(MakeHuman, TheBottlePoursAnywhereOnHerTail)
+{
+    start();
+    take(1);
+    move({560, 520}); // the dot near the top of her tail, on its right
+    EXPECT_EQ(s->pourTarget()->getTag(), kit::ToolTasks::kSpotTreated);
+    EXPECT_FALSE(listening()) << "the pour runs";
 }
 
 TEST_F(MakeHuman, ThePourTurnsTheTailIntoLegsWithInputOff)
@@ -277,7 +287,7 @@ TEST_F(MakeHuman, ThePourTurnsTheTailIntoLegsWithInputOff)
     const auto praise = kittest::timesOf(*h, "effect", "file", "Sparkle_S_1.mp3");
     ASSERT_EQ(praise.size(), 1u);
     EXPECT_NEAR(praise[0], at + kTilt + kPour, kTol);
-    expectHint(2, {566, 358}); // flake 1 less the tweezers' dot offset
+    expectHint(2, {481, 412}); // flake 1: the tweezers' tips are under the finger
 }
 
 // --- flakes and stain -------------------------------------------------------------------------

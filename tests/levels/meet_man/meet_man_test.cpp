@@ -27,7 +27,7 @@ using leveltest::kTol;
 constexpr double kWork = 5;     // the automatic phases of tools 1 and 3
 constexpr double kTrayFade = 2; // from the last task to the first line
 
-const eng::Vec2 kDesks[] = {{362, 50}, {512, 50}, {662, 50}};
+const eng::Vec2 kDesks[] = {{362, 69}, {512, 69}, {662, 69}};
 const eng::Vec2 kTargets[] = {{640, 214}, {755, 255}, {692, 268}};
 // Far from every target and desk.
 constexpr eng::Vec2 kNowhere{150, 650};
@@ -69,7 +69,7 @@ TEST_F(MeetMan, LayoutAtCreation)
         start(window);
         const kit::ToolTasks& t = s->tools();
         EXPECT_EQ(pictureOf(t.tray()), "Talk_Panel_1.png");
-        expectNear(t.tray()->getPosition(), s->D(512, 0), "tray");
+        expectNear(t.tray()->getPosition(), s->D(512, 14), "tray");
         EXPECT_EQ(t.tray()->getAnchorPoint(), (eng::Vec2{0.5f, 0}));
         for (int n = 1; n <= Meet_Man::kTools; ++n) {
             SCOPED_TRACE(n);
@@ -210,7 +210,7 @@ TEST_F(MeetMan, FirstToolFillsTheHeartWithInputOff)
     expectNear(s->heartFill()->getPosition(), s->D(650, 210), "half full", 3);
     // Input is off: neither the back button nor a lift answer.
     const size_t switches = kittest::sceneSwitches(*h).size();
-    h->tap(s->D(60, 600).x, s->D(60, 600).y);
+    h->tap(s->D(74, 600).x, s->D(74, 600).y);
     up(kNowhere);
     h->advance(1);
     EXPECT_EQ(kittest::sceneSwitches(*h).size(), switches);
@@ -333,11 +333,11 @@ TEST_F(MeetMan, BackButtonOnlyAtFullOpacity)
 {
     const size_t switches = kittest::sceneSwitches(*h).size();
     s->backButton()->setOpacity(254);
-    h->tap(s->D(60, 600).x, s->D(60, 600).y);
+    h->tap(s->D(74, 600).x, s->D(74, 600).y);
     h->advance(1);
     EXPECT_EQ(kittest::sceneSwitches(*h).size(), switches);
     s->backButton()->setOpacity(255);
-    h->tap(s->D(60, 600).x, s->D(60, 600).y);
+    h->tap(s->D(74, 600).x, s->D(74, 600).y);
     h->advance(1);
     ASSERT_EQ(kittest::sceneSwitches(*h).size(), switches + 1);
     EXPECT_EQ(kittest::sceneSwitches(*h).back(), "Level_Screen@0.5");

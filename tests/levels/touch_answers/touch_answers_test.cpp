@@ -1,5 +1,5 @@
-// A touch nothing takes still answers: a character sways and giggles (at
-// most every 2 s, never over a voice), the background bubbles or sparkles;
+// A touch nothing takes still answers: a character sways, blinks and giggles
+// (at most every 2 s, never over a voice), the background bubbles or sparkles;
 // none of it changes the story's timeline, and a held tool gets none.
 #include "app/Globals.h"
 #include "engine/director/Director.h"
@@ -70,6 +70,41 @@ TEST(TouchAnswers, ACharacterSwaysAndGigglesAtMostEveryTwoSecondsAndNeverOverAVo
     EXPECT_EQ(bursts(s, "Touch_Bubbles.plist"), 0u);
 }
 
+// The fish closes its eyelid, the mermaid swaps to her closed eyes: at once,
+// for one blink, and each one's own blink cycle keeps its times.
+TEST(TouchAnswers, ATouchedCharacterBlinksAndItsBlinkCycleKeepsItsTimes)
+{
+    GameHarness h(kittest::startAt("Fish_Screen"));
+    auto* s = kittest::firstFrame<Fish_Screen>(h);
+    ASSERT_NE(s, nullptr);
+    // The fish's cycle: closed at 2 s for 0.2 s, then again at 5.2 s.
+    h.advanceTo(2.5);
+    ASSERT_FALSE(s->fishEyelid()->isVisible());
+    const eng::Vec2 fish = kittest::tapPoint(s->fishHolder());
+    h.tap(fish.x, fish.y);
+    EXPECT_TRUE(s->fishEyelid()->isVisible()) << "the eyelid at once";
+    h.advanceTo(2.65);
+    EXPECT_TRUE(s->fishEyelid()->isVisible());
+    h.advanceTo(2.75);
+    EXPECT_FALSE(s->fishEyelid()->isVisible()) << "open again after a blink";
+    EXPECT_EQ(kittest::pictureOf(s->mermaidEyes()), "BP_C1_Eyes.png") << "only the one touched";
+    h.advanceTo(5.1);
+    EXPECT_FALSE(s->fishEyelid()->isVisible());
+    h.advanceTo(5.25);
+    EXPECT_TRUE(s->fishEyelid()->isVisible()) << "the cycle's own close, on time";
+
+    // The mermaid (her cycle closes at 1, 4.2 and 7.4 s).
+    h.advanceTo(6);
+    const eng::Vec2 her = kittest::tapPoint(s->mermaidEyes());
+    h.tap(her.x, her.y);
+    EXPECT_EQ(kittest::pictureOf(s->mermaidEyes()), "BP_C1_Close.png");
+    EXPECT_FALSE(s->fishEyelid()->isVisible());
+    h.advanceTo(6.25);
+    EXPECT_EQ(kittest::pictureOf(s->mermaidEyes()), "BP_C1_Eyes.png");
+    h.advanceTo(7.45);
+    EXPECT_EQ(kittest::pictureOf(s->mermaidEyes()), "BP_C1_Close.png");
+}
+
 TEST(TouchAnswers, LandSparklesAndNothingForATouchATrayOrAToolTakes)
 {
     {
@@ -83,15 +118,15 @@ TEST(TouchAnswers, LandSparklesAndNothingForATouchATrayOrAToolTakes)
     auto* s = kittest::firstFrame<CleanUp_Screen>(h);
     ASSERT_NE(s, nullptr);
     const float sx = s->getSX(), sy = s->getSY();
-    h.tap(975 * sx, 380 * sy);  // a later tool's desk: it says "not yet", the scene nothing more
-    h.down(975 * sx, 480 * sy); // the tool taken
+    h.tap(956 * sx, 380 * sy);  // a later tool's desk: it says "not yet", the scene nothing more
+    h.down(956 * sx, 480 * sy); // the tool taken
     ASSERT_EQ(s->toolDrag(), 1);
     // A second finger while the tool is held, on the background: no answer.
     h.engine().director().handleTouch(eng::EventDispatcher::TouchPhase::Began, 1, {100, 100});
     h.engine().director().handleTouch(eng::EventDispatcher::TouchPhase::Ended, 1, {100, 100});
     EXPECT_EQ(bursts(s, "Touch_Bubbles.plist"), 0u);
     EXPECT_EQ(giggles(h), 0u);
-    h.up(975 * sx, 480 * sy);
+    h.up(956 * sx, 480 * sy);
 }
 
 } // namespace
