@@ -139,17 +139,25 @@ gallery: all
 
 # The web version: build/web/ (the library for WebAssembly with Debian's
 # emscripten, our page, the assets); served on 127.0.0.1 for playing; played
-# in Debian's Chromium against the native screenshots.
+# in Debian's Chromium against the native screenshots. From the native tree
+# it takes only what it uses: the assets (`web`), and the headless program
+# the browser test compares with (`web-test`), not the tools and libraries
+# `make all` builds besides.
 WEB_PORT ?= 8080
-web: all
+RUN_CONFIGURE := cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAREL_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+web: deps
 	@bash scripts/install-deps.sh --web
-	JOBS=$(JOBS) bash scripts/web-build.sh $(ASSET_DIR)
+	@$(STAGE) "Building the assets in $(BUILD_RUN)" $(LOGS)/build-run-assets.log '' -- sh -c \
+	  '$(RUN_CONFIGURE) && cmake --build $(BUILD_RUN) -j $(JOBS) --target game_assets'
+	@JOBS=$(JOBS) bash scripts/web-build.sh $(ASSET_DIR)
 
 serve-web: web
 	python3 scripts/web-serve.py --dir build/web --port $(WEB_PORT)
 
 web-test: web
-	bash scripts/web-test.sh
+	@$(STAGE) "Building the headless program in $(BUILD_RUN)" $(LOGS)/build-run-marel.log '' -- sh -c \
+	  '$(RUN_CONFIGURE) && cmake --build $(BUILD_RUN) -j $(JOBS) --target marel'
+	@bash scripts/web-test.sh
 
 clean:
 	rm -rf build

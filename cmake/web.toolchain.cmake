@@ -28,3 +28,20 @@ if(_marel_jdk_include)
   get_filename_component(_marel_jni_dir "${_marel_jni_h}" DIRECTORY)
   set(MAREL_JNI_INCLUDE_DIRS "${_marel_jni_dir};${_marel_jni_dir}/linux")
 endif()
+# Hardening of the optimised build, as far as WebAssembly has it:
+# - -fstack-protector-strong works: arrays live on the module's own stack in
+#   its memory, and an overrun there is caught. Emscripten's C library lacks
+#   the protector's guard and failure handler, so the compiler check (which
+#   links a test program) would fail; the web module defines both itself
+#   (host/web/StackGuard.cpp), so the check's answer is given here.
+# - _FORTIFY_SOURCE does nothing: the C library is musl, whose headers have
+#   no checked variants (__memcpy_chk and the like) for the define to select.
+#   It is still set with the other flags; no code changes with it.
+# - -fstack-clash-protection does not apply: WebAssembly has no guard pages
+#   to jump over. Clang passes its check but ignores it for this target, with
+#   a warning on every file; the check's answer is given here as "no".
+# - read-only relocations (-z relro, -z now) are ELF's; a module has none.
+set(MAREL_HAS_fstack_protector_strong 1 CACHE INTERNAL "the web module defines the guard itself")
+set(MAREL_HAS_fstack_protector_strong_C 1 CACHE INTERNAL "the web module defines the guard itself")
+set(MAREL_HAS_fstack_clash_protection "" CACHE INTERNAL "no guard pages in WebAssembly")
+set(MAREL_HAS_fstack_clash_protection_C "" CACHE INTERNAL "no guard pages in WebAssembly")

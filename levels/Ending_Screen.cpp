@@ -17,9 +17,10 @@ constexpr int kHolderZ = 1;
 // More hearts over them a moment after the scene opens, and again.
 constexpr float kHeartsSeconds = 0.5f, kHeartsAgainSeconds = 4;
 constexpr const char* kHearts = "BG_Heart.plist";
-// The closing line on a talk panel at the bottom, fading in as it starts.
+// The closing line on a talk panel at the bottom, fading in as it starts,
+// over the hearts the scene bursts (they are drawn at z 100).
 constexpr const char* kPanel = "Talk_Panel_1.png";
-constexpr int kPanelZ = 10;
+constexpr int kPanelZ = 101;
 constexpr float kFadeSeconds = 0.5f;
 constexpr float kCaptionPoints = 30, kCaptionWidth = 460;
 constexpr eng::Vec2 kCaptionAt{250, 55}; // in the panel's units

@@ -661,7 +661,16 @@ def main_water_wide():
     w, h = 1024, 568
     out = c.lin_grad("sidew", [(0, "#ffffff", 0.35), (0.25, "#ffffff", 0.08), (1, "#ffffff", 0)])
     out += c.rect(X0, 0, w + 2 * SIDE, h, "url(#sidew)", sw=0)
-    return out + _ripples(w, h, 55, 15, 10, 300, 20, 3, 0.35)
+    out += _ripples(w, h, 55, 15, 10, 300, 20, 3, 0.35)
+    # The game waves this overlay, which draws its outer edges in by tens of
+    # units: they fade out, so no hard edge of light sways at the screen's sides.
+    fade = 128 / (w + 2 * SIDE)
+    mask = c.lin_grad("sidefade", [(0, "#000000"), (fade, "#ffffff"), (1 - fade, "#ffffff"), (1, "#000000")],
+                      x2=1, y2=0)
+    mask = ('<defs>%s<mask id="sidemask" maskUnits="userSpaceOnUse" x="%d" y="0" width="%d" height="%d">'
+            '<rect x="%d" y="0" width="%d" height="%d" fill="url(#sidefade)"/></mask></defs>'
+            % (mask, X0, w + 2 * SIDE, h, X0, w + 2 * SIDE, h))
+    return mask + '<g mask="url(#sidemask)">%s</g>' % out
 
 
 def lvl_water_up_wide():

@@ -1,8 +1,10 @@
 // The test page's way to the game's trace: the events the headless program
 // writes with --trace, one JSON object a line, stamped with the clock the
-// page steps (whole 1/60 s frames), so the two runs compare line by line.
+// page steps (whole 1/60 s frames), so the two runs compare line by line;
+// and which picture set the game loads.
 #include "engine/base/Trace.h"
 #include "engine/core/Engine.h"
+#include "engine/render/TextureCache.h"
 
 #include <string>
 
@@ -40,4 +42,12 @@ extern "C" const char* marel_web_trace_text(void)
         }
     }
     return g_text.c_str();
+}
+
+/// The picture set the game loads (1 or 2), chosen at launch from the
+/// window's height; 0 before launch. The page loads that set's package.
+extern "C" int marel_web_picture_scale(void)
+{
+    eng::Engine* engine = eng::Engine::get();
+    return engine ? engine->textures().contentScale() : 0;
 }

@@ -378,6 +378,8 @@ function marelTestApi() {
       return marelHost.canvas.toDataURL('image/png');
     },
     size: () => [marelHost.width, marelHost.height],
+    // The picture set the game loads, and the one the page fetched for it.
+    pictureScale: () => [_marel_web_picture_scale(), Module['marelPictureScale']],
     audio() {
       const a = marelHost.audio;
       if (!a) return { state: 'none', kind: '', peak: 0 };
@@ -443,26 +445,42 @@ function marelStart() {
   }
   marelWatchContext();
   marelWatchFlushes();
-  marelLoadData(() => {
-    if (Module['marelSeed'] !== null && Module['marelSeed'] !== undefined) _marel_seed(Module['marelSeed']);
-    const ok = ccall('marel_launch', 'number', ['string', 'string', 'number', 'number'],
-                     [MAREL_ASSET_DIR, MAREL_DATA_DIR, marelHost.width, marelHost.height]);
-    if (!ok) {
-      marelFail('The game could not start.');
-      return;
-    }
-    marelHost.launched = true;
-    marelWatchInput();
-    marelWatchVisibility();
-    if (marelHost.testMode) {
-      window.marelTest = marelTestApi();
-      marelHost.tracing = !!_marel_web_trace_start();
-      // The first frame, so the page shows something and the figure is taken.
-      marelFrame(MAREL_TEST_FRAME_SECONDS);
-    } else {
-      marelSchedule();
-    }
-  });
+  marelLoadData(() => marelEnsurePictures(marelLaunch));
+}
+
+// The page loaded the picture package its window showed while loading; the
+// game picks its set from the size it is launched with. When the two differ
+// (the window changed class meanwhile) the game's own set comes first.
+function marelEnsurePictures(then) {
+  const scaleFor = Module['marelPictureScaleFor'];
+  const want = scaleFor ? scaleFor(marelHost.height) : 0;
+  if (!want || want === Module['marelPictureScale']) {
+    then();
+    return;
+  }
+  Module['marelPictureScale'] = want;
+  Module['marelLoadPictures'](want).then(then, (e) => marelFail('The game could not load its pictures: ' + e.message));
+}
+
+function marelLaunch() {
+  if (Module['marelSeed'] !== null && Module['marelSeed'] !== undefined) _marel_seed(Module['marelSeed']);
+  const ok = ccall('marel_launch', 'number', ['string', 'string', 'number', 'number'],
+                   [MAREL_ASSET_DIR, MAREL_DATA_DIR, marelHost.width, marelHost.height]);
+  if (!ok) {
+    marelFail('The game could not start.');
+    return;
+  }
+  marelHost.launched = true;
+  marelWatchInput();
+  marelWatchVisibility();
+  if (marelHost.testMode) {
+    window.marelTest = marelTestApi();
+    marelHost.tracing = !!_marel_web_trace_start();
+    // The first frame, so the page shows something and the figure is taken.
+    marelFrame(MAREL_TEST_FRAME_SECONDS);
+  } else {
+    marelSchedule();
+  }
 }
 
 Module['onRuntimeInitialized'] = marelStart;

@@ -78,4 +78,27 @@ TEST_P(EndingLine, SaidWithHerVoiceHerLipsAndItsWordsLit)
 
 INSTANTIATE_TEST_SUITE_P(SoundOnAndOff, EndingLine, ::testing::Values(1, 0));
 
+// On any screen shape the two stand as on 4:3: her hand reaches his shoulder,
+// whatever room the width leaves around them.
+TEST(EndingWide, TheTwoStandTogetherOnEveryShape)
+{
+    auto gap = [](eng::Size window) {
+        GameHarness h(kittest::startAt("Ending_Screen", 1, window));
+        auto* s = kittest::firstFrame<Ending_Screen>(h);
+        EXPECT_NE(s, nullptr);
+        if (s == nullptr) {
+            return 0.f;
+        }
+        // World space is the visible area in design units (768 high on every shape).
+        const eng::Vec2 prince = s->princeHolder()->convertToWorldSpace({0, 0});
+        const eng::Vec2 mermaid = s->mermaidHolder()->convertToWorldSpace({0, 0});
+        return prince.x - mermaid.x;
+    };
+    const float on4x3 = gap({1024, 768});
+    EXPECT_GT(on4x3, 0);
+    for (eng::Size window : {eng::Size{2400, 1080}, eng::Size{1920, 1080}, eng::Size{1280, 800}}) {
+        EXPECT_NEAR(gap(window), on4x3, 1) << window.width << " x " << window.height;
+    }
+}
+
 } // namespace
