@@ -37,13 +37,7 @@ public:
     eng::GridHolder* waterGrid() const { return Water_Grid; }
 
 protected:
-    // On a wider screen the two meet where they kiss.
-    static constexpr kit::KeepTogether kKeepTogether[] = {{300, 724, 512}};
-    Look look() const override
-    {
-        return {"Play_BG_9.png", "BG_Heart.plist", kit::kHighClouds, HandSlide::Quick, "Sparkle_S_1.mp3",
-                false,           kKeepTogether,    {246, 217, 154}};
-    }
+    Look look() const override { return this->beachLook(); }
     void buildCharacters() override;
     void startSchedules() override;
     const kit::Dialogue* dialogue() const override;

@@ -32,6 +32,17 @@ protected:
         this->startBlink(MermaidRows::kBlink, Mermaid[MermaidRows::kBlinkRow]);
     }
 
+    /// The beach of level 8 and of the ending: on a wider screen the two
+    /// stand together (they kiss, or her hand is on his shoulder).
+    static constexpr kit::KeepTogether kBeachCouple[] = {{300, 724, 512}};
+    static typename LevelScene<T>::Look beachLook()
+    {
+        typename LevelScene<T>::Look look{"Play_BG_9.png", "BG_Heart.plist", kit::kHighClouds};
+        look.keepTogether = kBeachCouple;
+        look.bars = {246, 217, 154};
+        return look;
+    }
+
     kit::Rig Prince;  ///< rows of PrinceRows
     kit::Rig Mermaid; ///< rows of MermaidRows
 
